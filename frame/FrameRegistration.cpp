@@ -1,0 +1,6 @@
+#include "frame/Registration.h"
+
+#include "platform/scene/Template.h"
+
+// Component types of frame/ that templates may name.
+void RegisterFrameComponents() {}

@@ -1,0 +1,17 @@
+// Registration of every component type that templates may name. Each subsystem folder owns
+// its function; RegisterAllComponents (called once at start-up, and again after a test reset)
+// runs them all. Main thread only.
+#pragma once
+
+namespace ll {
+void RegisterUiComponents();       // platform/ui
+void RegisterPhysicsComponents();  // platform/physics
+void RegisterNavComponents();      // platform/nav
+void RegisterRopeComponents();     // platform/rope
+}
+
+void RegisterFrameComponents();     // frame/
+void RegisterWorldComponents();     // world/
+void RegisterEconomyComponents();   // economy/
+void RegisterWindowComponents();    // windows/
+void RegisterAllComponents();

@@ -1,0 +1,48 @@
+#include "platform/core/Random.h"
+
+#include <cstdio>
+
+namespace ll {
+
+Random& Random::Main() {
+  static Random r;
+  return r;
+}
+
+void Random::Seed(uint64_t seed) {
+  m_seed = seed;
+  m_engine.seed(seed);
+}
+
+uint64_t Random::Next64() { return m_engine(); }
+
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<int> d(min, max - 1);
+  return d(m_engine);
+}
+
+float Random::Range(float min, float max) {
+  if (max <= min) return min;
+  return min + (max - min) * Value();
+}
+
+float Random::Value() {
+  // 24 random bits over 2^24 - 1 give every value of [0, 1] including both ends.
+  return static_cast<float>(m_engine() >> 40) / static_cast<float>((1u << 24) - 1u);
+}
+
+std::string NewGuid() {
+  // Identifiers come from a device-seeded engine so that a seeded game run does not repeat them.
+  static std::mt19937_64 engine{std::random_device{}()};
+  uint64_t a = engine(), b = engine();
+  a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+  b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(a >> 32),
+                static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
+                static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+  return buf;
+}
+
+}  // namespace ll

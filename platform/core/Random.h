@@ -1,0 +1,30 @@
+// Seeded uniform random numbers and globally unique identifiers; main thread only.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace ll {
+
+class Random {
+ public:
+  static Random& Main();
+  void Seed(uint64_t seed);
+  uint64_t SeedValue() const { return m_seed; }
+  // Uniform integer in [min, max) (min when max <= min).
+  int Range(int min, int max);
+  // Uniform float in [min, max].
+  float Range(float min, float max);
+  // Uniform float in [0, 1].
+  float Value();
+  uint64_t Next64();
+
+ private:
+  std::mt19937_64 m_engine{12345};
+  uint64_t m_seed{12345};
+};
+
+// A new random identifier in the standard 8-4-4-4-12 lower-case hexadecimal form (version 4).
+std::string NewGuid();
+
+}  // namespace ll

@@ -1,0 +1,6 @@
+#include "platform/scene/Template.h"
+
+namespace ll {
+// Component types of platform/nav that templates may name.
+void RegisterNavComponents() {}
+}  // namespace ll

@@ -1,0 +1,63 @@
+// Component: behaviour attached to a GameObject. The scene calls the hooks in this order:
+// Awake (creation step, once, when the object is first active), OnEnable, Start (before the
+// first Update), Update, LateUpdate every frame, OnDisable, OnDestroy. Main thread only.
+#pragma once
+#include <string>
+
+#include "platform/scene/Object.h"
+
+namespace ll {
+
+class GameObject;
+class Transform;
+class FieldReader;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *m_gameObject; }
+  Transform& transform() const;
+
+  bool enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // The registered type name (templates) or the class name given at registration.
+  virtual const char* TypeName() const { return "Component"; }
+
+  // Creation step: runs once, when the component exists on an active object.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Physics triggers: `other` is the object of the collider that entered or left.
+  virtual void OnTriggerEnter(GameObject& /*other*/) {}
+  virtual void OnTriggerExit(GameObject& /*other*/) {}
+  // Template fields: set from a template before Awake.
+  virtual void ReadFields(const FieldReader& /*fields*/) {}
+  // A short state for --dump-tree (text shown, fill amount); empty when none.
+  virtual std::string DumpState() const { return {}; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* m_gameObject{nullptr};
+  bool m_enabled{true};
+  bool m_awoken{false};
+  bool m_started{false};
+  bool m_enableCalled{false};  // OnEnable delivered and OnDisable not yet
+  bool m_inStartQueue{false};
+  int32_t m_sceneIndex{-1};    // slot in the scene's creation-ordered list
+};
+
+// Declares TypeName for a component class.
+#define LL_COMPONENT(Name) \
+  const char* TypeName() const override { return #Name; }
+
+}  // namespace ll
