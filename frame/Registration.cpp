@@ -5,6 +5,7 @@ void RegisterAllComponents() {
   ll::RegisterPhysicsComponents();
   ll::RegisterNavComponents();
   ll::RegisterRopeComponents();
+  ll::RegisterVisualComponents();
   RegisterFrameComponents();
   RegisterWorldComponents();
   RegisterEconomyComponents();

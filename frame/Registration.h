@@ -8,6 +8,7 @@ void RegisterUiComponents();       // platform/ui
 void RegisterPhysicsComponents();  // platform/physics
 void RegisterNavComponents();      // platform/nav
 void RegisterRopeComponents();     // platform/rope
+void RegisterVisualComponents();   // platform/visual (meshes, camera, light, particles)
 }
 
 void RegisterFrameComponents();     // frame/
