@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: release build with warnings as errors, a headless smoke
+# run of the whole game that fails on any unexpected error line, then the tests again under
+# AddressSanitizer + UndefinedBehaviorSanitizer. `--quick` skips the sanitizer pass.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+bash tools/setup.sh
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+cmake --preset release -DLL_WERROR=ON >/dev/null
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+bash tools/smoke.sh build/release/app/lassoland
+
+if [ "$quick" -eq 0 ]; then
+  cmake --preset asan -DLL_WERROR=ON >/dev/null
+  cmake --build build/asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=0 bash tools/smoke.sh build/asan/app/lassoland
+fi
+echo "test: all passed"
