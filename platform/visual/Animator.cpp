@@ -1,0 +1,110 @@
+#include "platform/visual/Animator.h"
+
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+
+namespace ll {
+namespace {
+bool ParseMotion(std::string_view name, AnimatorMotion& out) {
+  if (name == "Idle") out = AnimatorMotion::Idle;
+  else if (name == "Run") out = AnimatorMotion::Run;
+  else if (name == "Escape") out = AnimatorMotion::Escape;
+  else return false;
+  return true;
+}
+}  // namespace
+
+const char* Animator::MotionName() const {
+  switch (m_motion) {
+    case AnimatorMotion::Idle: return "Idle";
+    case AnimatorMotion::Run: return "Run";
+    case AnimatorMotion::Escape: return "Escape";
+  }
+  return "Idle";
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  if (!ParseMotion(name, m_motion))
+    LogWarning(Format("Animator: unknown trigger \"{0}\" on {1}", name, gameObject().name()));
+}
+
+void Animator::Bind() {
+  m_bound = true;
+  auto bindPart = [&](const std::string& path, Part& part) {
+    GameObject* g = gameObject().Find(path);
+    if (!g) {
+      LogWarning(Format("Animator: {0} has no child \"{1}\"", gameObject().name(), path));
+      return;
+    }
+    part.node = g;
+    part.restPosition = g->transform().localPosition();
+    part.restRotation = g->transform().localRotation();
+  };
+  if (!body.empty()) bindPart(body, m_body);
+  m_legs.assign(legs.size(), Part{});
+  for (size_t i = 0; i < legs.size(); ++i) bindPart(legs[i], m_legs[i]);
+}
+
+void Animator::Awake() {
+  if (!m_bound) Bind();
+}
+
+void Animator::Step(float dt) {
+  if (!m_bound) Bind();
+  if (!(dt > 0.f)) return;
+  float bobT = idleBob, swingT = 0.f, freqT = idleFrequency, gaitT = 0.f;
+  if (m_motion == AnimatorMotion::Run) {
+    bobT = runBob; swingT = legSwing; freqT = runFrequency; gaitT = 1.f;
+  } else if (m_motion == AnimatorMotion::Escape) {
+    bobT = runBob * 1.25f; swingT = legSwing * 1.2f; freqT = runFrequency * escapeSpeed; gaitT = 1.f;
+  }
+  // Exponential approach: the same easing whatever the frame rate.
+  const float k = blendTime > 0.f ? 1.f - std::exp(-dt / blendTime) : 1.f;
+  m_bob += (bobT - m_bob) * k;
+  m_swing += (swingT - m_swing) * k;
+  m_freq += (freqT - m_freq) * k;
+  m_gait += (gaitT - m_gait) * k;
+  m_phase = std::fmod(m_phase + glm::two_pi<float>() * m_freq * dt, glm::two_pi<float>());
+
+  if (GameObject* b = m_body.node.get()) {
+    // Idle breathes smoothly; the gait hops (|sin| peaks twice per stride).
+    const float breathe = 0.5f - 0.5f * std::cos(m_phase);
+    const float hop = std::abs(std::sin(m_phase));
+    const float y = m_bob * ((1.f - m_gait) * breathe + m_gait * hop);
+    b->transform().SetLocalPosition(m_body.restPosition + glm::vec3(0.f, y, 0.f));
+  }
+  for (size_t i = 0; i < m_legs.size(); ++i) {
+    GameObject* leg = m_legs[i].node.get();
+    if (!leg) continue;
+    const float a = m_swing * std::sin(m_phase + (i % 2 ? glm::pi<float>() : 0.f));
+    leg->transform().SetLocalRotation(m_legs[i].restRotation *
+                                      glm::angleAxis(glm::radians(a), glm::vec3(1, 0, 0)));
+  }
+}
+
+void Animator::Update() { Step(Clock::Main().DeltaTime()); }
+
+void Animator::ReadFields(const FieldReader& f) {
+  f.Read("body", body);
+  f.Read("legs", legs);
+  f.Read("idleBob", idleBob);
+  f.Read("runBob", runBob);
+  f.Read("legSwing", legSwing);
+  f.Read("idleFrequency", idleFrequency);
+  f.Read("runFrequency", runFrequency);
+  f.Read("escapeSpeed", escapeSpeed);
+  f.Read("blendTime", blendTime);
+  if (f.Has("state")) {
+    std::string s;
+    f.Read("state", s);
+    if (!ParseMotion(s, m_motion)) LogWarning(Format("Animator: unknown state \"{0}\"; Idle kept", s));
+  }
+}
+
+}  // namespace ll

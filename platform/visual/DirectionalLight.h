@@ -1,0 +1,40 @@
+// DirectionalLight: the sun of the scene. Template fields: "direction" [x,y,z] (world, the way
+// the light travels; normalised, straight down when zero), "color", "intensity" (1),
+// "ambient" (the soft light every surface gets, a colour), "shadows" (true),
+// "shadowStrength" (0..1, 0.45). Main thread only.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/visual/VisualList.h"
+
+namespace ll {
+
+class DirectionalLight : public Component {
+ public:
+  LL_COMPONENT(DirectionalLight)
+  ~DirectionalLight() override { m_list.Leave(); }
+
+  glm::vec3 direction{-0.35f, -1.f, 0.45f};
+  glm::vec4 color{1.f, 0.97f, 0.9f, 1.f};
+  float intensity{1.f};
+  glm::vec4 ambient{0.52f, 0.56f, 0.64f, 1.f};
+  bool shadows{true};
+  float shadowStrength{0.45f};
+
+  // The first enabled light, or nullptr (the renderer then uses a default sun).
+  static DirectionalLight* Main();
+  static const std::vector<DirectionalLight*>& All() { return VisualList<DirectionalLight>::All(); }
+  // Unit vector the light travels along.
+  glm::vec3 Direction() const;
+
+  void OnEnable() override { m_list.Join(this); }
+  void OnDisable() override { m_list.Leave(); }
+  void ReadFields(const FieldReader& f) override;
+
+ private:
+  friend class VisualList<DirectionalLight>;
+  VisualList<DirectionalLight> m_list;
+};
+
+}  // namespace ll
