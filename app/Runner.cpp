@@ -1,1 +1,190 @@
 #include "app/Runner.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "frame/Registration.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+
+namespace ll::app {
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+ClickLocator& Locator() {
+  static ClickLocator l;
+  return l;
+}
+
+// --set KEY=VALUE: an integer literal as integer, a number with a decimal point as float,
+// anything else as text.
+void ApplySet(const std::string& key, const std::string& value) {
+  PrefsStore& store = Prefs::Current();
+  if (auto i = ParseInt(value); i && value.find('.') == std::string::npos) {
+    store.SetInt(key, *i);
+  } else if (auto f = ParseFloat(value); f && value.find('.') != std::string::npos) {
+    store.SetFloat(key, *f);
+  } else {
+    store.SetString(key, value);
+  }
+}
+
+void LoadFirstScene() {
+  auto scene = LoadTemplate("Scenes/Main");
+  if (!scene) {
+    LogError("Failed to load the first scene Scenes/Main");
+    return;
+  }
+  Instantiate(*scene);
+}
+}  // namespace
+
+void SetClickLocator(ClickLocator locator) { Locator() = std::move(locator); }
+
+GameSession::~GameSession() {
+  if (m_booted && !m_finished) Prefs::CloseCurrent();
+}
+
+std::optional<int> GameSession::Boot(const Options& options) {
+  m_options = options;
+  if (options.quiet) SetLogStderrMinLevel(LogLevel::Warning);
+  if (!options.resources.empty()) res::SetRoot(options.resources);
+
+  if (!options.inputFile.empty()) {
+    std::ifstream in(options.inputFile, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "lassoland: cannot read the input script %s\n", options.inputFile.c_str());
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ScriptParse parsed = ParseInputScript(ss.str());
+    if (!parsed.ok()) {
+      std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
+      return 2;
+    }
+    m_script = std::make_unique<InputScriptPlayer>(std::move(parsed.events));
+  }
+
+  OpenResult opened = Prefs::OpenCurrent(options.prefsPath);
+  if (!opened.ok) {
+    if (opened.lockedByOther) {
+      std::fprintf(stderr, "error: %s\n", opened.message.c_str());
+      return 3;
+    }
+    std::fprintf(stderr, "error: cannot open the preference store: %s\n", opened.message.c_str());
+    return 1;
+  }
+  for (const auto& [key, value] : options.sets) ApplySet(key, value);
+
+  Random::Main().Seed(options.seedGiven ? options.seed
+                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Clock::Main().Reset();
+  Input::Main().SetScreenSize(m_presenter ? m_presenter->ScreenSize() : options.screen);
+  RegisterAllComponents();
+  LoadFirstScene();
+  m_booted = true;
+  return std::nullopt;
+}
+
+void GameSession::Step(float dt) {
+  if (m_script) {
+    bool pressed = false;
+    glm::vec2 pos(0.f);
+    m_script->StateFor(m_frame, Locator(), pressed, pos);
+    Input::Main().Feed(pressed, pos);
+  }
+  if (m_presenter) Input::Main().SetScreenSize(m_presenter->ScreenSize());
+  Input::Main().BeginFrame();
+  RunFrame(dt);
+  ++m_frame;
+}
+
+void GameSession::Finish() {
+  if (m_finished) return;
+  m_finished = true;
+  if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
+  if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
+  std::fflush(stdout);
+  Prefs::CloseCurrent();
+}
+
+std::string DumpTree() {
+  std::string out;
+  Scene::Main().ForEachObject([&](GameObject& g) {
+    std::string state;
+    for (const auto& c : g.components()) {
+      if (c->IsDestroyed()) continue;
+      std::string s = c->DumpState();
+      if (s.empty()) continue;
+      if (!state.empty()) state += ' ';
+      state += s;
+    }
+    out += g.Path();
+    out += '\t';
+    out += g.activeInHierarchy() ? "active" : "inactive";
+    out += '\t';
+    out += state;
+    out += '\n';
+  });
+  return out;
+}
+
+std::string DumpPrefs() { return FormatPrefsDump(Prefs::Current().Dump()); }
+
+int Run(const Options& options, Presenter* presenter) {
+  GameSession session;
+  session.SetPresenter(presenter);
+  if (auto status = session.Boot(options)) return *status;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  using SteadyClock = std::chrono::steady_clock;
+  auto last = SteadyClock::now();
+  while (!g_stop && (options.frames < 0 || session.Frame() < options.frames)) {
+    if (presenter) {
+      if (!presenter->PumpEvents()) break;
+      if (presenter->Minimized()) {
+        presenter->SetAudioPaused(true);
+        presenter->WaitEvents();
+        last = SteadyClock::now();  // the time away does not count as one long frame
+        continue;
+      }
+      presenter->SetAudioPaused(false);
+      auto now = SteadyClock::now();
+      float real = std::chrono::duration<float>(now - last).count();
+      last = now;
+      float dt = options.dtGiven ? options.dt : std::min(real, 0.1f);
+      session.Step(dt);
+      presenter->Present();
+    } else {
+      session.Step(options.dt);
+    }
+  }
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    if (!presenter) {
+      LogError("--screenshot needs a window; the headless run has none");
+      status = 1;
+    } else if (!presenter->Screenshot(options.screenshot)) {
+      LogError("Failed to write the screenshot " + options.screenshot);
+      status = 1;
+    }
+  }
+  session.Finish();
+  return status;
+}
+
+}  // namespace ll::app

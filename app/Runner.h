@@ -1,1 +1,74 @@
+// The game runner: boots the game from the command line options, runs the frame loop
+// headless or in a window, and writes the end-of-run dumps. Scenario tests use GameSession
+// to run the real game in process. Main thread only.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/InputScript.h"
+#include "app/Options.h"
+
+namespace ll::app {
+
+// What a window gives the frame loop (the headless run has none).
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Reads window events and feeds the pointer; false when the window asks to quit.
+  virtual bool PumpEvents() = 0;
+  // True while minimized: the loop waits and the sound pauses.
+  virtual bool Minimized() const = 0;
+  // Blocks until something happens (used while minimized).
+  virtual void WaitEvents() = 0;
+  // Draws the scene and the UI and swaps.
+  virtual void Present() = 0;
+  virtual bool Screenshot(const std::string& path) = 0;
+  // The drawable size in pixels (the screen the UI lays out on).
+  virtual glm::ivec2 ScreenSize() const = 0;
+  // Sound pauses while minimized.
+  virtual void SetAudioPaused(bool paused) = 0;
+};
+
+class GameSession {
+ public:
+  GameSession() = default;
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Opens the store, applies --set, loads the first scene. Returns an exit status when the
+  // run cannot go on (a second process on the store: 3; a malformed input script: 2).
+  std::optional<int> Boot(const Options& options);
+  // One frame: input (script or window), then the frame's fixed steps.
+  void Step(float dt);
+  int64_t Frame() const { return m_frame; }
+  // End-of-run dumps on stdout (--dump-prefs, --dump-tree) and the store's final checkpoint.
+  void Finish();
+
+  void SetPresenter(Presenter* p) { m_presenter = p; }
+
+ private:
+  Options m_options;
+  std::unique_ptr<InputScriptPlayer> m_script;
+  Presenter* m_presenter{nullptr};
+  int64_t m_frame{0};
+  bool m_booted{false};
+  bool m_finished{false};
+};
+
+// Finds the centre in pixels of the UI object at a scene path for the script's `click`
+// (the UI toolkit provides it; without one a click logs an error).
+using ClickLocator = InputScriptPlayer::Locator;
+void SetClickLocator(ClickLocator locator);
+
+// The whole run; returns the process exit status.
+int Run(const Options& options, Presenter* presenter);
+
+// PATH<TAB>active|inactive<TAB>STATE for every scene object, depth first.
+std::string DumpTree();
+// KEY<TAB>KIND<TAB>VALUE for every stored key, sorted by key.
+std::string DumpPrefs();
+
+}  // namespace ll::app
