@@ -1,0 +1,83 @@
+#include "platform/prefs/Checkpointer_local.h"
+
+#include <utility>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Sqlite_local.h"
+
+namespace ll::prefs {
+
+Checkpointer::Checkpointer(std::string path) : m_path(std::move(path)) {
+  m_thread = std::thread([this] { Run(); });
+}
+
+Checkpointer::~Checkpointer() { Stop(); }
+
+void Checkpointer::Stop() {
+  {
+    std::lock_guard<std::mutex> lk(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_one();
+  if (m_thread.joinable()) m_thread.join();
+  DrainLog();
+}
+
+void Checkpointer::Queue(std::string line) {
+  if (line == m_lastQueued) return;
+  m_lastQueued = line;
+  std::lock_guard<std::mutex> lk(m_mutex);
+  m_log.push_back(std::move(line));
+  m_hasLog.store(true, std::memory_order_release);
+}
+
+void Checkpointer::DrainLogSlow() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> lk(m_mutex);
+    lines.swap(m_log);
+    m_hasLog.store(false, std::memory_order_release);
+  }
+  for (const std::string& l : lines) LogWarning(l);
+}
+
+void Checkpointer::Run() {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    Queue(Format("preference store {0}: the checkpoint worker cannot open it ({1}); the log is "
+                 "checkpointed only at close",
+                 m_path, ErrorText(db, rc)));
+    sqlite3_close(db);
+    return;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // This connection must never be the one that checkpoints on close: the main connection
+  // runs the final checkpoint itself.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  std::unique_lock<std::mutex> lk(m_mutex);
+  while (!m_stop) {
+    // A wake-up lost between the predicate check and the wait costs at most one interval.
+    m_wake.wait_for(lk, kInterval, [&] {
+      return m_stop || m_pending.load(std::memory_order_relaxed) >= kWriteBurst;
+    });
+    if (m_stop) break;
+    if (m_pending.exchange(0, std::memory_order_relaxed) == 0) continue;
+    lk.unlock();
+    int logFrames = 0, doneFrames = 0;
+    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames);
+    if (rc == SQLITE_OK) {
+      m_done.fetch_add(1, std::memory_order_relaxed);
+      m_lastQueued.clear();
+    } else {
+      Queue(Format("preference store {0}: background checkpoint failed: {1}", m_path, ErrorText(db, rc)));
+    }
+    lk.lock();
+  }
+  lk.unlock();
+  sqlite3_close(db);
+}
+
+}  // namespace ll::prefs

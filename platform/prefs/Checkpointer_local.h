@@ -1,0 +1,62 @@
+// Private to platform/prefs: the checkpoint worker. It owns a second connection to the store
+// file and runs PRAGMA wal_checkpoint(PASSIVE) on its own thread, after a burst of writes or
+// a quiet interval, so the writer never pays for a checkpoint. A passive checkpoint in WAL
+// mode takes no lock the writer waits for.
+//
+// Threads: the constructor, NoteWrite, DrainLog and Stop run on the main thread; everything
+// else runs on the worker. The worker never logs directly (the log is main-thread only): it
+// queues its lines and the main thread writes them in DrainLog.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ll::prefs {
+
+class Checkpointer {
+ public:
+  // A checkpoint runs when this many writes are pending, or after `interval` with any pending.
+  static constexpr uint32_t kWriteBurst = 200;
+  static constexpr std::chrono::milliseconds kInterval{1000};
+
+  // Starts the worker on the store file at `path` (already in WAL mode).
+  explicit Checkpointer(std::string path);
+  ~Checkpointer();
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // Main thread, after every committed write: counts it and wakes the worker after a burst.
+  void NoteWrite() {
+    if (m_pending.fetch_add(1, std::memory_order_relaxed) + 1 == kWriteBurst) m_wake.notify_one();
+  }
+  // Main thread: writes the worker's queued warning lines to the log.
+  void DrainLog() {
+    if (m_hasLog.load(std::memory_order_acquire)) DrainLogSlow();
+  }
+  // Main thread: stops and joins the worker (idempotent), then drains its log.
+  void Stop();
+  uint64_t Done() const { return m_done.load(std::memory_order_relaxed); }
+
+ private:
+  void Run();
+  void Queue(std::string line);
+  void DrainLogSlow();
+
+  std::string m_path;
+  std::atomic<uint32_t> m_pending{0};
+  std::atomic<uint64_t> m_done{0};
+  std::atomic<bool> m_hasLog{false};
+  std::mutex m_mutex;               // guards m_stop and m_log
+  std::condition_variable m_wake;
+  bool m_stop{false};
+  std::vector<std::string> m_log;
+  std::string m_lastQueued;         // worker only: suppresses repeats of the same failure
+  std::thread m_thread;
+};
+
+}  // namespace ll::prefs

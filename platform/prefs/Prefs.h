@@ -1,0 +1,142 @@
+// The preference store: a flat map from text keys to signed 32-bit integers, 32-bit floats or
+// texts, kept in one SQLite file (or in memory) and written through at every set.
+//
+// Durability: every setter is one autocommit transaction in WAL mode with synchronous=NORMAL,
+// so a value whose setter returned survives a killed process (an OS crash may roll back the
+// last commits; the file stays consistent). The automatic checkpoint is off; a worker thread
+// checkpoints passively from its own connection, and Close() runs a final checkpoint, so no
+// write waits for a checkpoint.
+//
+// Kinds: a key holds the kind it was last written with. A typed read of a key stored with
+// another kind returns the caller's default (an int read of a float key gives the default, a
+// text read of an int key too); HasKey is true whatever the kind.
+//
+// Files: "<file>" plus SQLite's "<file>-wal" / "<file>-shm", and "<file>.lock", which holds an
+// exclusive flock for the store's lifetime (released by the kernel when the process dies; the
+// lock file itself is kept). A damaged file is renamed to "<file>.damaged-<UTC time>" (with
+// its -wal/-shm) and a fresh store is started; nothing is deleted.
+//
+// Failures are log lines, never exceptions: a failed write logs an error and returns false.
+// Main thread only (the checkpoint worker is private and touches nothing of the caller's).
+//
+// Index: PrefKind, PrefEntry, OpenResult, PrefsStore, Prefs (process-wide current store),
+//        FormatPrefsDump, DefaultPrefsPath, kPrefsOrg / kPrefsApp / kPrefsFile.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ll {
+
+enum class PrefKind : int32_t { Int = 0, Float = 1, Text = 2 };
+
+// "int", "float" or "text".
+const char* PrefKindName(PrefKind kind);
+
+// One stored entry; `value` is its en-US text ("-3", "1.5", or the text itself).
+struct PrefEntry {
+  std::string key;
+  PrefKind kind{PrefKind::Int};
+  std::string value;
+  bool operator==(const PrefEntry&) const = default;
+};
+
+// The path that selects a throwaway in-memory store.
+inline constexpr std::string_view kMemoryPrefs = ":memory:";
+// The per-user location: SDL_GetPrefPath(kPrefsOrg, kPrefsApp) + kPrefsFile.
+inline constexpr const char* kPrefsOrg = "Lassoland";
+inline constexpr const char* kPrefsApp = "Lassoland";
+inline constexpr const char* kPrefsFile = "prefs.db";
+
+class PrefsStore;
+
+// What opening a store gave.
+struct OpenResult {
+  bool ok{false};                      // the store is open and usable
+  bool lockedByOther{false};           // another process holds the store: exit, do not retry
+  std::string message;                 // why it failed, one line without "error: " (empty when ok)
+  std::string path;                    // the file opened (the resolved default path), or ":memory:"
+  std::string movedAsidePath;          // where a damaged file went, empty when none was moved
+  std::unique_ptr<PrefsStore> store;   // the open store when ok (Prefs::OpenCurrent keeps it)
+};
+
+class PrefsStore {
+ public:
+  // Opens or creates the store at `path` ("" = DefaultPrefsPath(), ":memory:" = throwaway).
+  // Takes the exclusive lock, checks the file (quick_check, application_id, user_version) and
+  // moves a damaged one aside with an error line naming both paths. Never throws.
+  static OpenResult Open(std::string_view path);
+
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // The stored integer, or `defaultValue` when the key is absent or holds another kind.
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+  // The stored float, or `defaultValue` when the key is absent or holds another kind.
+  float GetFloat(std::string_view key, float defaultValue = 0.f);
+  // The stored text, or `defaultValue` when the key is absent or holds another kind.
+  std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  // The kind the key holds, nothing when absent.
+  std::optional<PrefKind> KindOf(std::string_view key);
+  // True when the key holds a value of any kind.
+  bool HasKey(std::string_view key);
+
+  // Creates or replaces the key (kind and value); true once committed, false (and an error
+  // line) when the write failed.
+  bool SetInt(std::string_view key, int32_t value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+  // Removes the key (absent is fine); false and an error line on failure.
+  bool DeleteKey(std::string_view key);
+  // Removes every key; false and an error line on failure.
+  bool DeleteAll();
+
+  // Every entry, sorted by key (byte order).
+  std::vector<PrefEntry> Dump();
+
+  // The file path (":memory:" for a memory store).
+  const std::string& Path() const;
+  bool IsMemory() const;
+  // Passive checkpoints the worker has completed so far (diagnostics and tests).
+  uint64_t CheckpointsDone() const;
+
+  // Stops the worker, runs the final checkpoint, closes the file and releases the lock.
+  // Later calls on this object read defaults and fail writes (with an error line).
+  void Close();
+
+  // Internal: Open builds stores (Impl is private to platform/prefs).
+  struct Impl;
+  explicit PrefsStore(std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> m_impl;
+};
+
+// The process-wide store the game reads and writes.
+class Prefs {
+ public:
+  // The current store; when nothing opened one, a fresh ":memory:" store is made here.
+  static PrefsStore& Current();
+  // Opens `path` (see PrefsStore::Open) and makes it current, closing the previous one; on
+  // failure the current store is left as it was. The returned result's `store` is empty.
+  static OpenResult OpenCurrent(std::string_view path);
+  // Closes and drops the current store (the next Current() makes a fresh memory store).
+  static void CloseCurrent();
+  // True when a current store exists (does not create one).
+  static bool HasCurrent();
+};
+
+// "KEY<TAB>KIND<TAB>VALUE\n" per entry, in the given order (Dump() gives key order). A
+// backslash, tab, line feed or carriage return inside a key or value is written as \\, \t, \n
+// or \r so that every entry stays one line of three fields.
+std::string FormatPrefsDump(const std::vector<PrefEntry>& entries);
+
+// SDL_GetPrefPath("Lassoland", "Lassoland") + "prefs.db" (the folder is created); empty text
+// and an error line when the platform gives no per-user folder.
+std::string DefaultPrefsPath();
+
+}  // namespace ll

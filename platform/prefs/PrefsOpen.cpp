@@ -1,0 +1,251 @@
+// Opening and closing a preference store.
+// Index: DefaultPrefsPath, the file checks (Attempt, CheckFile, InitSchema, Configure,
+//        PrepareAll, OpenDb), PrefsStore::Open, Impl::CloseDb / Impl::Close.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore_local.h"
+
+namespace ll {
+
+std::string DefaultPrefsPath() {
+  char* dir = SDL_GetPrefPath(kPrefsOrg, kPrefsApp);
+  if (!dir) {
+    LogError(Format("preference store: the platform gives no per-user folder ({0}); choose a file "
+                    "with --prefs PATH",
+                    SDL_GetError()));
+    return {};
+  }
+  std::string path = std::string(dir) + kPrefsFile;
+  SDL_free(dir);
+  return path;
+}
+
+namespace {
+using prefs::ErrorText;
+using prefs::IsDamageCode;
+
+// The outcome of one try at opening the database file.
+struct Attempt {
+  enum class Verdict { Ok, Damaged, Failed } verdict{Verdict::Ok};
+  std::string why;  // for Damaged and Failed
+};
+
+Attempt Fail(sqlite3* db, int rc, std::string_view what) {
+  Attempt a;
+  a.verdict = IsDamageCode(rc) ? Attempt::Verdict::Damaged : Attempt::Verdict::Failed;
+  a.why = Format("{0}: {1}", what, ErrorText(db, rc));
+  return a;
+}
+Attempt Damaged(std::string why) { return Attempt{Attempt::Verdict::Damaged, std::move(why)}; }
+Attempt Failed(std::string why) { return Attempt{Attempt::Verdict::Failed, std::move(why)}; }
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
+    "value) WITHOUT ROWID";
+
+// Creates the table and marks the file in one transaction, so a crash leaves either an
+// unmarked empty file or a complete one.
+Attempt InitSchema(sqlite3* db) {
+  std::string sql = Format("BEGIN IMMEDIATE; {0}; PRAGMA application_id = {1}; PRAGMA user_version = {2}; COMMIT;",
+                           kCreateTable, kPrefsApplicationId, kPrefsSchemaVersion);
+  int rc = prefs::Exec(db, sql.c_str());
+  if (rc != SQLITE_OK) {
+    Attempt a = Fail(db, rc, "cannot create the table");
+    prefs::Exec(db, "ROLLBACK");
+    return a;
+  }
+  return {};
+}
+
+// Reads the file's marks and integrity; creates the layout in a new (empty) file.
+Attempt CheckFile(sqlite3* db) {
+  int rc = SQLITE_OK;
+  auto appId = prefs::QueryInt(db, "PRAGMA application_id", rc);
+  if (!appId) return Fail(db, rc, "cannot read the header");
+  auto check = prefs::QueryText(db, "PRAGMA quick_check(1)", rc);
+  if (!check) return Fail(db, rc, "quick_check failed");
+  if (*check != "ok") return Damaged("quick_check: " + *check);
+  auto version = prefs::QueryInt(db, "PRAGMA user_version", rc);
+  if (!version) return Fail(db, rc, "cannot read user_version");
+  auto objects = prefs::QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
+  if (!objects) return Fail(db, rc, "cannot read the schema");
+
+  if (*appId == 0 && *objects == 0) return InitSchema(db);  // new or never initialised
+  if (*appId != kPrefsApplicationId)
+    return Damaged(Format("application_id is {0}, not {1}: not a preference store", *appId, kPrefsApplicationId));
+  if (*version > kPrefsSchemaVersion)
+    return Failed(Format("it was written by a newer version of the game (layout {0}, this build reads up to {1})",
+                         *version, kPrefsSchemaVersion));
+  if (*version < kPrefsSchemaVersion) return InitSchema(db);  // marked, layout unfinished
+  return {};
+}
+
+// Journal, durability and checkpoint settings. A memory store keeps its memory journal.
+Attempt Configure(PrefsStore::Impl& s) {
+  if (!s.memory) {
+    int rc = SQLITE_OK;
+    auto mode = prefs::QueryText(s.db, "PRAGMA journal_mode = WAL", rc);
+    if (!mode) return Fail(s.db, rc, "cannot set the WAL journal");
+    s.wal = ToLower(*mode) == "wal";
+    if (!s.wal)
+      LogWarning(Format("preference store {0}: WAL journal not available (journal is {1}); writes stay "
+                        "durable but slower",
+                        s.path, *mode));
+  }
+  int rc = prefs::Exec(s.db,
+                       "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; "
+                       "PRAGMA journal_size_limit = 1048576;");
+  if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot configure the connection");
+  return {};
+}
+
+Attempt PrepareAll(PrefsStore::Impl& s) {
+  struct Item {
+    prefs::Stmt* stmt;
+    const char* sql;
+  };
+  const Item items[] = {
+      {&s.get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+      {&s.upsert,
+       "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+      {&s.erase, "DELETE FROM prefs WHERE key = ?1"},
+      {&s.eraseAll, "DELETE FROM prefs"},
+      {&s.dump, "SELECT key, kind, value FROM prefs ORDER BY key"},
+  };
+  for (const Item& it : items) {
+    int rc = it.stmt->Prepare(s.db, it.sql);
+    // Our marks with a missing or different table: the file is not what it claims.
+    if (rc != SQLITE_OK) return Damaged(Format("the table does not match: {0}", ErrorText(s.db, rc)));
+  }
+  return {};
+}
+
+// Opens s.path into s.db and makes it ready; on any verdict but Ok, s.db is closed again.
+Attempt OpenDb(PrefsStore::Impl& s) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(s.path.c_str(), &s.db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    Attempt a = Fail(s.db, rc, "cannot open");
+    s.CloseDb();
+    return a;
+  }
+  sqlite3_extended_result_codes(s.db, 1);
+  // Until the file has passed its checks, closing must not checkpoint a log into it.
+  sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(s.db, 1000);
+  Attempt a = CheckFile(s.db);
+  if (a.verdict == Attempt::Verdict::Ok) a = Configure(s);
+  if (a.verdict == Attempt::Verdict::Ok) a = PrepareAll(s);
+  if (a.verdict != Attempt::Verdict::Ok) {
+    s.CloseDb();
+    return a;
+  }
+  sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return a;
+}
+
+OpenResult OpenMemory() {
+  OpenResult r;
+  r.path = std::string(kMemoryPrefs);
+  auto impl = std::make_unique<PrefsStore::Impl>();
+  impl->path = r.path;
+  impl->memory = true;
+  Attempt a = OpenDb(*impl);
+  if (a.verdict != Attempt::Verdict::Ok) {
+    r.message = Format("cannot open a memory preference store: {0}", a.why);
+    return r;
+  }
+  r.ok = true;
+  r.store = std::make_unique<PrefsStore>(std::move(impl));
+  return r;
+}
+
+std::string HeldMessage(const std::string& path, const std::string& pid) {
+  std::string holder = pid.empty() ? "another process" : "another process (pid " + pid + ")";
+  if (pid == ToText(static_cast<int32_t>(::getpid()))) holder = "another store already open in this process";
+  return Format("the preference store {0} is in use by {1}; only one game may run on a store "
+                "(lock file {0}.lock)",
+                path, holder);
+}
+}  // namespace
+
+OpenResult PrefsStore::Open(std::string_view path) {
+  if (path == kMemoryPrefs) return OpenMemory();
+  OpenResult r;
+  r.path = path.empty() ? DefaultPrefsPath() : std::string(path);
+  if (r.path.empty()) {
+    r.message = "no per-user folder for the preference store; choose a file with --prefs PATH";
+    return r;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->path = r.path;
+  std::string detail;
+  switch (impl->lock.Acquire(r.path + ".lock", detail)) {
+    case prefs::FileLock::Status::Locked: break;
+    case prefs::FileLock::Status::HeldByOther:
+      r.lockedByOther = true;
+      r.message = HeldMessage(r.path, detail);
+      return r;
+    case prefs::FileLock::Status::Failed:
+      r.message = Format("cannot open the preference store {0}: {1}", r.path, detail);
+      return r;
+  }
+  Attempt a = OpenDb(*impl);
+  if (a.verdict == Attempt::Verdict::Damaged) {
+    std::string error;
+    auto aside = prefs::MoveAside(r.path, error);
+    if (!aside) {
+      r.message = Format("the preference store {0} is damaged ({1}) and could not be moved aside: {2}",
+                         r.path, a.why, error);
+      return r;
+    }
+    LogError(Format("preference store {0} is damaged ({1}); moved it aside to {2} and started a fresh store",
+                    r.path, a.why, *aside));
+    r.movedAsidePath = *aside;
+    a = OpenDb(*impl);
+  }
+  if (a.verdict != Attempt::Verdict::Ok) {
+    r.message = Format("cannot open the preference store {0}: {1}", r.path, a.why);
+    return r;
+  }
+  if (impl->wal) impl->worker = std::make_unique<prefs::Checkpointer>(r.path);
+  r.ok = true;
+  r.store = std::make_unique<PrefsStore>(std::move(impl));
+  return r;
+}
+
+void PrefsStore::Impl::CloseDb() {
+  get.Finalize();
+  upsert.Finalize();
+  erase.Finalize();
+  eraseAll.Finalize();
+  dump.Finalize();
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+void PrefsStore::Impl::Close() {
+  if (worker) {
+    worker->Stop();
+    worker.reset();
+  }
+  if (db && wal) {
+    // Moves the whole log into the file and empties it, so the file alone holds every value.
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      LogWarning(Format("preference store {0}: final checkpoint failed ({1}); the values stay in its log",
+                        path, prefs::ErrorText(db, rc)));
+  }
+  CloseDb();
+  lock.Release();
+}
+
+}  // namespace ll
