@@ -1,0 +1,25 @@
+// Launch: the entry component of the first scene. At creation it logs the start-up lines,
+// fixes the number culture, adds the routine runner and the sound player to its object and
+// survives scene changes; before its first frame it loads the tables and initialises every
+// manager in a fixed order; every frame it drives the vehicle, the farm and the gift timer,
+// and after every frame the camera. Main thread only.
+#pragma once
+#include "frame/Singleton.h"
+
+class Launch : public SingletonComponent<Launch> {
+ public:
+  // Creation steps (the duplicate check of the singleton base does not run for Launch).
+  void Awake() override;
+  // Before the first frame.
+  void Start() override;
+  // Per-frame driver: PlayerMgr, FarmMgr, BattleMgr.
+  void Update() override;
+  // After every frame: the camera.
+  void LateUpdate() override;
+  // Tear-down of the message listeners; nothing in the game calls it.
+  void ClearMsg();
+
+ private:
+  void InitClient();
+  void InitLogic();
+};
