@@ -1,0 +1,102 @@
+// Audio devices: what AudioSource plays through. Two backends:
+//  - SilentAudioDevice: plays nothing, records every start (name, game time, loop, volume) and
+//    keeps voices "sounding" for their clip's length on the unscaled clock; headless runs and tests.
+//  - the SDL device (CreateSdlAudioDevice): SDL's audio subsystem with software mixing.
+// The app selects one with SelectAudioDevice; until then the silent device is used.
+// Main thread only (the SDL device mixes on SDL's audio thread behind its own lock).
+//
+// Index: VoiceId, AudioDevice, PlayedSound, SilentAudioDevice, CreateSdlAudioDevice,
+//        GetAudioDevice / SetAudioDevice / SelectAudioDevice, NextVoiceId.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ll {
+
+struct AudioClip;
+
+// Identifies one playing voice; 0 is "no voice". Unique across devices for the whole process.
+using VoiceId = uint32_t;
+VoiceId NextVoiceId();
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual const char* Name() const = 0;
+  // Starts `clip` at `volume` (0..1); returns the voice, or 0 when the clip is empty.
+  virtual VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) = 0;
+  // Stops a voice; unknown or finished voices are ignored.
+  virtual void Stop(VoiceId id) = 0;
+  virtual void SetVolume(VoiceId id, float volume) = 0;
+  virtual void SetLoop(VoiceId id, bool loop) = 0;
+  // True until the voice is stopped or (not looping) has played its clip to the end.
+  virtual bool IsPlaying(VoiceId id) const = 0;
+  virtual void StopAll() = 0;
+  // Pauses or resumes all output (the window was minimized or restored); voices keep their place.
+  virtual void SetPaused(bool paused) = 0;
+  virtual bool IsPaused() const = 0;
+};
+
+// One start recorded by the silent device.
+struct PlayedSound {
+  std::string name;    // clip name ("Sound/coin")
+  double time{0.0};    // game time (Clock::Main().Time()) at the start
+  bool loop{false};
+  float volume{0.f};   // volume at the start
+  VoiceId voice{0};    // the voice it started
+};
+
+class SilentAudioDevice : public AudioDevice {
+ public:
+  const char* Name() const override { return "silent"; }
+  VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
+  void Stop(VoiceId id) override;
+  void SetVolume(VoiceId id, float volume) override;
+  void SetLoop(VoiceId id, bool loop) override;
+  bool IsPlaying(VoiceId id) const override;
+  void StopAll() override;
+  void SetPaused(bool paused) override;
+  bool IsPaused() const override { return m_paused; }
+
+  // Every start since the last ClearRecords, in order.
+  const std::vector<PlayedSound>& Played() const { return m_played; }
+  void ClearRecords() { m_played.clear(); }
+  // Current volume of a voice (0 for unknown voices).
+  float VoiceVolume(VoiceId id) const;
+  // Number of voices still sounding.
+  int ActiveVoices() const;
+
+ private:
+  struct Voice {
+    float length{0.f};
+    double startedAt{0.0};  // device time
+    bool loop{false};
+    float volume{0.f};
+  };
+  // Unscaled clock time minus the time spent paused.
+  double DeviceTime() const;
+
+  std::unordered_map<VoiceId, Voice> m_voices;
+  std::vector<PlayedSound> m_played;
+  bool m_paused{false};
+  double m_pausedAt{0.0};
+  double m_pausedTotal{0.0};
+};
+
+// Opens the default SDL output (48 kHz stereo float, SDL converts to what the hardware takes).
+// Nothing, with a warning line, when SDL has no usable audio device.
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice();
+
+// The current device (a silent one until another is set).
+AudioDevice& GetAudioDevice();
+// Replaces the current device; the old one stops and closes (its voices end).
+void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+// The app's choice: headless -> silent; otherwise SDL, falling back to silent when SDL fails.
+void SelectAudioDevice(bool headless);
+// The silent device when it is the current one, else nullptr (tests read its records).
+SilentAudioDevice* GetSilentAudioDevice();
+
+}  // namespace ll
