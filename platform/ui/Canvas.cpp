@@ -1,0 +1,50 @@
+#include "platform/ui/Canvas.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Outline.h"
+
+namespace ll {
+
+void Canvas::ReadFields(const FieldReader& f) {
+  if (const nlohmann::json* j = f.Raw("layer")) {
+    static const char* kNames[] = {"Normal", "Modal", "Tips", "System"};
+    bool ok = false;
+    if (j->is_number_integer() && j->get<int>() >= 0 && j->get<int>() <= 3) {
+      layer = static_cast<UILayer>(j->get<int>());
+      ok = true;
+    } else if (j->is_string()) {
+      for (int i = 0; i < 4; ++i)
+        if (j->get<std::string>() == kNames[i]) {
+          layer = static_cast<UILayer>(i);
+          ok = true;
+        }
+    }
+    if (!ok) LogWarning("Canvas: layer " + j->dump() + " is not Normal, Modal, Tips, System or 0..3; Normal kept");
+  }
+  f.Read("sortOrder", sortOrder);
+  f.Read("worldSpace", worldSpace);
+  f.Read("worldScale", worldScale);
+  f.Read("size", size);
+}
+
+void CanvasGroup::ReadFields(const FieldReader& f) {
+  f.Read("alpha", alpha);
+  f.Read("interactable", interactable);
+  f.Read("blocksRaycasts", blocksRaycasts);
+}
+
+std::string CanvasGroup::DumpState() const {
+  if (alpha == 1.f) return {};
+  return "alpha=" + ToTextFixed(alpha, 2);
+}
+
+void Outline::ReadFields(const FieldReader& f) {
+  f.Read("effectColor", effectColor);
+  f.Read("effectDistance", effectDistance);
+}
+
+}  // namespace ll
