@@ -1,0 +1,141 @@
+// D2TableMgr: the parser of the tab-separated reference tables and the step that turns parsed
+// rows into row objects (RefBase subclasses). Line 1 of a table is a free description, line 2
+// the column names, data from line 3. Damaged input is reported with error lines and skipped;
+// the parser never stops the game. Main thread only (row objects read shared static state).
+//
+// Index: TableRow, TableRows (rows in file order), D2TableMgr::LoadTable / LoadTableByText,
+//        D2TableMgr::LoadByTable / LoadGenericLineBySelf (templates, below).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+
+struct TextAsset;  // frame/LocalAssetMgr.h
+
+// One parsed row: column name -> cell text (trimmed).
+using TableRow = std::unordered_map<std::string, std::string>;
+
+// Parsed rows keyed by the row's first cell, kept in file order.
+class TableRows {
+ public:
+  // Adds a row under `key`; false (and nothing stored) when the key is already present.
+  bool Add(std::string key, TableRow row);
+  // The row stored under `key`, or nullptr.
+  const TableRow* Find(std::string_view key) const;
+  size_t size() const { return m_rows.size(); }
+  bool empty() const { return m_rows.empty(); }
+  auto begin() const { return m_rows.begin(); }
+  auto end() const { return m_rows.end(); }
+
+ private:
+  std::vector<std::pair<std::string, TableRow>> m_rows;
+  std::unordered_map<std::string, size_t> m_index;
+};
+
+// An insertion-ordered map from key to row object; a key stored again replaces the object
+// but keeps its first position (the order of a table's rows as they were first read).
+template <typename K, typename T>
+class RefCache {
+ public:
+  // Stores `obj` under `key`, replacing an object stored under the same key.
+  void Put(const K& key, std::unique_ptr<T> obj) {
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+      m_items[it->second].second = std::move(obj);
+      return;
+    }
+    m_index.emplace(key, m_items.size());
+    m_items.emplace_back(key, std::move(obj));
+  }
+  // The object under `key`, or nullptr.
+  const T* Find(const K& key) const {
+    auto it = m_index.find(key);
+    return it == m_index.end() ? nullptr : m_items[it->second].second.get();
+  }
+  bool Contains(const K& key) const { return m_index.count(key) != 0; }
+  size_t size() const { return m_items.size(); }
+  bool empty() const { return m_items.empty(); }
+  void clear() {
+    m_items.clear();
+    m_index.clear();
+  }
+  // Rows in table order: pairs of (key, unique_ptr<T>).
+  auto begin() const { return m_items.begin(); }
+  auto end() const { return m_items.end(); }
+
+ private:
+  std::vector<std::pair<K, std::unique_ptr<T>>> m_items;
+  std::unordered_map<K, size_t> m_index;
+};
+
+class D2TableMgr {
+ public:
+  // Parses a loaded text resource (nullptr: empty result) with the header on line `fieldLine`
+  // and data from line `contentLine` (both 1-based). The table name in error lines is the
+  // resource's short name ("animal" for "refdata/animal").
+  static TableRows LoadTable(const TextAsset* tableText, int fieldLine, int contentLine);
+  // The parser itself; every problem is an error line, never a failure of the caller.
+  static TableRows LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
+                                   int contentLine);
+
+  // Turns parsed rows into objects of row class T stored in `_table`; logs a failing row with
+  // its table name and row number and goes on. Logs the end line; always returns true.
+  template <typename K, typename T>
+  static bool LoadByTable(RefCache<K, T>& _table, const TableRows& tableInfo);
+  // Builds one object of T from `_value` (row number `_line`) and stores it under its key;
+  // false when the row failed (its failure text in `failure`).
+  template <typename K, typename T>
+  static bool LoadGenericLineBySelf(RefCache<K, T>& _table, const TableRow& _value, int _line,
+                                    std::string& failure);
+
+  // "RefAnimal" -> "animal": the class name without its first three letters, lower case.
+  static std::string TableNameOf(std::string_view rowClassName);
+};
+
+// ---- templates ----
+
+template <typename K, typename T>
+bool D2TableMgr::LoadGenericLineBySelf(RefCache<K, T>& _table, const TableRow& _value, int _line,
+                                       std::string& failure) {
+  auto obj = std::make_unique<T>();
+  const std::string keyName = obj->GetFirstKeyName();
+  auto cell = _value.find(keyName);
+  const std::string keyText = cell == _value.end() ? std::string() : cell->second;
+  K key{};
+  if constexpr (std::is_same_v<K, std::string>) {
+    key = keyText;
+  } else {
+    static_assert(std::is_integral_v<K>, "row keys are integers or texts");
+    key = static_cast<K>(ll::ParseInt(keyText).value_or(0));
+  }
+  const bool ok = obj->LoadByLine(_value, _line);
+  if (!ok) failure = obj->LoadFailure();
+  T::ClearData();
+  if (!ok) return false;
+  _table.Put(key, std::move(obj));
+  return true;
+}
+
+template <typename K, typename T>
+bool D2TableMgr::LoadByTable(RefCache<K, T>& _table, const TableRows& tableInfo) {
+  const std::string tableName = TableNameOf(T::ClassName());
+  int n = 3;  // the content line; rows dropped by the parser are not counted
+  for (const auto& entry : tableInfo) {
+    std::string failure;
+    if (!LoadGenericLineBySelf(_table, entry.second, n, failure)) {
+      ll::LogError(failure);
+      ll::LogError(ll::Format("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", tableName, n));
+    }
+    ++n;
+  }
+  ll::LogInfo(ll::Format("LoadTable:<{0}> end !!! cnt:{1}", tableName, static_cast<uint64_t>(_table.size())));
+  return true;
+}
