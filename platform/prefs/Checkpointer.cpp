@@ -43,6 +43,10 @@ void Checkpointer::DrainLogSlow() {
 }
 
 void Checkpointer::Run() {
+  {
+    std::lock_guard<std::mutex> lk(m_mutex);
+    if (m_stop) return;  // closed before the worker got going
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

@@ -71,7 +71,11 @@ Attempt CheckFile(sqlite3* db) {
   if (!appId) return Fail(db, rc, "cannot read the header");
   auto check = prefs::QueryText(db, "PRAGMA quick_check(1)", rc);
   if (!check) return Fail(db, rc, "quick_check failed");
-  if (*check != "ok") return Damaged("quick_check: " + *check);
+  if (*check != "ok") {
+    std::string oneLine = *check;  // quick_check reports on several lines
+    for (size_t p = oneLine.find('\n'); p != std::string::npos; p = oneLine.find('\n', p)) oneLine.replace(p, 1, "; ");
+    return Damaged("quick_check: " + oneLine);
+  }
   auto version = prefs::QueryInt(db, "PRAGMA user_version", rc);
   if (!version) return Fail(db, rc, "cannot read user_version");
   auto objects = prefs::QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
