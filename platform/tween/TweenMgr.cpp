@@ -186,7 +186,7 @@ int TweenMgr::ActiveCount() const {
 
 void TweenMgr::Kill(TweenHandle h, bool complete) {
   TweenData* t = Resolve(h);
-  if (!t || t->state != TweenState::Live) return;
+  if (!t || t->state != TweenState::Live || t->killing) return;
   if (t->parent != kNoTween) {
     LogWarning("tween: a tween inside a sequence ends with its sequence; kill the sequence instead");
     return;
@@ -201,7 +201,8 @@ void TweenMgr::KillIndex(uint32_t index, bool complete) {
     return;
   }
   t.locked = true;
-  ++m_busy;  // a jump runs callbacks: no slot may be freed meanwhile
+  t.killing = true;  // its own callbacks may kill it again while it jumps: those do nothing
+  ++m_busy;          // a jump runs callbacks: no slot may be freed meanwhile
   if (t.kind == TweenKind::Sequence)
     GotoSequence(index, t.seq->length);
   else
@@ -228,7 +229,7 @@ int TweenMgr::KillTweensOf(Object* target, bool complete) {
   for (size_t i = 0; i < n; ++i) {
     const uint32_t idx = m_active[i];
     TweenData& t = Slot(idx);
-    if (t.state != TweenState::Live || t.parent != kNoTween || !TargetsOf(idx, ref)) continue;
+    if (t.state != TweenState::Live || t.killing || t.parent != kNoTween || !TargetsOf(idx, ref)) continue;
     KillIndex(idx, complete);
     ++killed;
   }

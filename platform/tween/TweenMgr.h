@@ -60,6 +60,7 @@ struct TweenData {
   bool started{false};    // start value read
   bool locked{false};     // advanced at least once: no more delay or sequence changes
   bool completed{false};  // reached its end (as opposed to killed or target lost)
+  bool killing{false};    // jumping to its end for a kill with complete: further kills do nothing
   bool hasTarget{false};
   bool hasExtraTarget{false};
   float duration{0.f};
