@@ -1,0 +1,50 @@
+// LocalSave: the game's typed access to the preference store (ll::Prefs::Current()). Every
+// operation passes straight through to the store, which has the value on disk when the setter
+// returns; there is no save step. Encodings:
+// - bool: integer 1 (true) or 0 (false); reads true exactly when the stored integer is 1, the
+//   default when the key is absent (or holds a float or text).
+// - enumeration-named key: the key is the value's name from EnumNames<E> (TaskType::SignInDay
+//   gives "SignInDay"); the value is an integer.
+// - date: a text, DateTime::ToText() ("3/4/2026 12:00:00 AM"), read back with DateTime::Parse
+//   by its owner: SetString(key, date.ToText()).
+// A read of a key stored with another kind gives the default (see platform/prefs/Prefs.h).
+// A test reset (ll::ResetEverything) drops the current store; the next use starts on a fresh
+// memory store. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/EnumNames.h"
+
+class LocalSave {
+ public:
+  // The stored integer, or `defaultValue` when absent.
+  static int32_t GetInt(std::string_view key, int32_t defaultValue);
+  // The same with the key EnumToString(obj).
+  template <NamedEnum E>
+  static int32_t GetInt(E obj, int32_t defaultValue) {
+    return GetInt(EnumToString(obj), defaultValue);
+  }
+  // Creates or replaces the integer key.
+  static void SetInt(std::string_view key, int32_t value);
+  // The same with the key EnumToString(obj).
+  template <NamedEnum E>
+  static void SetInt(E obj, int32_t value) {
+    SetInt(EnumToString(obj), value);
+  }
+  // True exactly when the stored integer is 1; `defaultValue` when absent.
+  static bool GetBool(std::string_view key, bool defaultValue);
+  // Writes 1 or 0.
+  static void SetBool(std::string_view key, bool value);
+  // The stored float, or `defaultValue` when absent.
+  static float GetFloat(std::string_view key, float defaultValue);
+  static void SetFloat(std::string_view key, float value);
+  // The stored text, or `defaultValue` when absent.
+  static std::string GetString(std::string_view key, std::string_view defaultValue);
+  static void SetString(std::string_view key, std::string_view value);
+  // True when the key holds a value of any kind.
+  static bool HasKey(std::string_view key);
+  // Removes every key of the store.
+  static void DeleteAll();
+};
