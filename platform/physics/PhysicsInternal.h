@@ -55,6 +55,9 @@ uint32_t NextPhysicsId();
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
+  static constexpr float kWorldHalfExtent = 4096.f;
+  static constexpr unsigned kMaxObjects = 65535;
+
   Impl();
   ~Impl();
 
@@ -73,6 +76,7 @@ struct PhysicsWorld::Impl {
   void TearDown(GameObject& g);
   void BuildBody(GameObject& g, Rigidbody* rb, const std::vector<Collider*>& solids);
   void BuildStandalone(GameObject& g, Collider* c);
+  bool HasRoom(const GameObject& g);
   detail::PhysObject* NewObject();
   void RemoveObject(detail::PhysObject* o);
   void AddToWorld(detail::PhysObject* o);
@@ -90,7 +94,11 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Sweep and prune: thousands of small moves a frame (animals) stay cheap; its own ray
+  // accelerator is off (a ray test walks every object, which is fine for occasional rays).
+  bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfExtent, -kWorldHalfExtent, -kWorldHalfExtent),
+                               btVector3(kWorldHalfExtent, kWorldHalfExtent, kWorldHalfExtent),
+                               kMaxObjects, nullptr, true};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unique_ptr<btOverlapFilterCallback> filter;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/Frame.h"
@@ -285,7 +286,15 @@ void PhysicsWorld::Impl::Rebuild(GameObject& g) {
   if (rb) BuildBody(g, rb, solids);
 }
 
+bool PhysicsWorld::Impl::HasRoom(const GameObject& g) {
+  if (objectCount < static_cast<int>(kMaxObjects) - 2) return true;
+  LogError(Format("physics: more than {0} collision objects; \"{1}\" is left out of the world",
+                  kMaxObjects - 2, g.name()));
+  return false;
+}
+
 void PhysicsWorld::Impl::BuildStandalone(GameObject& g, Collider* c) {
+  if (!HasRoom(g)) return;
   detail::PhysObject* o = NewObject();
   const Transform& t = g.transform();
   o->owner = &g;
@@ -316,6 +325,7 @@ void PhysicsWorld::Impl::BuildStandalone(GameObject& g, Collider* c) {
 }
 
 void PhysicsWorld::Impl::BuildBody(GameObject& g, Rigidbody* rb, const std::vector<Collider*>& solids) {
+  if (!HasRoom(g)) return;
   detail::PhysObject* o = NewObject();
   const Transform& t = g.transform();
   o->owner = &g;
