@@ -114,11 +114,13 @@ void WarnMalformed(const PrefsStore::Impl& s, std::string_view key) {
   LogWarning(Format("preference store {0}: key '{1}' holds a malformed value; using the default", s.path, key));
 }
 
-// Runs one write statement already bound; logs and returns false on failure.
-bool Commit(PrefsStore::Impl& s, sqlite3_stmt* st, std::string_view what) {
+// Runs one write statement already bound; logs "cannot <verb> '<key>'" and returns false on
+// failure (the text is built only then: this is the hot path of every setter).
+bool Commit(PrefsStore::Impl& s, sqlite3_stmt* st, std::string_view verb, std::string_view key) {
   int rc = sqlite3_step(st);
   if (s.worker) s.worker->DrainLog();
   if (rc != SQLITE_DONE) {
+    std::string what = key.empty() ? std::string(verb) : Format("{0} '{1}'", verb, key);
     LogError(Format("preference store {0}: cannot {1}: {2}", s.path, what, prefs::ErrorText(s.db, rc)));
     return false;
   }
@@ -139,7 +141,7 @@ bool Upsert(PrefsStore::Impl& s, std::string_view key, PrefKind kind, BindValue 
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(st, 2, static_cast<int>(kind));
   bindValue(st);
-  return Commit(s, st, Format("write key '{0}'", key));
+  return Commit(s, st, "write key", key);
 }
 }  // namespace
 
@@ -203,14 +205,14 @@ bool PrefsStore::DeleteKey(std::string_view key) {
   sqlite3_stmt* st = s.erase.get();
   prefs::StmtScope scope(st);
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  return Commit(s, st, Format("delete key '{0}'", key));
+  return Commit(s, st, "delete key", key);
 }
 
 bool PrefsStore::DeleteAll() {
   Impl& s = *m_impl;
   if (!s.db) return ClosedWrite(s, "delete all keys");
   prefs::StmtScope scope(s.eraseAll.get());
-  return Commit(s, s.eraseAll.get(), "delete all keys");
+  return Commit(s, s.eraseAll.get(), "delete all keys", {});
 }
 
 std::vector<PrefEntry> PrefsStore::Dump() {
