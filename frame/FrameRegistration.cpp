@@ -1,6 +1,6 @@
+#include "frame/AnimText.h"
 #include "frame/Registration.h"
-
 #include "platform/scene/Template.h"
 
 // Component types of frame/ that templates may name.
-void RegisterFrameComponents() {}
+void RegisterFrameComponents() { ll::ComponentRegistry::Add<AnimText>("AnimText"); }

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the UI sprites of the game as PNG files under resources/Atlas/{pack}/{name}.png.
+
+Standard library only (zlib, struct). Every picture is a stack of layers; a layer is a signed
+distance function (negative inside, in pixels) with a colour, composited with one-pixel
+anti-aliasing. White pictures ("round", "circle", "ring", the stick) are tinted by the Image
+colour in the game; the nine-slice border of a stretchable picture goes to a sidecar
+"{name}.json". Run from the repository root:  python3 tools/make_sprites.py [resources-dir]
+"""
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+# ---- PNG ----
+def write_png(path, width, height, pixels):
+    """pixels: list of rows (top first) of (r, g, b, a) tuples in 0..255."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# ---- distance functions (pixel units, y down like the image rows) ----
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def ring(cx, cy, r, w):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - w / 2
+
+
+def rounded_box(cx, cy, hw, hh, r):
+    def f(x, y):
+        qx = abs(x - cx) - (hw - r)
+        qy = abs(y - cy) - (hh - r)
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return f
+
+
+def polygon(points):
+    """Convex or concave polygon, points in order."""
+    def f(x, y):
+        d = float("inf")
+        inside = False
+        n = len(points)
+        for i in range(n):
+            ax, ay = points[i]
+            bx, by = points[(i + 1) % n]
+            ex, ey = bx - ax, by - ay
+            wx, wy = x - ax, y - ay
+            t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey)))
+            d = min(d, math.hypot(wx - ex * t, wy - ey * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+                inside = not inside
+        return -d if inside else d
+    return f
+
+
+def union(*fs):
+    return lambda x, y: min(f(x, y) for f in fs)
+
+
+def subtract(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def render(size, layers):
+    w, h = size
+    rows = []
+    for py in range(h):
+        row = []
+        for px in range(w):
+            x, y = px + 0.5, py + 0.5
+            r = g = b = a = 0.0
+            for sdf, (cr, cg, cb, ca) in layers:
+                cov = max(0.0, min(1.0, 0.5 - sdf(x, y))) * ca
+                if cov <= 0:
+                    continue
+                # "over" compositing in premultiplied form
+                r = cr * cov + r * (1 - cov)
+                g = cg * cov + g * (1 - cov)
+                b = cb * cov + b * (1 - cov)
+                a = cov + a * (1 - cov)
+            if a > 0:
+                row.append((int(round(r / a * 255)) if a else 0, int(round(g / a * 255)), int(round(b / a * 255)),
+                            int(round(a * 255))))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def rgb(hexstr, alpha=1.0):
+    v = int(hexstr.lstrip("#"), 16)
+    return ((v >> 16 & 255) / 255, (v >> 8 & 255) / 255, (v & 255) / 255, alpha)
+
+
+WHITE = (1, 1, 1, 1)
+
+
+# ---- the pictures ----
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def gear(cx, cy, r, teeth=8):
+    body = circle(cx, cy, r * 0.72)
+    tooth = []
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        ca, sa = math.cos(a), math.sin(a)
+        hw = r * 0.16
+        pts = []
+        for (u, v) in ((r * 0.6, -hw), (r, -hw * 0.8), (r, hw * 0.8), (r * 0.6, hw)):
+            pts.append((cx + u * ca - v * sa, cy + u * sa + v * ca))
+        tooth.append(polygon(pts))
+    return subtract(union(body, *tooth), circle(cx, cy, r * 0.3))
+
+
+def sprites():
+    s = {}
+    # Common: currencies and tintable shapes
+    s[("Common", "coin")] = ((96, 96), [
+        (circle(48, 48, 44), rgb("#B8860B")),
+        (circle(48, 48, 38), rgb("#FFD23F")),
+        (ring(48, 48, 30, 4), rgb("#E0A800")),
+        (polygon([(40, 30), (56, 30), (56, 66), (40, 66)]), rgb("#E0A800")),
+        (circle(36, 34, 8), rgb("#FFF6C8", 0.8)),
+    ], None)
+    s[("Common", "fur")] = ((96, 96), [
+        (union(circle(34, 52, 22), circle(60, 50, 24), circle(48, 34, 20), circle(46, 64, 22)), rgb("#6B4423")),
+        (union(circle(34, 50, 17), circle(59, 48, 19), circle(48, 35, 15), circle(46, 62, 17)), rgb("#A0703C")),
+        (circle(40, 38, 6), rgb("#D9B07A", 0.9)),
+    ], None)
+    s[("Common", "diamond")] = ((96, 96), [
+        (polygon([(20, 36), (34, 16), (62, 16), (76, 36), (48, 84)]), rgb("#1E88C8")),
+        (polygon([(26, 36), (37, 21), (59, 21), (70, 36), (48, 76)]), rgb("#5AD2FF")),
+        (polygon([(26, 36), (70, 36), (48, 76)]), rgb("#2FB0EE")),
+        (polygon([(38, 22), (48, 22), (42, 34)]), rgb("#E6FAFF", 0.9)),
+    ], None)
+    s[("Common", "round")] = ((64, 64), [(rounded_box(32, 32, 31, 31, 20), WHITE)], [22, 22, 22, 22])
+    s[("Common", "panel")] = ((96, 96), [
+        (rounded_box(48, 48, 47, 47, 30), rgb("#3A2A1A")),
+        (rounded_box(48, 48, 42, 42, 26), WHITE),
+    ], [34, 34, 34, 34])
+    s[("Common", "circle")] = ((128, 128), [(circle(64, 64, 63), WHITE)], None)
+    s[("Common", "ring")] = ((128, 128), [(ring(64, 64, 56, 12), WHITE)], None)
+    s[("Common", "dot")] = ((32, 32), [(circle(16, 16, 15), rgb("#FFFFFF")), (circle(16, 16, 12), rgb("#FF3B30"))],
+                            None)
+    s[("Common", "star")] = ((64, 64), [
+        (polygon(star_points(32, 34, 30, 13)), rgb("#C98A00")),
+        (polygon(star_points(32, 34, 24, 10)), rgb("#FFD23F")),
+    ], None)
+    # Icons (white on transparent unless coloured by nature)
+    s[("Icons", "upgrade")] = ((96, 96), [
+        (polygon([(48, 10), (82, 46), (60, 46), (60, 86), (36, 86), (36, 46), (14, 46)]), WHITE),
+    ], None)
+    s[("Icons", "shop")] = ((96, 96), [
+        (subtract(rounded_box(48, 58, 34, 28, 6), rounded_box(48, 58, 0, 0, 0)), WHITE),
+        (subtract(ring(48, 30, 16, 7), polygon([(20, 30), (76, 30), (76, 60), (20, 60)])), WHITE),
+    ], None)
+    s[("Icons", "setting")] = ((96, 96), [(gear(48, 48, 42), WHITE)], None)
+    s[("Icons", "gift")] = ((96, 96), [
+        (rounded_box(48, 60, 34, 26, 4), rgb("#E53935")),
+        (rounded_box(48, 30, 40, 10, 4), rgb("#C62828")),
+        (polygon([(42, 20), (54, 20), (54, 86), (42, 86)]), rgb("#FFD23F")),
+        (union(ring(36, 14, 9, 5), ring(60, 14, 9, 5)), rgb("#FFD23F")),
+    ], None)
+    s[("Icons", "close")] = ((64, 64), [
+        (circle(32, 32, 30), rgb("#E53935")),
+        (union(polygon([(18, 22), (22, 18), (46, 42), (42, 46)]), polygon([(42, 18), (46, 22), (22, 46), (18, 42)])),
+         WHITE),
+    ], None)
+    s[("Icons", "arrow")] = ((96, 96), [
+        (polygon([(48, 4), (86, 50), (62, 50), (62, 92), (34, 92), (34, 50), (10, 50)]), rgb("#1B5E20")),
+        (polygon([(48, 12), (78, 46), (57, 46), (57, 87), (39, 87), (39, 46), (18, 46)]), rgb("#7CFC00")),
+    ], None)
+    s[("Icons", "cargo")] = ((96, 96), [
+        (rounded_box(48, 52, 40, 30, 6), rgb("#8D6E63")),
+        (union(*[polygon([(x, 26), (x + 6, 26), (x + 6, 78), (x, 78)]) for x in (20, 34, 48, 62)]), rgb("#4E342E")),
+        (polygon([(10, 24), (86, 24), (86, 30), (10, 30)]), rgb("#4E342E")),
+    ], None)
+    s[("Icons", "full")] = ((96, 64), [
+        (rounded_box(48, 32, 46, 30, 12), rgb("#D32F2F")),
+        (rounded_box(48, 32, 40, 24, 9), rgb("#FF5252")),
+    ], None)
+    # Stick: base ring and knob (tinted white)
+    s[("Stick", "base")] = ((256, 256), [
+        (circle(128, 128, 126), (1, 1, 1, 0.25)),
+        (ring(128, 128, 120, 8), (1, 1, 1, 0.8)),
+    ], None)
+    s[("Stick", "knob")] = ((128, 128), [
+        (circle(64, 64, 62), (1, 1, 1, 0.55)),
+        (circle(64, 64, 46), (1, 1, 1, 0.9)),
+    ], None)
+    return s
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    for (pack, name), (size, layers, border) in sorted(sprites().items()):
+        path = os.path.join(root, "Atlas", pack, name + ".png")
+        write_png(path, size[0], size[1], render(size, layers))
+        side = os.path.join(root, "Atlas", pack, name + ".json")
+        if border:
+            with open(side, "w") as f:
+                json.dump({"border": border}, f)
+                f.write("\n")
+        elif os.path.exists(side):
+            os.remove(side)
+        print("wrote", os.path.relpath(path, root))
+
+
+if __name__ == "__main__":
+    main()
