@@ -1,0 +1,434 @@
+// Index: set-up (Init, meshes) - collecting the frame - shadow pass - lit passes - lines -
+// particles - Draw.
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/SceneShaders.h"
+#include "platform/scene/GameObject.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/DirectionalLight.h"
+#include "platform/visual/LineRenderer.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleEmitter.h"
+
+namespace ll::render {
+namespace {
+constexpr GLuint kInstanceLoc = 3;  // 3..6 model, 7..9 normal matrix, 10 colour
+
+glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  if (!m_ready) return;
+  for (GpuMesh& m : m_meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  GLuint progs[] = {m_litProgram, m_depthProgram, m_particleProgram, m_lineProgram};
+  for (GLuint p : progs)
+    if (p) glDeleteProgram(p);
+  glDeleteFramebuffers(1, &m_shadowFbo);
+  glDeleteTextures(1, &m_shadowTex);
+  glDeleteVertexArrays(1, &m_particleVao);
+  glDeleteVertexArrays(1, &m_lineVao);
+  glDeleteBuffers(1, &m_quadVbo);
+}
+
+bool SceneRenderer::Init(const SceneRenderOptions& options) {
+  m_opt = options;
+  m_opt.shadowMapSize = std::clamp(m_opt.shadowMapSize, 256, 4096);
+  m_litProgram = gl::BuildProgram("lit", shaders::kLitVs, shaders::kLitFs);
+  m_depthProgram = gl::BuildProgram("depth", shaders::kDepthVs, shaders::kDepthFs);
+  m_particleProgram = gl::BuildProgram("particle", shaders::kParticleVs, shaders::kParticleFs);
+  m_lineProgram = gl::BuildProgram("line", shaders::kLineVs, shaders::kLineFs);
+  if (!m_litProgram || !m_depthProgram || !m_particleProgram || !m_lineProgram) return false;
+
+  // Shadow map: a depth texture compared in the sampler (hardware 2x2 filtering).
+  glGenTextures(1, &m_shadowTex);
+  glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_opt.shadowMapSize, m_opt.shadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &m_shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    LogError("render: the shadow map framebuffer is incomplete");
+    return false;
+  }
+
+  m_instanceBuf.Create(GL_ARRAY_BUFFER);
+  m_particleBuf.Create(GL_ARRAY_BUFFER);
+  m_lineVbo.Create(GL_ARRAY_BUFFER);
+  m_lineIbo.Create(GL_ELEMENT_ARRAY_BUFFER);
+
+  // Particles: a unit quad of corners (-0.5..0.5) as a triangle strip, instanced.
+  const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenVertexArrays(1, &m_particleVao);
+  glBindVertexArray(m_particleVao);
+  glGenBuffers(1, &m_quadVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  m_particleBuf.Bind();
+  for (GLuint a = 1; a <= 2; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+                          reinterpret_cast<const void*>((a - 1) * sizeof(glm::vec4)));
+    glVertexAttribDivisor(a, 1);
+  }
+
+  glGenVertexArrays(1, &m_lineVao);
+  glBindVertexArray(m_lineVao);
+  m_lineVbo.Bind();
+  m_lineIbo.Bind();
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  m_ready = gl::CheckErrors("scene renderer set-up");
+  return m_ready;
+}
+
+uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& size) {
+  const int seg = std::clamp(segments, 3, 64);
+  // Capsules keep round caps: one mesh per height/diameter ratio, in steps of 0.25.
+  int aspectQ = 0;
+  if (shape == MeshShape::Capsule) {
+    const float d = std::max({std::abs(size.x), std::abs(size.z), 1e-4f});
+    aspectQ = std::clamp(static_cast<int>(std::lround(std::abs(size.y) / d * 4.f)), 4, 64);
+  }
+  const uint32_t key = static_cast<uint32_t>(shape) | (static_cast<uint32_t>(seg) << 4) |
+                       (static_cast<uint32_t>(aspectQ) << 12);
+  if (auto it = m_meshIndex.find(key); it != m_meshIndex.end()) return it->second;
+
+  MeshData data = BuildMesh(shape, seg, static_cast<float>(aspectQ) / 4.f);
+  GpuMesh g;
+  std::vector<float> interleaved;
+  interleaved.reserve(data.positions.size() * 6);
+  for (size_t i = 0; i < data.positions.size(); ++i) {
+    const glm::vec3 &p = data.positions[i], &n = data.normals[i];
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(data.indices.size());
+  // The instance attributes are pointed at the right range before each draw (BindInstances).
+  for (GLuint a = kInstanceLoc; a <= kInstanceLoc + 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  m_meshes.push_back(g);
+  const uint32_t index = static_cast<uint32_t>(m_meshes.size() - 1);
+  m_meshIndex.emplace(key, index);
+  return index;
+}
+
+// ---- collecting the frame ----
+void SceneRenderer::Collect(const glm::vec3& eye) {
+  m_opaque.clear();
+  m_transparent.clear();
+  for (MeshRenderer* mr : MeshRenderer::All()) {
+    if (!mr->IsDrawn()) continue;
+    DrawRec r;
+    r.mesh = MeshFor(mr->shape, mr->segments, mr->size);
+    r.shadowCaster = mr->castShadow;
+    r.inst.model = mr->WorldMatrix();
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(r.inst.model)));
+    r.inst.normal0 = glm::vec4(nm[0], 0.f);
+    r.inst.normal1 = glm::vec4(nm[1], 0.f);
+    r.inst.normal2 = glm::vec4(nm[2], 0.f);
+    r.inst.color = mr->color;
+    if (mr->color.a < 0.999f) {
+      r.depth = glm::length(glm::vec3(r.inst.model[3]) - eye);
+      m_transparent.push_back(r);
+    } else {
+      m_opaque.push_back(r);
+    }
+  }
+  // Opaque: grouped by mesh, shadow casters first in each group.
+  std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawRec& a, const DrawRec& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.shadowCaster > b.shadowCaster;
+  });
+  std::sort(m_transparent.begin(), m_transparent.end(),
+            [](const DrawRec& a, const DrawRec& b) { return a.depth > b.depth; });
+  m_instances.clear();
+  m_ranges.clear();
+  for (const DrawRec& r : m_opaque) {
+    if (m_ranges.empty() || m_ranges.back().mesh != r.mesh)
+      m_ranges.push_back(Range{r.mesh, static_cast<uint32_t>(m_instances.size()), 0, 0});
+    ++m_ranges.back().count;
+    if (r.shadowCaster) ++m_ranges.back().casters;
+    m_instances.push_back(r.inst);
+  }
+  for (const DrawRec& r : m_transparent) m_instances.push_back(r.inst);
+  m_instanceBuf.Upload(m_instances.data(), m_instances.size() * sizeof(Instance));
+}
+
+void SceneRenderer::BindInstances(const GpuMesh& m, uint32_t first) {
+  glBindVertexArray(m.vao);
+  m_instanceBuf.Bind();
+  const size_t base = static_cast<size_t>(first) * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceLoc + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  glVertexAttribPointer(kInstanceLoc + 4, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, normal0)));
+  glVertexAttribPointer(kInstanceLoc + 5, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, normal1)));
+  glVertexAttribPointer(kInstanceLoc + 6, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, normal2)));
+  glVertexAttribPointer(kInstanceLoc + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+}
+
+// ---- shadow pass ----
+glm::mat4 SceneRenderer::LightViewProj(const Camera& camera, const glm::vec3& lightDir) const {
+  // Shadows cover a square around the ground point the camera looks at.
+  const Transform& t = camera.transform();
+  const glm::vec3 eye = t.position(), fwd = t.forward();
+  glm::vec3 focus = eye + fwd * 15.f;
+  if (fwd.y < -0.05f) {
+    const float along = std::min(-eye.y / fwd.y, 60.f);
+    if (along > 0.f) focus = eye + fwd * along;
+  }
+  const float r = m_opt.shadowDistance;
+  const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAt(focus - lightDir * 60.f, focus, up);
+  // Snap the focus to whole shadow texels, so that the shadows do not crawl as the camera moves.
+  const float texel = 2.f * r / static_cast<float>(m_opt.shadowMapSize);
+  glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+  glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+  view = glm::translate(glm::mat4(1.f), glm::vec3(snapped - glm::vec2(origin), 0.f)) * view;
+  return glm::ortho(-r, r, -r, r, 1.f, 160.f) * view;
+}
+
+void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  glViewport(0, 0, m_opt.shadowMapSize, m_opt.shadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);  // thin shapes (planes, discs) cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  glUseProgram(m_depthProgram);
+  glUniformMatrix4fv(gl::Uniform(m_depthProgram, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  for (const Range& r : m_ranges) {
+    if (!r.casters) continue;
+    const GpuMesh& m = m_meshes[r.mesh];
+    BindInstances(m, r.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.casters));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ---- lit passes ----
+void SceneRenderer::SetLitUniforms(const Camera& camera, const glm::mat4& lightViewProj, bool shadows) {
+  const DirectionalLight* light = DirectionalLight::Main();
+  const glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(0.95f, 0.92f, 0.85f);
+  const glm::vec3 ambient = light ? Rgb(light->ambient) : glm::vec3(0.5f, 0.54f, 0.62f);
+  const float strength = light ? light->shadowStrength : 0.45f;
+  const GLuint p = m_litProgram;
+  glUseProgram(p);
+  glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_proj * m_view));
+  glUniformMatrix4fv(gl::Uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniform3fv(gl::Uniform(p, "uLightDir"), 1, glm::value_ptr(m_lightDir));
+  glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(gl::Uniform(p, "uAmbient"), 1, glm::value_ptr(ambient));
+  glUniform1f(gl::Uniform(p, "uShadowStrength"), strength);
+  glUniform1i(gl::Uniform(p, "uShadows"), shadows ? 1 : 0);
+  glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
+  const float texel = 1.f / static_cast<float>(m_opt.shadowMapSize);
+  glUniform2f(gl::Uniform(p, "uShadowTexel"), texel, texel);
+  const glm::vec3 eye = camera.transform().position();
+  glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
+  glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(camera.clearColor)));
+  glUniform2f(gl::Uniform(p, "uFog"), m_opt.fogStart, m_opt.fogEnd);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+}
+
+void SceneRenderer::OpaquePass(SceneStats& stats) {
+  for (const Range& r : m_ranges) {
+    const GpuMesh& m = m_meshes[r.mesh];
+    BindInstances(m, r.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
+    ++stats.drawCalls;
+    stats.meshes += static_cast<int>(r.count);
+  }
+}
+
+void SceneRenderer::TransparentPass(SceneStats& stats) {
+  if (m_transparent.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  uint32_t first = static_cast<uint32_t>(m_opaque.size());
+  for (const DrawRec& r : m_transparent) {
+    const GpuMesh& m = m_meshes[r.mesh];
+    BindInstances(m, first++);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    ++stats.drawCalls;
+    ++stats.meshes;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// ---- lines ----
+void SceneRenderer::AppendRibbon(const std::vector<glm::vec3>& pts, float width, const glm::vec4& color,
+                                 const glm::vec3& eye) {
+  if (pts.size() < 2 || !(width > 0.f)) return;
+  const uint32_t base = static_cast<uint32_t>(m_lineVerts.size() / 7);
+  glm::vec3 lastSide(0.f, width * 0.5f, 0.f);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const glm::vec3 tangent = pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
+    glm::vec3 side = glm::cross(tangent, eye - pts[i]);
+    const float len = glm::length(side);
+    // Seen end-on (or a repeated point) the ribbon keeps the last good side.
+    if (len > 1e-6f) lastSide = side / len * (width * 0.5f);
+    for (float s : {1.f, -1.f}) {
+      const glm::vec3 p = pts[i] + lastSide * s;
+      m_lineVerts.insert(m_lineVerts.end(), {p.x, p.y, p.z, color.r, color.g, color.b, color.a});
+    }
+  }
+  for (uint32_t i = 0; i + 1 < pts.size(); ++i) {
+    const uint32_t a = base + 2 * i;
+    m_lineIdx.insert(m_lineIdx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+}
+
+void SceneRenderer::LinePass(const glm::vec3& eye, SceneStats& stats) {
+  m_lineVerts.clear();
+  m_lineIdx.clear();
+  for (LineRenderer* lr : LineRenderer::All()) {
+    if (!lr->isActiveAndEnabled()) continue;
+    lr->WorldPoints(m_linePoints);
+    AppendRibbon(m_linePoints, lr->width, lr->color, eye);
+    ++stats.lines;
+  }
+  AppendRopes(eye, stats);
+  if (m_lineIdx.empty()) return;
+  glBindVertexArray(m_lineVao);
+  m_lineVbo.Upload(m_lineVerts.data(), m_lineVerts.size() * sizeof(float));
+  m_lineIbo.Upload(m_lineIdx.data(), m_lineIdx.size() * sizeof(uint32_t));
+  glUseProgram(m_lineProgram);
+  glUniformMatrix4fv(gl::Uniform(m_lineProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_proj * m_view));
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_lineIdx.size()), GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  ++stats.drawCalls;
+}
+
+// ---- particles ----
+void SceneRenderer::ParticlePass(SceneStats& stats) {
+  m_particleData.clear();
+  for (ParticleEmitter* e : ParticleEmitter::All()) {
+    if (!e->isActiveAndEnabled()) continue;
+    for (const Particle& p : e->Particles()) {
+      const glm::vec4 c = e->ColorOf(p);
+      if (c.a <= 0.003f) continue;
+      m_particleData.push_back(glm::vec4(p.position, e->SizeOf(p)));
+      m_particleData.push_back(c);
+    }
+  }
+  if (m_particleData.empty()) return;
+  const GLsizei count = static_cast<GLsizei>(m_particleData.size() / 2);
+  glBindVertexArray(m_particleVao);
+  m_particleBuf.Upload(m_particleData.data(), m_particleData.size() * sizeof(glm::vec4));
+  glUseProgram(m_particleProgram);
+  glUniformMatrix4fv(gl::Uniform(m_particleProgram, "uView"), 1, GL_FALSE, glm::value_ptr(m_view));
+  glUniformMatrix4fv(gl::Uniform(m_particleProgram, "uProj"), 1, GL_FALSE, glm::value_ptr(m_proj));
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  ++stats.drawCalls;
+  stats.particles += count;
+}
+
+// ---- Draw ----
+void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats) {
+  stats = SceneStats{};
+  const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.53f, 0.78f, 0.95f, 1.f);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, pixels.x, pixels.y);
+  glClearColor(clear.r, clear.g, clear.b, 1.f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!camera || !m_ready || pixels.x <= 0 || pixels.y <= 0) return;
+
+  const glm::vec3 eye = camera->transform().position();
+  m_view = camera->ViewMatrix();
+  m_proj = camera->ProjectionMatrix(static_cast<float>(pixels.x) / static_cast<float>(pixels.y));
+  const DirectionalLight* light = DirectionalLight::Main();
+  m_lightDir = light ? light->Direction() : glm::normalize(glm::vec3(-0.35f, -1.f, 0.45f));
+  const bool shadows = !light || light->shadows;
+
+  Collect(eye);
+  const glm::mat4 lightViewProj = LightViewProj(*camera, m_lightDir);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (shadows) ShadowPass(lightViewProj, stats);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, pixels.x, pixels.y);
+  // The view mirrors z (see Camera::ViewMatrix), so outward faces wind clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  SetLitUniforms(*camera, lightViewProj, shadows);
+  OpaquePass(stats);
+  LinePass(eye, stats);
+  glUseProgram(m_litProgram);
+  TransparentPass(stats);
+  ParticlePass(stats);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+}  // namespace ll::render

@@ -1,0 +1,117 @@
+// SceneRenderer (private to platform/render): draws the 3D scene of the visual components:
+// every drawn MeshRenderer lit by the scene's DirectionalLight with a shadow map and soft
+// hemisphere ambient, then line ribbons (LineRenderer and ropes), see-through meshes back to
+// front and particles as soft camera-facing discs. Meshes are drawn instanced, one draw call
+// per primitive mesh; per-frame buffers keep their capacity so the steady state does not
+// allocate. Needs a current GL 3.3 core context; main thread only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/GlUtil.h"
+#include "platform/visual/MeshBuilder.h"
+
+namespace ll {
+
+class Camera;
+
+namespace render {
+
+struct SceneStats {
+  int meshes{0};      // mesh instances drawn
+  int drawCalls{0};
+  int particles{0};
+  int lines{0};
+};
+
+struct SceneRenderOptions {
+  int shadowMapSize{2048};
+  float shadowDistance{28.f};  // half the side of the square around the focus that has shadows
+  float fogStart{45.f};
+  float fogEnd{140.f};
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Compiles the shaders and makes the shadow map; false (with an error line) on failure.
+  bool Init(const SceneRenderOptions& options = {});
+  // Clears with the camera's colour and draws the scene into the bound framebuffer, a
+  // viewport of `pixels`. Without a camera only the clear happens.
+  void Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats);
+
+  // Of the last Draw: world to eye and eye to clip (world-space canvases use them).
+  const glm::mat4& View() const { return m_view; }
+  const glm::mat4& Projection() const { return m_proj; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao{0}, vbo{0}, ibo{0};
+    GLsizei indexCount{0};
+  };
+  struct Instance {
+    glm::mat4 model{1.f};
+    glm::vec4 normal0{0.f}, normal1{0.f}, normal2{0.f};  // normal matrix columns
+    glm::vec4 color{1.f};
+  };
+  struct DrawRec {
+    uint32_t mesh{0};
+    bool shadowCaster{false};
+    float depth{0.f};  // eye distance, for see-through meshes
+    Instance inst;
+  };
+  struct Range {
+    uint32_t mesh{0};
+    uint32_t first{0};
+    uint32_t count{0};
+    uint32_t casters{0};  // the first `casters` of the range cast shadows
+  };
+
+  uint32_t MeshFor(MeshShape shape, int segments, const glm::vec3& size);
+  void Collect(const glm::vec3& eye);
+  void BindInstances(const GpuMesh& m, uint32_t first);
+  void ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats);
+  void OpaquePass(SceneStats& stats);
+  void TransparentPass(SceneStats& stats);
+  void LinePass(const glm::vec3& eye, SceneStats& stats);
+  // A camera-facing ribbon along `pts` into the line buffers.
+  void AppendRibbon(const std::vector<glm::vec3>& pts, float width, const glm::vec4& color, const glm::vec3& eye);
+  // The simulated ropes of platform/rope, drawn as ribbons.
+  void AppendRopes(const glm::vec3& eye, SceneStats& stats);
+  void ParticlePass(SceneStats& stats);
+  glm::mat4 LightViewProj(const Camera& camera, const glm::vec3& lightDir) const;
+  void SetLitUniforms(const Camera& camera, const glm::mat4& lightViewProj, bool shadows);
+
+  SceneRenderOptions m_opt;
+  bool m_ready{false};
+  GLuint m_litProgram{0}, m_depthProgram{0}, m_particleProgram{0}, m_lineProgram{0};
+  GLuint m_shadowFbo{0}, m_shadowTex{0};
+  GLuint m_particleVao{0}, m_quadVbo{0}, m_lineVao{0};
+  gl::StreamBuffer m_instanceBuf, m_particleBuf, m_lineVbo, m_lineIbo;
+
+  std::vector<GpuMesh> m_meshes;
+  std::unordered_map<uint32_t, uint32_t> m_meshIndex;  // shape key -> m_meshes index
+
+  // Per-frame lists, cleared each frame (capacity kept).
+  std::vector<DrawRec> m_opaque, m_transparent;
+  std::vector<Instance> m_instances;
+  std::vector<Range> m_ranges;
+  std::vector<glm::vec4> m_particleData;  // (position, size), colour pairs
+  std::vector<float> m_lineVerts;         // x y z r g b a
+  std::vector<uint32_t> m_lineIdx;
+  std::vector<glm::vec3> m_linePoints;
+
+  glm::mat4 m_view{1.f}, m_proj{1.f};
+  glm::vec3 m_lightDir{0, -1, 0};
+};
+
+}  // namespace render
+}  // namespace ll

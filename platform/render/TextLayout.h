@@ -1,0 +1,46 @@
+// Text layout of UI labels: coloured runs placed in a rectangle with the label's alignment,
+// wrapped at word boundaries when a line would leave the rectangle (a word longer than the
+// line is broken between characters), "\n" starting a new line. Pure; output in the label's
+// element units (y up). Main thread only (the font rasterises glyphs on first use).
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ll::render {
+
+class Font;
+
+struct LaidGlyph {
+  glm::vec2 min{0.f}, max{0.f};  // quad, element units
+  glm::vec2 uv0{0.f}, uv1{0.f};
+  glm::vec4 color{1.f};
+};
+
+struct TextLayoutParams {
+  float fontSize{28.f};  // em size, element units
+  TextAnchor alignment{TextAnchor::MiddleCenter};
+  bool bold{false};
+  bool wrap{true};
+  float lineSpacing{1.f};
+};
+
+struct TextLayoutInfo {
+  int lines{0};
+  glm::vec2 size{0.f};  // widest line x total line height
+};
+
+// Appends the glyph quads of `runs` laid out in `rect` to `out` (not cleared) and returns the
+// block's line count and size.
+TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const UiRect& rect,
+                          const TextLayoutParams& params, std::vector<LaidGlyph>& out);
+
+// Decodes UTF-8; invalid bytes become U+FFFD, one per byte.
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
+
+}  // namespace ll::render

@@ -1,0 +1,153 @@
+#include "platform/render/UiGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace ll::render {
+namespace {
+uint32_t Emit(UiMesh& m, const glm::mat4& t, glm::vec2 p, glm::vec2 uv, uint32_t color, UiMode mode) {
+  UiVertex v;
+  v.pos = glm::vec3(t * glm::vec4(p, 0.f, 1.f));
+  v.uv = uv;
+  v.color = color;
+  v.mode = static_cast<float>(mode);
+  m.vertices.push_back(v);
+  return static_cast<uint32_t>(m.vertices.size() - 1);
+}
+
+// uv of a point of the image rectangle (the sprite covers it whole, v up).
+glm::vec2 UvAt(const UiRect& r, glm::vec2 p) {
+  const glm::vec2 s = glm::max(r.size(), glm::vec2(1e-6f));
+  return (p - r.min) / s;
+}
+
+// The point where the ray from the centre at `angle` (0 = up, growing clockwise) leaves `r`.
+glm::vec2 EdgePoint(const UiRect& r, float angle) {
+  const glm::vec2 c = r.center(), h = r.size() * 0.5f;
+  const glm::vec2 d(std::sin(angle), std::cos(angle));
+  float t = 1e9f;
+  if (std::abs(d.x) > 1e-6f) t = std::min(t, h.x / std::abs(d.x));
+  if (std::abs(d.y) > 1e-6f) t = std::min(t, h.y / std::abs(d.y));
+  return c + d * t;
+}
+
+void AppendRadial(UiMesh& m, const glm::mat4& t, const UiRect& r, const ImageShape& s, uint32_t color, UiMode mode) {
+  // Start direction by origin: 0 bottom, 1 right, 2 top, 3 left (angle 0 = up, clockwise).
+  static const float kStart[4] = {glm::pi<float>(), glm::half_pi<float>(), 0.f, 1.5f * glm::pi<float>()};
+  const float start = kStart[std::clamp(s.fillOrigin, 0, 3)];
+  const float sweep = glm::two_pi<float>() * std::clamp(s.fillAmount, 0.f, 1.f);
+  const float dir = s.clockwise ? 1.f : -1.f;
+  // Fan vertices: the start, every rectangle corner inside the sweep, then the end.
+  float angles[8];
+  int n = 0;
+  angles[n++] = 0.f;
+  const glm::vec2 h = r.size() * 0.5f;
+  const float cornerA = std::atan2(h.x, h.y);  // angle of the top-right corner
+  const float corners[4] = {cornerA, glm::pi<float>() - cornerA, glm::pi<float>() + cornerA,
+                            glm::two_pi<float>() - cornerA};
+  float rel[4];
+  for (int k = 0; k < 4; ++k) {
+    float a = (corners[k] - start) * dir;
+    a = std::fmod(a + 2.f * glm::two_pi<float>(), glm::two_pi<float>());
+    rel[k] = a;
+  }
+  std::sort(rel, rel + 4);
+  for (float a : rel)
+    if (a > 1e-5f && a < sweep - 1e-5f) angles[n++] = a;
+  angles[n++] = sweep;
+  const glm::vec2 c = r.center();
+  const uint32_t ci = Emit(m, t, c, UvAt(r, c), color, mode);
+  uint32_t prev = 0;
+  for (int k = 0; k < n; ++k) {
+    const glm::vec2 p = EdgePoint(r, start + dir * angles[k]);
+    const uint32_t vi = Emit(m, t, p, UvAt(r, p), color, mode);
+    if (k > 0) m.indices.insert(m.indices.end(), {ci, prev, vi});
+    prev = vi;
+  }
+}
+
+void AppendSliced(UiMesh& m, const glm::mat4& t, const UiRect& r, const ImageShape& s, uint32_t color, UiMode mode) {
+  // Border widths in element units (sprite pixels = layout units), shrunk to fit small rects.
+  glm::vec2 lo(s.border.x, s.border.y), hi(s.border.z, s.border.w);
+  const glm::vec2 size = r.size();
+  for (int a = 0; a < 2; ++a) {
+    const float sum = lo[a] + hi[a];
+    if (sum > size[a] && sum > 0.f) {
+      lo[a] *= size[a] / sum;
+      hi[a] *= size[a] / sum;
+    }
+  }
+  const glm::vec2 ss = glm::max(s.spriteSize, glm::vec2(1.f));
+  const float xs[4] = {r.min.x, r.min.x + lo.x, r.max.x - hi.x, r.max.x};
+  const float ys[4] = {r.min.y, r.min.y + lo.y, r.max.y - hi.y, r.max.y};
+  const float us[4] = {0.f, s.border.x / ss.x, 1.f - s.border.z / ss.x, 1.f};
+  const float vs[4] = {0.f, s.border.y / ss.y, 1.f - s.border.w / ss.y, 1.f};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0.f || ys[j + 1] - ys[j] <= 0.f) continue;
+      UiRect cell{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}};
+      AppendQuad(m, t, cell, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, mode);
+    }
+}
+}  // namespace
+
+uint32_t PackColor(const glm::vec4& c) {
+  auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+void AppendQuad(UiMesh& m, const glm::mat4& t, const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, uint32_t color,
+                UiMode mode) {
+  const uint32_t a = Emit(m, t, r.min, uv0, color, mode);
+  Emit(m, t, {r.max.x, r.min.y}, {uv1.x, uv0.y}, color, mode);
+  Emit(m, t, r.max, uv1, color, mode);
+  Emit(m, t, {r.min.x, r.max.y}, {uv0.x, uv1.y}, color, mode);
+  m.indices.insert(m.indices.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+}
+
+UiRect ImageRect(const UiRect& r, const ImageShape& s) {
+  if (!s.preserveAspect || s.spriteSize.x <= 0.f || s.spriteSize.y <= 0.f) return r;
+  const glm::vec2 size = r.size();
+  const float aspect = s.spriteSize.x / s.spriteSize.y;
+  glm::vec2 fit = size;
+  if (size.x / std::max(size.y, 1e-6f) > aspect) fit.x = size.y * aspect;
+  else fit.y = size.x / aspect;
+  const glm::vec2 c = r.center();
+  return UiRect{c - fit * 0.5f, c + fit * 0.5f};
+}
+
+void AppendImage(UiMesh& m, const glm::mat4& t, const UiRect& rect, const ImageShape& s, uint32_t color, UiMode mode) {
+  const UiRect r = ImageRect(rect, s);
+  const float amount = std::clamp(s.fillAmount, 0.f, 1.f);
+  using F = Image::FillMethod;
+  if (s.fill != F::None) {
+    if (amount <= 0.f) return;
+    if (s.fill == F::Radial360 && amount < 1.f) {
+      AppendRadial(m, t, r, s, color, mode);
+      return;
+    }
+    UiRect part = r;
+    glm::vec2 uv0(0.f), uv1(1.f);
+    const int axis = s.fill == F::Vertical ? 1 : 0;
+    if (s.fill != F::Radial360) {
+      const float len = r.size()[axis] * amount;
+      if (s.fillOrigin == 1) {
+        part.min[axis] = r.max[axis] - len;
+        uv0[axis] = 1.f - amount;
+      } else {
+        part.max[axis] = r.min[axis] + len;
+        uv1[axis] = amount;
+      }
+    }
+    AppendQuad(m, t, part, uv0, uv1, color, mode);
+    return;
+  }
+  if (s.border != glm::vec4(0.f) && s.spriteSize.x > 0.f) {
+    AppendSliced(m, t, r, s, color, mode);
+    return;
+  }
+  AppendQuad(m, t, r, {0.f, 0.f}, {1.f, 1.f}, color, mode);
+}
+
+}  // namespace ll::render

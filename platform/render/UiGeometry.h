@@ -1,0 +1,58 @@
+// UI geometry: the triangles of images (plain, sliced, filled horizontally, vertically or
+// radially) and glyph quads, in element units mapped by a matrix to the target space (screen
+// pixels, or world units for world-space canvases). Pure. Main thread only.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ll::render {
+
+// How the UI shader colours a vertex.
+enum class UiMode : uint8_t { Flat = 0, Sprite = 1, Text = 2 };
+
+struct UiVertex {
+  glm::vec3 pos{0.f};
+  glm::vec2 uv{0.f};
+  uint32_t color{0};  // RGBA8, red in the lowest byte
+  float mode{0.f};    // UiMode
+};
+
+struct UiMesh {
+  std::vector<UiVertex> vertices;
+  std::vector<uint32_t> indices;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
+};
+
+uint32_t PackColor(const glm::vec4& c);
+
+// A quad of `r` with atlas corners uv0 (at r.min) and uv1 (at r.max).
+void AppendQuad(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, glm::vec2 uv0, glm::vec2 uv1,
+                uint32_t color, UiMode mode);
+
+struct ImageShape {
+  Image::FillMethod fill{Image::FillMethod::None};
+  int fillOrigin{0};
+  float fillAmount{1.f};
+  bool clockwise{true};
+  bool preserveAspect{false};
+  glm::vec2 spriteSize{0.f};  // natural size; zero without a sprite
+  glm::vec4 border{0.f};      // nine-slice border (left, bottom, right, top), sprite pixels
+};
+
+// The rectangle an image draws in: `r`, or the largest centred part with the sprite's aspect
+// when preserveAspect is set.
+UiRect ImageRect(const UiRect& r, const ImageShape& shape);
+// Appends an image: filled (fill amount 0 draws nothing), nine-sliced (a border and no fill;
+// the border shrinks when the rectangle is smaller than both sides) or stretched whole.
+void AppendImage(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, const ImageShape& shape,
+                 uint32_t color, UiMode mode);
+
+}  // namespace ll::render

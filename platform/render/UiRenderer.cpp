@@ -1,0 +1,296 @@
+// Index: set-up - textures - items (images, texts, outlines) - batching and drawing.
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <stb_image.h>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/render/UiShaders.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Outline.h"
+
+namespace ll::render {
+namespace {
+constexpr uint64_t kTextCacheFrames = 120;  // a label unseen this long leaves the cache
+
+glm::mat4 Embed(const glm::mat3& m) {
+  glm::mat4 r(1.f);
+  r[0] = glm::vec4(m[0].x, m[0].y, 0.f, 0.f);
+  r[1] = glm::vec4(m[1].x, m[1].y, 0.f, 0.f);
+  r[3] = glm::vec4(m[2].x, m[2].y, 0.f, 1.f);
+  return r;
+}
+
+const glm::vec2 kOutlineSigns[4] = {{1.f, 1.f}, {-1.f, 1.f}, {1.f, -1.f}, {-1.f, -1.f}};
+}  // namespace
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+  if (!m_ready) return;
+  for (auto& [file, tex] : m_textures)
+    if (tex) glDeleteTextures(1, &tex);
+  glDeleteTextures(1, &m_fontTex);
+  glDeleteTextures(1, &m_whiteTex);
+  glDeleteVertexArrays(1, &m_vao);
+  glDeleteProgram(m_program);
+}
+
+// ---- set-up ----
+bool UiRenderer::Init(const std::string& fontPath, const std::string& boldFontPath) {
+  m_program = gl::BuildProgram("ui", shaders::kUiVs, shaders::kUiFs);
+  if (!m_program) return false;
+  if (!m_font.Load(fontPath, boldFontPath)) LogError("render: UI texts are not drawn without a font");
+  glGenTextures(1, &m_fontTex);
+  glBindTexture(GL_TEXTURE_2D, m_fontTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               m_font.Atlas().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  m_font.MarkAtlasUploaded();
+  const uint32_t white = 0xFFFFFFFFu;
+  glGenTextures(1, &m_whiteTex);
+  glBindTexture(GL_TEXTURE_2D, m_whiteTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+
+  m_vbo.Create(GL_ARRAY_BUFFER);
+  m_ibo.Create(GL_ELEMENT_ARRAY_BUFFER);
+  glGenVertexArrays(1, &m_vao);
+  glBindVertexArray(m_vao);
+  m_vbo.Bind();
+  m_ibo.Bind();
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
+  glBindVertexArray(0);
+  m_ready = gl::CheckErrors("UI renderer set-up");
+  return m_ready;
+}
+
+// ---- textures ----
+GLuint UiRenderer::TextureFor(const std::string& file) {
+  if (auto it = m_textures.find(file); it != m_textures.end()) return it->second;
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load(1);  // v grows upward like the UI's y
+  unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+  GLuint tex = 0;
+  if (!px) {
+    LogError(Format("render: cannot decode the sprite picture {0}", file));
+  } else {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stbi_image_free(px);
+  }
+  m_textures.emplace(file, tex);
+  return tex;
+}
+
+// ---- items ----
+void UiRenderer::UseTexture(GLuint tex) {
+  // Flat colours and glyphs do not sample the sprite unit, so they join any batch; a batch is
+  // cut only where one sprite texture follows another.
+  if (m_batches.empty()) {
+    m_batches.push_back(Batch{tex, 0, 0});
+    return;
+  }
+  Batch& b = m_batches.back();
+  if (b.texture == tex) return;
+  if (b.texture == 0) {
+    b.texture = tex;
+    return;
+  }
+  const uint32_t end = static_cast<uint32_t>(m_mesh.indices.size());
+  b.count = end - b.firstIndex;
+  m_batches.push_back(Batch{tex, end, 0});
+}
+
+void UiRenderer::AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
+  const Image& img = *item.image;
+  ImageShape shape;
+  shape.fill = img.fillMethod;
+  shape.fillOrigin = img.fillOrigin;
+  shape.fillAmount = img.fillAmount();
+  shape.clockwise = img.fillClockwise;
+  shape.preserveAspect = img.preserveAspect;
+  UiMode mode = UiMode::Flat;
+  if (img.sprite) {
+    shape.spriteSize = glm::vec2(static_cast<float>(img.sprite->width), static_cast<float>(img.sprite->height));
+    shape.border = img.sprite->border;
+    if (GLuint tex = TextureFor(img.sprite->file)) {
+      UseTexture(tex);
+      mode = UiMode::Sprite;
+    }
+  }
+  if (item.outline) {
+    glm::vec4 oc = item.outline->effectColor;
+    oc.a *= item.groupAlpha;
+    if (oc.a > 0.f) {
+      const uint32_t packed = PackColor(oc);
+      for (const glm::vec2& s : kOutlineSigns) {
+        const glm::vec3 off(item.outline->effectDistance * s, 0.f);
+        AppendImage(m_mesh, toTarget * glm::translate(glm::mat4(1.f), off), item.rect, shape, packed, mode);
+      }
+    }
+  }
+  if (item.color.a > 0.f) AppendImage(m_mesh, toTarget, item.rect, shape, PackColor(item.color), mode);
+}
+
+const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRect& rect) {
+  CachedText& c = m_textCache[&text];
+  c.lastFrame = m_frame;
+  const int align = static_cast<int>(text.alignment);
+  const bool same = c.text == text.text() && c.color == text.color && c.rect.min == rect.min &&
+                    c.rect.max == rect.max && c.fontSize == text.fontSize && c.alignment == align &&
+                    c.richText == text.richText && c.bold == text.bold && !c.glyphs.empty();
+  if (same) return c.glyphs;
+  c.text = text.text();
+  c.color = text.color;
+  c.rect = rect;
+  c.fontSize = text.fontSize;
+  c.alignment = align;
+  c.richText = text.richText;
+  c.bold = text.bold;
+  c.glyphs.clear();
+  TextLayoutParams p;
+  p.fontSize = static_cast<float>(text.fontSize);
+  p.alignment = text.alignment;
+  p.bold = text.bold;
+  LayoutText(m_font, text.Runs(), rect, p, c.glyphs);
+  return c.glyphs;
+}
+
+void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
+  if (item.text->text().empty() || item.groupAlpha <= 0.f) return;
+  const std::vector<LaidGlyph>& glyphs = LayoutFor(*item.text, item.rect);
+  if (item.outline) {
+    glm::vec4 oc = item.outline->effectColor;
+    oc.a *= item.groupAlpha;
+    if (oc.a > 0.f) {
+      const uint32_t packed = PackColor(oc);
+      for (const glm::vec2& s : kOutlineSigns) {
+        const glm::mat4 t = toTarget * glm::translate(glm::mat4(1.f), glm::vec3(item.outline->effectDistance * s, 0.f));
+        for (const LaidGlyph& g : glyphs) AppendQuad(m_mesh, t, UiRect{g.min, g.max}, g.uv0, g.uv1, packed, UiMode::Text);
+      }
+    }
+  }
+  for (const LaidGlyph& g : glyphs) {
+    glm::vec4 c = g.color;
+    c.a *= item.groupAlpha;
+    if (c.a <= 0.f) continue;
+    AppendQuad(m_mesh, toTarget, UiRect{g.min, g.max}, g.uv0, g.uv1, PackColor(c), UiMode::Text);
+  }
+}
+
+void UiRenderer::AddItem(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
+  if (item.image) AddImage(item, toTarget);
+  else if (item.text) AddText(item, toTarget);
+}
+
+// ---- batching and drawing ----
+void UiRenderer::BeginFrame() {
+  ++m_frame;
+  m_drawList = ui::BuildDrawList();
+  if (m_frame % kTextCacheFrames == 0) PruneTextCache();
+}
+
+void UiRenderer::PruneTextCache() {
+  for (auto it = m_textCache.begin(); it != m_textCache.end();) {
+    if (m_frame - it->second.lastFrame > kTextCacheFrames) it = m_textCache.erase(it);
+    else ++it;
+  }
+}
+
+void UiRenderer::Flush(const glm::mat4& matrix, UiStats& stats) {
+  if (m_mesh.indices.empty()) return;
+  if (m_batches.empty()) m_batches.push_back(Batch{0, 0, 0});
+  m_batches.back().count = static_cast<uint32_t>(m_mesh.indices.size()) - m_batches.back().firstIndex;
+  if (m_font.AtlasDirty()) {
+    glBindTexture(GL_TEXTURE_2D, m_fontTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    m_font.Atlas().data());
+    m_font.MarkAtlasUploaded();
+  }
+  glBindVertexArray(m_vao);
+  m_vbo.Upload(m_mesh.vertices.data(), m_mesh.vertices.size() * sizeof(UiVertex));
+  m_ibo.Upload(m_mesh.indices.data(), m_mesh.indices.size() * sizeof(uint32_t));
+  glUseProgram(m_program);
+  glUniformMatrix4fv(gl::Uniform(m_program, "uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+  glUniform1i(gl::Uniform(m_program, "uSprite"), 0);
+  glUniform1i(gl::Uniform(m_program, "uFont"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m_fontTex);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  for (const Batch& b : m_batches) {
+    if (!b.count) continue;
+    glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : m_whiteTex);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  stats.triangles += static_cast<int>(m_mesh.indices.size() / 3);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void UiRenderer::DrawWorld(const glm::mat4& viewProj, UiStats& stats) {
+  if (!m_ready) return;
+  m_mesh.Clear();
+  m_batches.clear();
+  for (const ui::UiCanvasDraw& c : m_drawList) {
+    if (!c.worldSpace) continue;
+    for (const ui::UiDrawItem& item : c.items) {
+      AddItem(item, c.canvasToWorld * Embed(item.toCanvas));
+      ++stats.items;
+    }
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  Flush(viewProj, stats);
+  glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::DrawScreen(glm::ivec2 pixels, UiStats& stats) {
+  if (!m_ready) return;
+  m_mesh.Clear();
+  m_batches.clear();
+  for (const ui::UiCanvasDraw& c : m_drawList) {
+    if (c.worldSpace) continue;
+    const glm::mat4 toPixels = glm::scale(glm::mat4(1.f), glm::vec3(c.pixelsPerUnit, c.pixelsPerUnit, 1.f));
+    for (const ui::UiDrawItem& item : c.items) {
+      AddItem(item, toPixels * Embed(item.toCanvas));
+      ++stats.items;
+    }
+  }
+  glDisable(GL_DEPTH_TEST);
+  const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(pixels.x), 0.f, static_cast<float>(pixels.y), -1.f, 1.f);
+  Flush(ortho, stats);
+}
+
+}  // namespace ll::render

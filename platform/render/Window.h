@@ -1,0 +1,106 @@
+// Window: the game's window with its OpenGL 3.3 context and the renderer that draws the
+// scene (visual components) and the UI (platform/ui) into it. Portrait by default: the
+// 750 x 1334 reference scaled to fit the display; resizable; HiDPI-aware (every size and
+// pointer position is in drawable pixels); F11 toggles full screen. The only part of the
+// program that touches GL. Main thread only.
+//
+// Index: WindowOptions, WindowEvent, FrameTimings, Window.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace ll {
+
+class Scene;
+
+struct WindowOptions {
+  int width{0};        // window size in screen points; 0 x 0: the reference fitted to the display
+  int height{0};
+  bool fullscreen{false};
+  std::string title{"Lassoland"};
+  bool vsync{true};    // wait for the display refresh at each swap
+  int msaaSamples{0};  // multisampling (0: none)
+  bool hidden{false};  // never shown (tests and benchmarks)
+};
+
+enum class WindowEventType {
+  Quit,         // the window was closed
+  Minimized,    // the app should pause
+  Restored,     // back from minimized
+  Resized,      // size = new drawable size in pixels
+  PointerDown,  // position = pixels, origin bottom-left, y up (left mouse button or first finger)
+  PointerMove,  // while down
+  PointerUp,
+};
+
+struct WindowEvent {
+  WindowEventType type{WindowEventType::Quit};
+  glm::vec2 position{0.f};  // pointer events
+  glm::ivec2 size{0};       // Resized
+};
+
+// Where the last frame's time went, in milliseconds of wall time. With detailed timing the
+// renderer waits for the GPU after each part, so the split is true but the frame is slower.
+struct FrameTimings {
+  double sceneMs{0.0};  // 3D: collect, shadow map, meshes, lines, particles, world canvases
+  double uiMs{0.0};     // screen UI: draw list, layout, upload, draw
+  double swapMs{0.0};   // buffer swap (with vsync: the wait for the display)
+  double totalMs{0.0};
+  int meshes{0};
+  int particles{0};
+  int sceneDrawCalls{0};
+  int uiDrawCalls{0};
+  int uiItems{0};
+};
+
+class Window {
+ public:
+  // Opens the window and its GL context; nullptr (with an error line) when there is no
+  // display or no OpenGL 3.3.
+  static std::unique_ptr<Window> Create(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The events since the last call, in order (F11 is handled here and not reported).
+  std::vector<WindowEvent> PollEvents();
+  // The same into `out` (cleared first), so that a frame loop need not allocate.
+  void PollEvents(std::vector<WindowEvent>& out);
+  // Blocks until an event arrives or `timeoutMs` passes (while minimized).
+  void WaitEvents(int timeoutMs);
+
+  // Draws the scene from its main Camera and the UI over it, then swaps.
+  void Render(Scene& scene);
+  // Draws the current state again and writes the picture as PNG; false (with an error line)
+  // when the file cannot be written.
+  bool Screenshot(const std::string& path);
+  // The picture of the current state as RGBA rows, top row first (tests).
+  bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
+
+  glm::ivec2 DrawableSize() const;
+  glm::ivec2 WindowSize() const;
+  void ToggleFullscreen();
+  bool IsFullscreen() const;
+  bool IsMinimized() const;
+
+  const FrameTimings& LastTimings() const;
+  void SetDetailedTiming(bool on);
+
+  struct Impl;
+
+ private:
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> m_impl;
+};
+
+// The window size that shows the 750 x 1334 reference as large as fits in `usable` (the
+// display's usable area), keeping the aspect; pure.
+glm::ivec2 FitReferenceSize(glm::ivec2 usable);
+// A pointer position in window points (origin top-left) to drawable pixels (origin
+// bottom-left, y up); pure.
+glm::vec2 PointsToPixels(glm::vec2 points, glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
+
+}  // namespace ll
