@@ -40,11 +40,12 @@ class BenchStore {
 
 // The game's keys: a few dozen of them, rewritten again and again.
 std::vector<std::string> GameKeys() {
-  std::vector<std::string> keys = {"Gold", "Fur", "Diamond", "OffsetGold", "OffsetFur", "OffsetDiamond",
-                                   "CurCapacity", "CatchPower", "Capacity", "MoveSpeed", "CatchRange", "Rope",
-                                   "Grade", "Exp", "Level", "LogLevel", "NowGold", "BestScore", "SignInDay"};
-  for (const char* a : {"Rabbit", "Fox", "Cat", "Donkey", "Beaver", "Cow", "Bear", "Dog", "Elephant", "Hyena",
-                        "Seagul", "Giraffe", "Cougar", "Snake", "Cow02"}) {
+  std::vector<std::string> keys = {"Gold",          "Fur",         "Diamond",    "OffsetGold", "OffsetFur",
+                                   "OffsetDiamond", "CurCapacity", "CatchPower", "Capacity",   "MoveSpeed",
+                                   "CatchRange",    "Rope",        "Grade",      "Exp",        "Level",
+                                   "LogLevel",      "NowGold",     "BestScore",  "SignInDay"};
+  for (const char* a : {"Rabbit", "Fox", "Cat", "Donkey", "Beaver", "Cow", "Bear", "Dog", "Elephant", "Hyena", "Seagul",
+                        "Giraffe", "Cougar", "Snake", "Cow02"}) {
     keys.push_back(std::string(a) + "_Count");
     keys.push_back(std::string(a) + "_OffsetCount");
   }
@@ -54,7 +55,9 @@ std::vector<std::string> GameKeys() {
 void Report(benchmark::State& state, std::vector<double>& us) {
   if (us.empty()) return;
   std::sort(us.begin(), us.end());
-  auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))]; };
+  auto at = [&](double q) {
+    return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
+  };
   state.counters["p50_us"] = at(0.50);
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = us.back();

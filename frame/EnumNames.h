@@ -20,8 +20,8 @@
 // One value and its name.
 template <typename E>
 struct EnumName {
-  E value;
-  std::string_view name;
+  E value{};
+  std::string_view name{};
 };
 
 // Specialised per enumeration with `typeName` and `names` (see above); no primary definition.

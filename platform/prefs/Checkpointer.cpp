@@ -1,9 +1,8 @@
-#include "platform/prefs/Checkpointer_local.h"
-
 #include <utility>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Checkpointer_local.h"
 #include "platform/prefs/Sqlite_local.h"
 
 namespace ll::prefs {
@@ -50,9 +49,10 @@ void Checkpointer::Run() {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    Queue(Format("preference store {0}: the checkpoint worker cannot open it ({1}); the log is "
-                 "checkpointed only at close",
-                 m_path, ErrorText(db, rc)));
+    Queue(
+        Format("preference store {0}: the checkpoint worker cannot open it ({1}); the log is "
+               "checkpointed only at close",
+               m_path, ErrorText(db, rc)));
     sqlite3_close(db);
     return;
   }
@@ -64,9 +64,7 @@ void Checkpointer::Run() {
   std::unique_lock<std::mutex> lk(m_mutex);
   while (!m_stop) {
     // A wake-up lost between the predicate check and the wait costs at most one interval.
-    m_wake.wait_for(lk, kInterval, [&] {
-      return m_stop || m_pending.load(std::memory_order_relaxed) >= kWriteBurst;
-    });
+    m_wake.wait_for(lk, kInterval, [&] { return m_stop || m_pending.load(std::memory_order_relaxed) >= kWriteBurst; });
     if (m_stop) break;
     if (m_pending.exchange(0, std::memory_order_relaxed) == 0) continue;
     lk.unlock();

@@ -51,11 +51,11 @@ class Checkpointer {
   std::atomic<uint32_t> m_pending{0};
   std::atomic<uint64_t> m_done{0};
   std::atomic<bool> m_hasLog{false};
-  std::mutex m_mutex;               // guards m_stop and m_log
+  std::mutex m_mutex;  // guards m_stop and m_log
   std::condition_variable m_wake;
   bool m_stop{false};
   std::vector<std::string> m_log;
-  std::string m_lastQueued;         // worker only: suppresses repeats of the same failure
+  std::string m_lastQueued;  // worker only: suppresses repeats of the same failure
   std::thread m_thread;
 };
 

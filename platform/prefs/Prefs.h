@@ -55,12 +55,12 @@ class PrefsStore;
 
 // What opening a store gave.
 struct OpenResult {
-  bool ok{false};                      // the store is open and usable
-  bool lockedByOther{false};           // another process holds the store: exit, do not retry
-  std::string message;                 // why it failed, one line without "error: " (empty when ok)
-  std::string path;                    // the file opened (the resolved default path), or ":memory:"
-  std::string movedAsidePath;          // where a damaged file went, empty when none was moved
-  std::unique_ptr<PrefsStore> store;   // the open store when ok (Prefs::OpenCurrent keeps it)
+  bool ok{false};                     // the store is open and usable
+  bool lockedByOther{false};          // another process holds the store: exit, do not retry
+  std::string message;                // why it failed, one line without "error: " (empty when ok)
+  std::string path;                   // the file opened (the resolved default path), or ":memory:"
+  std::string movedAsidePath;         // where a damaged file went, empty when none was moved
+  std::unique_ptr<PrefsStore> store;  // the open store when ok (Prefs::OpenCurrent keeps it)
 };
 
 class PrefsStore {

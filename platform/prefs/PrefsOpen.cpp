@@ -15,9 +15,10 @@ namespace ll {
 std::string DefaultPrefsPath() {
   char* dir = SDL_GetPrefPath(kPrefsOrg, kPrefsApp);
   if (!dir) {
-    LogError(Format("preference store: the platform gives no per-user folder ({0}); choose a file "
-                    "with --prefs PATH",
-                    SDL_GetError()));
+    LogError(
+        Format("preference store: the platform gives no per-user folder ({0}); choose a file "
+               "with --prefs PATH",
+               SDL_GetError()));
     return {};
   }
   std::string path = std::string(dir) + kPrefsFile;
@@ -99,9 +100,10 @@ Attempt Configure(PrefsStore::Impl& s) {
     if (!mode) return Fail(s.db, rc, "cannot set the WAL journal");
     s.wal = ToLower(*mode) == "wal";
     if (!s.wal)
-      LogWarning(Format("preference store {0}: WAL journal not available (journal is {1}); writes stay "
-                        "durable but slower",
-                        s.path, *mode));
+      LogWarning(
+          Format("preference store {0}: WAL journal not available (journal is {1}); writes stay "
+                 "durable but slower",
+                 s.path, *mode));
   }
   int rc = prefs::Exec(s.db,
                        "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; "
@@ -175,9 +177,10 @@ OpenResult OpenMemory() {
 std::string HeldMessage(const std::string& path, const std::string& pid) {
   std::string holder = pid.empty() ? "another process" : "another process (pid " + pid + ")";
   if (pid == ToText(static_cast<int32_t>(::getpid()))) holder = "another store already open in this process";
-  return Format("the preference store {0} is in use by {1}; only one game may run on a store "
-                "(lock file {0}.lock)",
-                path, holder);
+  return Format(
+      "the preference store {0} is in use by {1}; only one game may run on a store "
+      "(lock file {0}.lock)",
+      path, holder);
 }
 }  // namespace
 
@@ -193,7 +196,8 @@ OpenResult PrefsStore::Open(std::string_view path) {
   impl->path = r.path;
   std::string detail;
   switch (impl->lock.Acquire(r.path + ".lock", detail)) {
-    case prefs::FileLock::Status::Locked: break;
+    case prefs::FileLock::Status::Locked:
+      break;
     case prefs::FileLock::Status::HeldByOther:
       r.lockedByOther = true;
       r.message = HeldMessage(r.path, detail);
@@ -207,12 +211,12 @@ OpenResult PrefsStore::Open(std::string_view path) {
     std::string error;
     auto aside = prefs::MoveAside(r.path, error);
     if (!aside) {
-      r.message = Format("the preference store {0} is damaged ({1}) and could not be moved aside: {2}",
-                         r.path, a.why, error);
+      r.message =
+          Format("the preference store {0} is damaged ({1}) and could not be moved aside: {2}", r.path, a.why, error);
       return r;
     }
-    LogError(Format("preference store {0} is damaged ({1}); moved it aside to {2} and started a fresh store",
-                    r.path, a.why, *aside));
+    LogError(Format("preference store {0} is damaged ({1}); moved it aside to {2} and started a fresh store", r.path,
+                    a.why, *aside));
     r.movedAsidePath = *aside;
     a = OpenDb(*impl);
   }
@@ -245,8 +249,8 @@ void PrefsStore::Impl::Close() {
     // Moves the whole log into the file and empties it, so the file alone holds every value.
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
-      LogWarning(Format("preference store {0}: final checkpoint failed ({1}); the values stay in its log",
-                        path, prefs::ErrorText(db, rc)));
+      LogWarning(Format("preference store {0}: final checkpoint failed ({1}); the values stay in its log", path,
+                        prefs::ErrorText(db, rc)));
   }
   CloseDb();
   lock.Release();

@@ -13,9 +13,12 @@ namespace ll {
 
 const char* PrefKindName(PrefKind kind) {
   switch (kind) {
-    case PrefKind::Int: return "int";
-    case PrefKind::Float: return "float";
-    case PrefKind::Text: return "text";
+    case PrefKind::Int:
+      return "int";
+    case PrefKind::Float:
+      return "float";
+    case PrefKind::Text:
+      return "text";
   }
   return "int";
 }
@@ -27,7 +30,7 @@ struct Row {
   int type{SQLITE_NULL};  // SQLite storage class of the value
   int64_t i{0};
   double d{0.0};
-  std::string text;       // filled for text values only
+  std::string text;  // filled for text values only
 };
 
 std::string ColumnText(sqlite3_stmt* s, int col) {
@@ -69,8 +72,10 @@ std::optional<std::string> AsText(Row&& r, bool& malformed) {
 std::string ValueText(sqlite3_stmt* s, int kind) {
   const int col = 2;
   int type = sqlite3_column_type(s, col);
-  if (kind == static_cast<int>(PrefKind::Int) && type == SQLITE_INTEGER) return ToText(static_cast<int64_t>(sqlite3_column_int64(s, col)));
-  if (kind == static_cast<int>(PrefKind::Float) && type == SQLITE_NULL) return ToText(std::numeric_limits<float>::quiet_NaN());
+  if (kind == static_cast<int>(PrefKind::Int) && type == SQLITE_INTEGER)
+    return ToText(static_cast<int64_t>(sqlite3_column_int64(s, col)));
+  if (kind == static_cast<int>(PrefKind::Float) && type == SQLITE_NULL)
+    return ToText(std::numeric_limits<float>::quiet_NaN());
   if (kind == static_cast<int>(PrefKind::Float) && type == SQLITE_FLOAT)
     return ToText(static_cast<float>(sqlite3_column_double(s, col)));
   return ColumnText(s, col);
@@ -242,11 +247,20 @@ namespace {
 void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
 }

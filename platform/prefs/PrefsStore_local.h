@@ -18,8 +18,8 @@ inline constexpr int32_t kPrefsSchemaVersion = 1;
 struct PrefsStore::Impl {
   std::string path;
   bool memory{false};
-  bool wal{false};                   // journal is WAL (file stores); the worker runs then
-  sqlite3* db{nullptr};              // nullptr once closed
+  bool wal{false};       // journal is WAL (file stores); the worker runs then
+  sqlite3* db{nullptr};  // nullptr once closed
   prefs::FileLock lock;
   prefs::Stmt get, upsert, erase, eraseAll, dump;
   std::unique_ptr<prefs::Checkpointer> worker;

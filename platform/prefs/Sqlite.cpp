@@ -1,6 +1,5 @@
-#include "platform/prefs/Sqlite_local.h"
-
 #include "platform/core/Format.h"
+#include "platform/prefs/Sqlite_local.h"
 
 namespace ll::prefs {
 
@@ -49,19 +48,44 @@ std::string ErrorText(sqlite3* db, int rc) {
   if (db && sqlite3_extended_errcode(db) == rc) text = sqlite3_errmsg(db);
   const char* name = "SQLITE_ERROR";
   switch (rc & 0xff) {
-    case SQLITE_CORRUPT: name = "SQLITE_CORRUPT"; break;
-    case SQLITE_NOTADB: name = "SQLITE_NOTADB"; break;
-    case SQLITE_BUSY: name = "SQLITE_BUSY"; break;
-    case SQLITE_LOCKED: name = "SQLITE_LOCKED"; break;
-    case SQLITE_IOERR: name = "SQLITE_IOERR"; break;
-    case SQLITE_FULL: name = "SQLITE_FULL"; break;
-    case SQLITE_CANTOPEN: name = "SQLITE_CANTOPEN"; break;
-    case SQLITE_READONLY: name = "SQLITE_READONLY"; break;
-    case SQLITE_NOMEM: name = "SQLITE_NOMEM"; break;
-    case SQLITE_PERM: name = "SQLITE_PERM"; break;
-    case SQLITE_CONSTRAINT: name = "SQLITE_CONSTRAINT"; break;
-    case SQLITE_MISUSE: name = "SQLITE_MISUSE"; break;
-    default: break;
+    case SQLITE_CORRUPT:
+      name = "SQLITE_CORRUPT";
+      break;
+    case SQLITE_NOTADB:
+      name = "SQLITE_NOTADB";
+      break;
+    case SQLITE_BUSY:
+      name = "SQLITE_BUSY";
+      break;
+    case SQLITE_LOCKED:
+      name = "SQLITE_LOCKED";
+      break;
+    case SQLITE_IOERR:
+      name = "SQLITE_IOERR";
+      break;
+    case SQLITE_FULL:
+      name = "SQLITE_FULL";
+      break;
+    case SQLITE_CANTOPEN:
+      name = "SQLITE_CANTOPEN";
+      break;
+    case SQLITE_READONLY:
+      name = "SQLITE_READONLY";
+      break;
+    case SQLITE_NOMEM:
+      name = "SQLITE_NOMEM";
+      break;
+    case SQLITE_PERM:
+      name = "SQLITE_PERM";
+      break;
+    case SQLITE_CONSTRAINT:
+      name = "SQLITE_CONSTRAINT";
+      break;
+    case SQLITE_MISUSE:
+      name = "SQLITE_MISUSE";
+      break;
+    default:
+      break;
   }
   return Format("{0} ({1}): {2}", name, rc, text);
 }

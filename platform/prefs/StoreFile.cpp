@@ -1,5 +1,3 @@
-#include "platform/prefs/StoreFile_local.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include <ctime>
 
 #include "platform/core/Format.h"
+#include "platform/prefs/StoreFile_local.h"
 
 namespace ll::prefs {
 

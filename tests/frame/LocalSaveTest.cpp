@@ -1,9 +1,8 @@
-#include "frame/LocalSave.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "frame/LocalSave.h"
 #include "platform/core/DateTime.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
@@ -11,7 +10,14 @@
 
 namespace save_fixture {
 // The shape of the game's task types, whose names are preference keys.
-enum class TaskType : int32_t { Nothing = 0, SignInDay = 1, GradeNum = 2, BestScore = 3, GameTimes = 4, ReliveTimes = 5 };
+enum class TaskType : int32_t {
+  Nothing = 0,
+  SignInDay = 1,
+  GradeNum = 2,
+  BestScore = 3,
+  GameTimes = 4,
+  ReliveTimes = 5
+};
 }  // namespace save_fixture
 
 template <>
@@ -38,7 +44,7 @@ TEST_F(LocalSaveTest, FreshStoreReadsEveryDefault) {
     const char* key;
     int32_t defaultValue;
   };
-  const Case ints[] = {{"CatchPower", 1}, {"Capacity", 1}, {"MoveSpeed", 1}, {"CatchRange", 1}, {"Rope", 1},
+  const Case ints[] = {{"CatchPower", 1}, {"Capacity", 1}, {"MoveSpeed", 1}, {"CatchRange", 1},    {"Rope", 1},
                        {"Gold", 0},       {"Fur", 0},      {"Diamond", 0},   {"REMOVE_NO_KEY", -1}};
   for (const Case& c : ints) EXPECT_EQ(LocalSave::GetInt(c.key, c.defaultValue), c.defaultValue) << c.key;
   EXPECT_TRUE(LocalSave::GetBool("OpenMusic", true));

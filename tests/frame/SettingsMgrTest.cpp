@@ -1,8 +1,7 @@
-#include "frame/SettingsMgr.h"
-
 #include <gtest/gtest.h>
 
 #include "frame/LocalSave.h"
+#include "frame/SettingsMgr.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 

@@ -1,5 +1,5 @@
 // Values, kinds, the dump and the current store, on memory stores (file behaviour lives in
-// PrefsFileTest.cpp).
+// PrefsOpenTest.cpp).
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -37,8 +37,15 @@ TEST(PrefsValues, IntsRoundTripAsInts) {
 
 TEST(PrefsValues, FloatsRoundTripBitForBit) {
   auto s = OpenMemory();
-  const float cases[] = {0.f, 1.5f, 0.1f, -2.75f, 3.4028235e38f, 1.17549435e-38f, 1.4e-45f,
-                         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const float cases[] = {0.f,
+                         1.5f,
+                         0.1f,
+                         -2.75f,
+                         3.4028235e38f,
+                         1.17549435e-38f,
+                         1.4e-45f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
   for (float v : cases) {
     ASSERT_TRUE(s->SetFloat("f", v));
     EXPECT_EQ(Bits(s->GetFloat("f", 9.f)), Bits(v)) << v;
@@ -57,8 +64,8 @@ TEST(PrefsValues, NaNStaysAFloatNaN) {
 
 TEST(PrefsValues, TextsKeepEveryByte) {
   auto s = OpenMemory();
-  const std::string cases[] = {"", "plain", "中文 text", "tab\tand\nline", std::string("nul\0inside", 10),
-                               std::string(5000, 'x')};
+  const std::string cases[] = {
+      "", "plain", "中文 text", "tab\tand\nline", std::string("nul\0inside", 10), std::string(5000, 'x')};
   for (const std::string& v : cases) {
     ASSERT_TRUE(s->SetString("t", v));
     EXPECT_EQ(s->GetString("t", "default"), v);
