@@ -1,6 +1,10 @@
 #include "frame/AnimText.h"
 #include "frame/Registration.h"
+#include "frame/SoundMgr.h"
 #include "platform/scene/Template.h"
 
 // Component types of frame/ that templates may name.
-void RegisterFrameComponents() { ll::ComponentRegistry::Add<AnimText>("AnimText"); }
+void RegisterFrameComponents() {
+  ll::ComponentRegistry::Add<AnimText>("AnimText");
+  ll::ComponentRegistry::Add<SoundMgr>("SoundMgr");
+}

@@ -1,0 +1,38 @@
+// SoundMgr: the sound player, a component singleton on the Launch object. Its child objects
+// "musicBg" (a looping source for the background music) and "soundGo" (one-shot effects) are
+// made when the component is created. Repeats of one effect within playCD seconds of game time
+// are dropped. Main thread only.
+#pragma once
+#include <map>
+#include <string>
+
+#include "frame/Singleton.h"
+#include "platform/audio/Audio.h"
+
+class SoundMgr : public SingletonComponent<SoundMgr> {
+ public:
+  // Loads "Sound/" + _name and loops it on bgSource; a missing clip changes nothing.
+  void PlayMusic(const std::string& _name);
+  // Plays "Sound/" + _name once on soundSource, unless the same name started less than
+  // playCD seconds ago (the start time is noted even when the clip is missing).
+  void PlaySound(const std::string& _name);
+  // Length in seconds of bgSource's clip (0 without one).
+  float GetMusicLength() const;
+  // bgSource volume: 0 when `close`, else `vol`.
+  void SetMusicVol(float vol, bool close);
+  // soundSource volume: 0 when `close`, else `vol`.
+  void SetSoundVo(float vol, bool close);
+
+  ll::AudioSource* bgSource() const { return m_bgSource.get(); }
+  ll::AudioSource* soundSource() const { return m_soundSource.get(); }
+
+  std::map<std::string, double> playRecord;  // effect name -> last start, game time in seconds
+  float playCD{0.1f};
+
+ protected:
+  void OnSingletonAwake() override;
+
+ private:
+  ll::Ref<ll::AudioSource> m_bgSource;
+  ll::Ref<ll::AudioSource> m_soundSource;
+};

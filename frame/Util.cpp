@@ -1,0 +1,26 @@
+#include "frame/Util.h"
+
+namespace {
+void SetPosAxis(ll::GameObject* go, int axis, float v) {
+  if (!go) return;
+  glm::vec3 p = go->transform().localPosition();
+  p[axis] = v;
+  go->transform().SetLocalPosition(p);
+}
+void SetRotAxis(ll::GameObject* go, int axis, float v) {
+  if (!go) return;
+  glm::vec3 e = go->transform().localEulerAngles();
+  e[axis] = v;
+  go->transform().SetLocalEulerAngles(e);
+}
+}  // namespace
+
+void Util::SetPosX(ll::GameObject* go, float x) { SetPosAxis(go, 0, x); }
+void Util::SetPosY(ll::GameObject* go, float y) { SetPosAxis(go, 1, y); }
+void Util::SetPosZ(ll::GameObject* go, float z) { SetPosAxis(go, 2, z); }
+void Util::SetRotX(ll::GameObject* go, float degrees) { SetRotAxis(go, 0, degrees); }
+void Util::SetRotY(ll::GameObject* go, float degrees) { SetRotAxis(go, 1, degrees); }
+void Util::SetRotZ(ll::GameObject* go, float degrees) { SetRotAxis(go, 2, degrees); }
+void Util::SetScale(ll::GameObject* go, float scale) {
+  if (go) go->transform().SetLocalScale(glm::vec3(scale));
+}

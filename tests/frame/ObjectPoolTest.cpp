@@ -1,0 +1,136 @@
+#include "frame/ObjectPool.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class ObjectPoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ll::ResetEverything();
+    ll::ClearTemplateCache();
+    dir = fs::temp_directory_path() / ("ll_pool_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Prefab" / "FX");
+    std::ofstream(dir / "Prefab" / "Coin.json") << R"({"name":"Coin","position":[1,2,3],"rotation":[0,90,0]})";
+    std::ofstream(dir / "Prefab" / "FX" / "Spark.json") << R"({"name":"Spark","children":[{"name":"glow"}]})";
+    oldRoot = ll::res::Root();
+    ll::res::SetRoot(dir.string());
+    ObjectPool::Instance().Init();
+  }
+  void TearDown() override {
+    ll::res::SetRoot(oldRoot);
+    ll::ClearTemplateCache();
+    fs::remove_all(dir);
+    ll::ResetEverything();
+  }
+  ObjectPool& pool() { return ObjectPool::Instance(); }
+  fs::path dir;
+  std::string oldRoot;
+};
+}  // namespace
+
+TEST_F(ObjectPoolTest, InitMakesThePoolRoot) {
+  ASSERT_NE(pool().GetTrans(), nullptr);
+  EXPECT_EQ(pool().GetTrans(), ll::Scene::Main().FindRoot("Pool"));
+  EXPECT_EQ(pool().PoolTrans(), pool().GetTrans());
+}
+
+TEST_F(ObjectPoolTest, NewCopiesAreNamedPlacedAndReset) {
+  ll::GameObject* a = pool().Get("Coin");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->name(), "Coin(Clone)");
+  EXPECT_EQ(a->parent(), pool().GetTrans());
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.f));
+  EXPECT_NEAR(a->transform().localEulerAngles().y, 0.f, 1e-3);
+
+  ll::GameObject* holder = ll::Scene::Main().CreateObject("Holder");
+  ll::GameObject* b = pool().Get("Coin", holder, false);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->parent(), holder);
+  EXPECT_EQ(b->transform().localPosition(), glm::vec3(1, 2, 3)) << "the template pose stays without reset";
+
+  ll::GameObject* s = pool().Get("FX", "Spark", holder);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name(), "Spark(Clone)");
+  EXPECT_NE(s->Find("glow"), nullptr);
+  EXPECT_EQ(pool().GODic.count("Spark"), 1u) << "remembered under the template name";
+  ll::GameObject* s2 = pool().Get("FX", "Spark");
+  ASSERT_NE(s2, nullptr);
+  EXPECT_EQ(s2->parent(), pool().GetTrans());
+}
+
+TEST_F(ObjectPoolTest, RecycledObjectsComeBackBeforeNewOnesAreBuilt) {
+  ll::GameObject* a = pool().Get("Coin");
+  ll::GameObject* holder = ll::Scene::Main().CreateObject("Holder");
+  a->SetParent(holder);
+  a->transform().SetLocalPosition(glm::vec3(9, 9, 9));
+  EXPECT_EQ(pool().Recycle(a, true), a);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(a->parent(), pool().GetTrans());
+  pool().Recycle(a, true);  // a second recycle does not file it twice
+  EXPECT_EQ(pool().ParkedCount("Coin(Clone)"), 1);
+
+  ll::GameObject* again = pool().Get("Coin", holder);
+  EXPECT_EQ(again, a);
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_EQ(a->parent(), holder);
+  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.f));
+
+  // The template is kept: a new copy needs no file any more.
+  fs::remove(dir / "Prefab" / "Coin.json");
+  ll::ClearTemplateCache();
+  ll::GameObject* fresh = pool().Get("Coin");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, a);
+
+  // Recycle without reset keeps the parent.
+  pool().Recycle(fresh, false);
+  EXPECT_EQ(fresh->parent(), pool().GetTrans());
+  pool().Recycle(again, false);
+  EXPECT_EQ(again->parent(), holder);
+  EXPECT_FALSE(again->activeSelf());
+}
+
+TEST_F(ObjectPoolTest, MissingTemplatesAndVanishedObjectsAreHandled) {
+  ll::LogCapture cap;
+  ll::SetLogStderrEnabled(false);
+  EXPECT_EQ(pool().Get("Nope"), nullptr);
+  EXPECT_EQ(pool().Get("FX", "Nope"), nullptr);
+  EXPECT_EQ(pool().Recycle(nullptr), nullptr);
+  ll::SetLogStderrEnabled(true);
+  EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope"));
+  EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_UIPrefab from Prefab/FX/Nope"));
+
+  // Parked objects die with the pool root's scene; Get then builds a new one.
+  ll::GameObject* a = pool().Get("Coin");
+  pool().Recycle(a);
+  ll::Scene::Main().UnloadSceneObjects();
+  EXPECT_EQ(pool().GetTrans(), nullptr);
+  EXPECT_EQ(pool().ParkedCount("Coin(Clone)"), 0);
+  ll::GameObject* b = pool().Get("Coin");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->parent(), nullptr) << "no pool root left: a root object";
+  EXPECT_TRUE(b->activeSelf());
+}
+
+TEST_F(ObjectPoolTest, ClearForgetsButKeepsTheObjects) {
+  ll::GameObject* a = pool().Get("Coin");
+  pool().Recycle(a);
+  pool().Clear();
+  EXPECT_TRUE(pool().poolDic.empty());
+  EXPECT_TRUE(pool().GODic.empty());
+  EXPECT_TRUE(pool().allPoolDic.empty());
+  EXPECT_FALSE(a->IsDestroyed());
+  EXPECT_NE(pool().Get("Coin"), a);
+}
