@@ -2,6 +2,7 @@
 
 #include "frame/RefAnimal.h"
 #include "frame/RefShop.h"
+#include "platform/routine/RoutineRunner.h"
 #include "platform/scene/Scene.h"
 
 RefDataMgr::RefDataMgr() {
@@ -18,8 +19,13 @@ void RefDataMgr::InitBasic() {
   LoadGeneric(RefAnimal::cacheMap);
 }
 
-void RefDataMgr::Init() {
+ll::Routine RefDataMgr::Init() {
   ll::LogInfo("RefDataMgr Init Start!!!");
-  // The list of table routines is empty: the shop and animal tables load in InitBasic.
+  // By index and by copy: a routine may add makers while an earlier one runs.
+  for (size_t i = 0; i < initRoutines.size(); ++i) {
+    std::function<ll::Routine()> make = initRoutines[i];
+    const ll::RoutineHandle h = ll::RoutineRunner::Main().Start(make(), "RefDataMgr.Init");
+    co_await h;
+  }
   ll::LogInfo("RefDataMgr Init End!!!");
 }

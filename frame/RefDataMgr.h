@@ -3,16 +3,20 @@
 // parsed. Start-up calls InitBasic (shop, then animal) before any manager's Init.
 // Main thread only.
 //
-// Index: BaseRefDataMgr<T> (pendings, LoadGeneric), RefDataMgr (InitBasic, Init).
+// Index: BaseRefDataMgr<T> (pendings, LoadGeneric, Co_LoadGeneric), RefDataMgr (InitBasic,
+//        Init, initRoutines).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "frame/D2TableMgr.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/Singleton.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/routine/Routine.h"
 
 template <typename T>
 class BaseRefDataMgr : public Singleton<T> {
@@ -32,6 +36,13 @@ class BaseRefDataMgr : public Singleton<T> {
       if (D2TableMgr::LoadByTable(_table, rows)) --pendings;
     });
   }
+  // LoadGeneric as a routine: requests the load, then resumes once per frame until no table
+  // is pending. `_table` must outlive the routine (the row maps live for the process).
+  template <typename K, typename R>
+  static ll::Routine Co_LoadGeneric(RefCache<K, R>& _table) {
+    LoadGeneric(_table);
+    while (pendings > 0) co_await ll::NextFrame{};
+  }
 };
 
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
@@ -40,7 +51,12 @@ class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
   // Loads the shop table into RefShop::cacheMap, then the animal table into
   // RefAnimal::cacheMap, both synchronously.
   void InitBasic();
-  // Logs "RefDataMgr Init Start!!!", runs the (empty) list of table routines, then logs
-  // "RefDataMgr Init End!!!". Start-up uses InitBasic instead.
-  void Init();
+  // A routine: logs "RefDataMgr Init Start!!!", starts each routine of initRoutines on the
+  // routine runner one after the other, waiting for each to end, then logs
+  // "RefDataMgr Init End!!!". Start it with ll::RoutineRunner::Main().Start(...). Start-up
+  // uses InitBasic instead.
+  ll::Routine Init();
+
+  // Makers of the table routines Init runs; empty (the start-up tables load in InitBasic).
+  std::vector<std::function<ll::Routine()>> initRoutines;
 };

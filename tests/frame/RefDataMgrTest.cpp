@@ -11,6 +11,8 @@
 #include "frame/RefSign.h"
 #include "frame/RefTask.h"
 #include "platform/core/Log.h"
+#include "platform/routine/RoutineRunner.h"
+#include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 
@@ -116,11 +118,29 @@ TEST_F(RefDataMgrTest, DamagedTablesLoadWhatIsSoundAndReportTheRest) {
   EXPECT_EQ(RefDataMgr::pendings, 0);
 }
 
-TEST_F(RefDataMgrTest, InitLogsItsTwoLines) {
-  RefDataMgr::Instance().Init();
+TEST_F(RefDataMgrTest, InitWithItsEmptyListLogsBothLinesAndEnds) {
+  const ll::RoutineHandle h = ll::RoutineRunner::Main().Start(RefDataMgr::Instance().Init());
   const int start = log.IndexOf("RefDataMgr Init Start!!!");
   ASSERT_GE(start, 0);
   EXPECT_EQ(log.IndexOf("RefDataMgr Init End!!!"), start + 1);
+  EXPECT_FALSE(ll::RoutineRunner::Main().IsRunning(h));
+}
+
+TEST_F(RefDataMgrTest, InitRunsItsRoutinesOneAfterTheOther) {
+  RootGuard root(std::string(LL_TEST_FIXTURES) + "/tables");
+  RefDataMgr& mgr = RefDataMgr::Instance();
+  mgr.initRoutines.push_back([] { return RefDataMgr::Co_LoadGeneric(RefSign::cacheMap); });
+  mgr.initRoutines.push_back([] { return RefDataMgr::Co_LoadGeneric(RefTask::cacheMap); });
+  const ll::RoutineHandle h = ll::RoutineRunner::Main().Start(mgr.Init());
+  for (int frame = 0; frame < 5 && ll::RoutineRunner::Main().IsRunning(h); ++frame) ll::RunFrame(0.1f);
+  EXPECT_FALSE(ll::RoutineRunner::Main().IsRunning(h));
+  EXPECT_EQ(RefSign::cacheMap.size(), 7u);
+  EXPECT_EQ(RefTask::cacheMap.size(), 5u);
+  const int sign = log.IndexOf("LoadTable:<sign> end !!! cnt:7");
+  const int task = log.IndexOf("LoadTable:<task> start ...");
+  ASSERT_GE(sign, 0);
+  EXPECT_LT(sign, task);
+  EXPECT_GT(log.IndexOf("RefDataMgr Init End!!!"), log.IndexOf("LoadTable:<task> end !!! cnt:5"));
 }
 
 }  // namespace
