@@ -25,16 +25,17 @@ float Mix(float a, float b, float p) { return a + (b - a) * p; }
 
 // Reads the start value of `t` from its target (resolved alive, or nullptr for FloatStep).
 void Capture(TweenData& t, Object* obj) {
-  auto* go = static_cast<GameObject*>(obj);
+  // Transform kinds were created with a GameObject target; the others with any object.
+  auto go = [obj] { return static_cast<GameObject*>(obj); };
   switch (t.kind) {
-    case TweenKind::Move: t.from = V4(go->transform().position()); break;
-    case TweenKind::LocalMove: t.from = V4(go->transform().localPosition()); break;
-    case TweenKind::MoveY: t.from.x = go->transform().position().y; break;
-    case TweenKind::LocalMoveY: t.from.x = go->transform().localPosition().y; break;
-    case TweenKind::Scale: t.from = V4(go->transform().localScale()); break;
+    case TweenKind::Move: t.from = V4(go()->transform().position()); break;
+    case TweenKind::LocalMove: t.from = V4(go()->transform().localPosition()); break;
+    case TweenKind::MoveY: t.from.x = go()->transform().position().y; break;
+    case TweenKind::LocalMoveY: t.from.x = go()->transform().localPosition().y; break;
+    case TweenKind::Scale: t.from = V4(go()->transform().localScale()); break;
     case TweenKind::Rotate:
     case TweenKind::LocalRotate: {
-      const glm::quat f = t.kind == TweenKind::Rotate ? go->transform().rotation() : go->transform().localRotation();
+      const glm::quat f = t.kind == TweenKind::Rotate ? go()->transform().rotation() : go()->transform().localRotation();
       glm::quat to = ToQuat(t.to);
       if (glm::dot(f, to) < 0.f) to = -to;  // same rotation, the short way round
       t.from = FromQuat(f);
@@ -50,7 +51,15 @@ void Capture(TweenData& t, Object* obj) {
 
 // Writes the value of `t` at eased progress `p` (the exact end value when `end`).
 void Apply(TweenData& t, Object& obj, float p, bool end) {
-  auto& tr = static_cast<GameObject&>(obj).transform();
+  if (t.kind == TweenKind::Vec2) {
+    t.vec2Set(obj, end ? glm::vec2(t.to) : glm::mix(glm::vec2(t.from), glm::vec2(t.to), p));
+    return;
+  }
+  if (t.kind == TweenKind::FloatProp) {
+    t.floatSet(obj, end ? t.to.x : Mix(t.from.x, t.to.x, p));
+    return;
+  }
+  Transform& tr = static_cast<GameObject&>(obj).transform();  // the remaining kinds target objects
   switch (t.kind) {
     case TweenKind::Move: tr.SetPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p)); break;
     case TweenKind::LocalMove: tr.SetLocalPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p)); break;
@@ -77,9 +86,7 @@ void Apply(TweenData& t, Object& obj, float p, bool end) {
       break;
     }
     case TweenKind::Vec2:
-      t.vec2Set(obj, end ? glm::vec2(t.to) : glm::mix(glm::vec2(t.from), glm::vec2(t.to), p));
-      break;
-    case TweenKind::FloatProp: t.floatSet(obj, end ? t.to.x : Mix(t.from.x, t.to.x, p)); break;
+    case TweenKind::FloatProp:
     case TweenKind::FloatStep:
     case TweenKind::Sequence: break;
   }
