@@ -1,6 +1,18 @@
 #include "frame/Registration.h"
-
 #include "platform/scene/Template.h"
+#include "windows/BattleWindow.h"
+#include "windows/GameOverWindow.h"
+#include "windows/LoadingWindow.h"
+#include "windows/PauseWindow.h"
+#include "windows/UIRootTwoD.h"
+#include "windows/WindowInfo.h"
 
 // Component types of windows/ that templates may name.
-void RegisterWindowComponents() {}
+void RegisterWindowComponents() {
+  ll::ComponentRegistry::Add<WindowInfo>("WindowInfo");
+  ll::ComponentRegistry::Add<UIRootTwoD>("UIRootTwoD");
+  ll::ComponentRegistry::Add<LoadingWindow>("LoadingWindow");
+  ll::ComponentRegistry::Add<BattleWindow>("BattleWindow");
+  ll::ComponentRegistry::Add<GameOverWindow>("GameOverWindow");
+  ll::ComponentRegistry::Add<PauseWindow>("PauseWindow");
+}

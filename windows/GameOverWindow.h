@@ -1,0 +1,6 @@
+// GameOverWindow: the screen of the GameOver state. Every hook is the default (OnClose releases the mask and hides
+// the window); what it shows is its template. Main thread only.
+#pragma once
+#include "windows/BaseWindow.h"
+
+class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {};

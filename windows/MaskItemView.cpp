@@ -1,0 +1,20 @@
+#include "windows/MaskItemView.h"
+
+#include "platform/scene/GameObject.h"
+
+void MaskItemView::SetData(ll::GameObject* winTR) {
+  ll::GameObject* go = m_itemGO.get();
+  if (!go || !winTR) return;
+  go->SetName("Mask");
+  go->SetParent(winTR->parent(), false);
+  // From the end of the layer, inserting at the window's index puts the mask directly below it.
+  go->SetAsLastSibling();
+  go->SetSiblingIndex(winTR->GetSiblingIndex());
+  State = UIMaskState::Use;
+  go->SetActive(true);
+}
+
+void MaskItemView::ClearData() {
+  State = UIMaskState::None;
+  if (ll::GameObject* go = m_itemGO.get()) go->SetActive(false);
+}

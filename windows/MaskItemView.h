@@ -1,0 +1,24 @@
+// MaskItemView: one pooled dimming mask object of the window manager. Main thread only.
+#pragma once
+#include "platform/scene/Object.h"
+#include "windows/WindowInfo.h"
+
+namespace ll {
+class GameObject;
+}
+
+class MaskItemView {
+ public:
+  explicit MaskItemView(ll::GameObject* _itemGO) : m_itemGO(_itemGO) {}
+
+  ll::GameObject* ItemGO() const { return m_itemGO.get(); }
+  UIMaskState State{UIMaskState::None};
+
+  // Puts the mask directly below the window `winTR` in the window's layer and shows it.
+  void SetData(ll::GameObject* winTR);
+  // Frees the mask: hidden, back in the pool.
+  void ClearData();
+
+ private:
+  ll::Ref<ll::GameObject> m_itemGO;
+};
