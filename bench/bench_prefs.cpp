@@ -1,7 +1,8 @@
 // Preference store write and read cost on a file store (in $TMPDIR, else /tmp).
 // Every write is a durable autocommit; each benchmark times every call on its own and reports
-// the median, p99 and maximum in microseconds (counters p50_us, p99_us, max_us) over a fixed
-// number of calls, enough to include many background checkpoints. Goal: write p99 < 200 us.
+// the median, p99 and maximum in microseconds (counters p50_us, p99_us, max_us) and the number
+// of calls over 200 us (over_200us), over a fixed number of calls, enough to include many
+// background checkpoints. Goal: write p99 < 200 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -61,6 +62,7 @@ void Report(benchmark::State& state, std::vector<double>& us) {
   state.counters["p50_us"] = at(0.50);
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = us.back();
+  state.counters["over_200us"] = static_cast<double>(us.end() - std::upper_bound(us.begin(), us.end(), 200.0));
 }
 
 // Times `call(i)` for every iteration; the timer covers the same calls.
