@@ -1,0 +1,91 @@
+#include "app/WindowPresenter.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/Runner.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+
+namespace ll::app {
+namespace {
+class WindowPresenter : public Presenter {
+ public:
+  explicit WindowPresenter(std::unique_ptr<Window> w) : m_window(std::move(w)) {}
+
+  bool PumpEvents() override {
+    m_window->PollEvents(m_events);
+    for (const WindowEvent& e : m_events) {
+      switch (e.type) {
+        case WindowEventType::Quit: return false;
+        case WindowEventType::Minimized: m_minimized = true; break;
+        case WindowEventType::Restored: m_minimized = false; break;
+        case WindowEventType::PointerDown:
+        case WindowEventType::PointerMove:
+          m_pressed = true;
+          m_position = e.position;
+          Input::Main().Feed(true, e.position);
+          break;
+        case WindowEventType::PointerUp:
+          m_pressed = false;
+          m_position = e.position;
+          Input::Main().Feed(false, e.position);
+          break;
+        case WindowEventType::Resized: break;
+      }
+    }
+    if (Screen::SleepTimeout() == Screen::NeverSleep) {
+      if (SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
+    } else if (!SDL_IsScreenSaverEnabled()) {
+      SDL_EnableScreenSaver();
+    }
+    return true;
+  }
+  bool Minimized() const override { return m_minimized || m_window->IsMinimized(); }
+  void WaitEvents() override { m_window->WaitEvents(250); }
+  void Present() override { m_window->Render(Scene::Main()); }
+  bool Screenshot(const std::string& path) override { return m_window->Screenshot(path); }
+  glm::ivec2 ScreenSize() const override { return m_window->DrawableSize(); }
+  void SetAudioPaused(bool paused) override {
+    AudioDevice& d = GetAudioDevice();
+    if (d.IsPaused() != paused) d.SetPaused(paused);
+  }
+
+ private:
+  std::unique_ptr<Window> m_window;
+  std::vector<WindowEvent> m_events;
+  bool m_minimized{false};
+  bool m_pressed{false};
+  glm::vec2 m_position{0.f};
+};
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  WindowOptions wo;
+  wo.fullscreen = options.fullscreen;
+  wo.title = "Lassoland";
+  if (options.screen != glm::ivec2(750, 1334)) {
+    wo.width = options.screen.x;
+    wo.height = options.screen.y;
+  }
+  // A screenshot run draws exactly what the frames produced, without waiting for the display.
+  if (!options.screenshot.empty()) wo.vsync = false;
+  std::unique_ptr<Window> window = Window::Create(wo);
+  if (!window) {
+    std::fputs("lassoland: cannot open a window (no display or no OpenGL 3.3); try --headless\n", stderr);
+    return 1;
+  }
+  SelectAudioDevice(false);
+  WindowPresenter presenter(std::move(window));
+  int status = Run(options, &presenter);
+  SetAudioDevice(nullptr);
+  return status;
+}
+
+}  // namespace ll::app
