@@ -261,8 +261,9 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats
 // ---- lit passes ----
 void SceneRenderer::SetLitUniforms(const Camera& camera, const glm::mat4& lightViewProj, bool shadows) {
   const DirectionalLight* light = DirectionalLight::Main();
-  const glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(0.95f, 0.92f, 0.85f);
-  const glm::vec3 ambient = light ? Rgb(light->ambient) : glm::vec3(0.5f, 0.54f, 0.62f);
+  // Without a light component the scene gets the component's default sun.
+  const glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(1.f, 0.96f, 0.88f) * 0.72f;
+  const glm::vec3 ambient = light ? Rgb(light->ambient) : glm::vec3(0.42f, 0.45f, 0.52f);
   const float strength = light ? light->shadowStrength : 0.45f;
   const GLuint p = m_litProgram;
   glUseProgram(p);

@@ -1,5 +1,5 @@
 // DirectionalLight: the sun of the scene. Template fields: "direction" [x,y,z] (world, the way
-// the light travels; normalised, straight down when zero), "color", "intensity" (1),
+// the light travels; normalised, straight down when zero), "color", "intensity" (0.72),
 // "ambient" (the soft light every surface gets, a colour), "shadows" (true),
 // "shadowStrength" (0..1, 0.45). Main thread only.
 #pragma once
@@ -16,9 +16,9 @@ class DirectionalLight : public Component {
   ~DirectionalLight() override { m_list.Leave(); }
 
   glm::vec3 direction{-0.35f, -1.f, 0.45f};
-  glm::vec4 color{1.f, 0.97f, 0.9f, 1.f};
-  float intensity{1.f};
-  glm::vec4 ambient{0.52f, 0.56f, 0.64f, 1.f};
+  glm::vec4 color{1.f, 0.96f, 0.88f, 1.f};
+  float intensity{0.72f};
+  glm::vec4 ambient{0.42f, 0.45f, 0.52f, 1.f};
   bool shadows{true};
   float shadowStrength{0.45f};
 

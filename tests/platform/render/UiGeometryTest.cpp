@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/UiGeometry.h"
+#include "platform/render/Window.h"
+
+using namespace ll;
+using namespace ll::render;
+
+namespace {
+using F = Image::FillMethod;
+
+float Area(const UiMesh& m) {
+  float a = 0.f;
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    glm::vec2 p0(m.vertices[m.indices[i]].pos), p1(m.vertices[m.indices[i + 1]].pos), p2(m.vertices[m.indices[i + 2]].pos);
+    a += std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) * 0.5f;
+  }
+  return a;
+}
+
+UiRect Bounds(const UiMesh& m) {
+  UiRect b{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (const UiVertex& v : m.vertices) {
+    b.min = glm::min(b.min, glm::vec2(v.pos));
+    b.max = glm::max(b.max, glm::vec2(v.pos));
+  }
+  return b;
+}
+
+const UiRect kSquare{{0, 0}, {100, 100}};
+const glm::mat4 kId(1.f);
+}  // namespace
+
+TEST(UiGeometryTest, LinearFillsCoverTheirShareFromTheOrigin) {
+  struct Case {
+    F fill;
+    int origin;
+    float amount;
+    UiRect expect;
+  };
+  const Case cases[] = {
+      {F::Horizontal, 0, 0.25f, {{0, 0}, {25, 100}}},  {F::Horizontal, 1, 0.25f, {{75, 0}, {100, 100}}},
+      {F::Vertical, 0, 0.6f, {{0, 0}, {100, 60}}},     {F::Vertical, 1, 0.6f, {{0, 40}, {100, 100}}},
+      {F::Horizontal, 0, 1.5f, {{0, 0}, {100, 100}}},  // clamped
+  };
+  for (const Case& c : cases) {
+    UiMesh m;
+    ImageShape s;
+    s.fill = c.fill;
+    s.fillOrigin = c.origin;
+    s.fillAmount = c.amount;
+    AppendImage(m, kId, kSquare, s, 0xFFFFFFFFu, UiMode::Sprite);
+    UiRect b = Bounds(m);
+    for (int a = 0; a < 2; ++a) {
+      EXPECT_NEAR(b.min[a], c.expect.min[a], 1e-3f);
+      EXPECT_NEAR(b.max[a], c.expect.max[a], 1e-3f);
+    }
+    // The picture is cut, not squeezed: uv follows the position.
+    for (const UiVertex& v : m.vertices) EXPECT_NEAR(v.uv.x * 100.f, v.pos.x, 1e-3f);
+  }
+  UiMesh empty;
+  ImageShape s;
+  s.fill = F::Horizontal;
+  s.fillAmount = 0.f;
+  AppendImage(empty, kId, kSquare, s, 0xFFFFFFFFu, UiMode::Flat);
+  EXPECT_TRUE(empty.indices.empty());
+}
+
+TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
+  for (float amount : {0.125f, 0.25f, 0.5f, 0.75f, 0.9f, 1.f}) {
+    UiMesh m;
+    ImageShape s;
+    s.fill = F::Radial360;
+    s.fillAmount = amount;
+    AppendImage(m, kId, kSquare, s, 0xFFFFFFFFu, UiMode::Flat);
+    if (amount == 0.9f) {
+      EXPECT_GT(Area(m), 0.75f * 10000.f);
+      EXPECT_LT(Area(m), 10000.f);
+    } else {
+      EXPECT_NEAR(Area(m), amount * 10000.f, 1.f) << amount;
+    }
+  }
+  // A quarter from the bottom: clockwise covers the lower left, counter-clockwise the lower right.
+  for (bool cw : {true, false}) {
+    UiMesh m;
+    ImageShape s;
+    s.fill = F::Radial360;
+    s.fillAmount = 0.25f;
+    s.clockwise = cw;
+    AppendImage(m, kId, kSquare, s, 0xFFFFFFFFu, UiMode::Flat);
+    UiRect b = Bounds(m);
+    EXPECT_NEAR(b.max.y, 50.f, 1e-3f);
+    if (cw) { EXPECT_NEAR(b.max.x, 50.f, 1e-3f); }
+    else { EXPECT_NEAR(b.min.x, 50.f, 1e-3f); }
+  }
+  // Origin top (2), a half: clockwise takes the right half.
+  UiMesh m;
+  ImageShape s;
+  s.fill = F::Radial360;
+  s.fillOrigin = 2;
+  s.fillAmount = 0.5f;
+  AppendImage(m, kId, kSquare, s, 0xFFFFFFFFu, UiMode::Flat);
+  EXPECT_NEAR(Bounds(m).min.x, 50.f, 1e-3f);
+  EXPECT_NEAR(Area(m), 5000.f, 1.f);
+}
+
+TEST(UiGeometryTest, NineSliceKeepsCornersAndShrinksOnSmallRects) {
+  ImageShape s;
+  s.spriteSize = {40, 40};
+  s.border = {10, 10, 10, 10};
+  UiMesh m;
+  AppendImage(m, kId, UiRect{{0, 0}, {200, 80}}, s, 0xFFFFFFFFu, UiMode::Sprite);
+  ASSERT_EQ(m.indices.size(), 9u * 6u);
+  // The first cell is the bottom-left corner: 10 x 10 units with a quarter of the picture.
+  EXPECT_EQ(glm::vec2(m.vertices[2].pos), glm::vec2(10, 10));
+  EXPECT_EQ(m.vertices[2].uv, glm::vec2(0.25f, 0.25f));
+  EXPECT_NEAR(Area(m), 200.f * 80.f, 1e-2f);
+  // A rect smaller than both borders: corners shrink, nothing overlaps or inverts.
+  UiMesh small;
+  AppendImage(small, kId, UiRect{{0, 0}, {10, 10}}, s, 0xFFFFFFFFu, UiMode::Sprite);
+  EXPECT_NEAR(Area(small), 100.f, 1e-3f);
+  EXPECT_EQ(small.indices.size(), 4u * 6u);
+}
+
+TEST(UiGeometryTest, PreserveAspectMatrixAndColourPacking) {
+  ImageShape s;
+  s.spriteSize = {50, 100};
+  s.preserveAspect = true;
+  UiRect r = ImageRect(UiRect{{0, 0}, {200, 100}}, s);
+  EXPECT_EQ(r.min, glm::vec2(75, 0));
+  EXPECT_EQ(r.max, glm::vec2(125, 100));
+  // The target matrix maps element units (here: x2 and a shift, like pixels per unit).
+  UiMesh m;
+  glm::mat4 t(1.f);
+  t[0][0] = 2.f;
+  t[1][1] = 2.f;
+  t[3] = glm::vec4(5, 7, 0, 1);
+  AppendQuad(m, t, UiRect{{0, 0}, {10, 20}}, {0, 0}, {1, 1}, PackColor({1, 0.5f, 0, 1}), UiMode::Flat);
+  EXPECT_EQ(glm::vec2(m.vertices[2].pos), glm::vec2(25, 47));
+  EXPECT_EQ(m.vertices[0].color, 0xFF0080FFu);
+  EXPECT_EQ(PackColor({2.f, -1.f, 0.f, 0.f}), 0x000000FFu);  // clamped
+}
+
+TEST(WindowHelpersTest, ReferenceFitsTheDisplayAndPointsMapToPixelsBottomUp) {
+  EXPECT_EQ(FitReferenceSize({1920, 1080}), glm::ivec2(558, 993));
+  EXPECT_EQ(FitReferenceSize({3840, 2160}), glm::ivec2(750, 1334));  // never above the reference
+  EXPECT_EQ(FitReferenceSize({0, 0}), glm::ivec2(750, 1334));
+  // HiDPI: 2 pixels per point; the top-left point is the top row of pixels.
+  EXPECT_EQ(PointsToPixels({0, 0}, {375, 667}, {750, 1334}), glm::vec2(0, 1334));
+  EXPECT_EQ(PointsToPixels({100, 600}, {375, 667}, {750, 1334}), glm::vec2(200, 134));
+  EXPECT_EQ(PointsToPixels({10, 10}, {0, 0}, {100, 100}), glm::vec2(10, 90));
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestDisplay.h"
+#include "frame/Registration.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/visual/Camera.h"
+
+using namespace ll;
+
+namespace {
+const char* kWorld = R"({"name":"World","children":[
+  {"name":"Main Camera","tag":"MainCamera","position":[0,12,-14],"rotation":[25,0,0],
+   "components":[{"type":"Camera","fieldOfView":60,"clearColor":[0.5,0.75,0.95]}]},
+  {"name":"Sun","components":[{"type":"DirectionalLight","direction":[-0.3,-1,0.4]}]},
+  {"name":"Ground","components":[{"type":"MeshRenderer","shape":"plane","size":[60,1,60],"color":[0.3,0.75,0.3]}]},
+  {"name":"RedBox","position":[-4,1,0],"components":[{"type":"MeshRenderer","shape":"box","size":[2,2,2],"color":[0.9,0.1,0.1]}]},
+  {"name":"BlueBall","position":[4,1.2,0],"components":[{"type":"MeshRenderer","shape":"sphere","size":[2.4,2.4,2.4],"color":[0.1,0.2,0.95]}]},
+  {"name":"Rope","components":[{"type":"LineRenderer","points":[[-2,4,2],[2,4,2]],"width":0.5,"color":[1,0.9,0.1]}]},
+  {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+    {"name":"Badge","components":[{"type":"RectTransform","anchor":"top-left","anchoredPosition":[120,-120],"sizeDelta":[160,160]},
+                                  {"type":"Image","color":[1,0,1]}]},
+    {"name":"Half","components":[{"type":"RectTransform","anchor":"top-right","anchoredPosition":[-150,-120],"sizeDelta":[200,100]},
+                                 {"type":"Image","color":[1,0.5,0],"fillMethod":"Horizontal","fillAmount":0.5}]},
+    {"name":"Label","components":[{"type":"RectTransform","anchor":"bottom","anchoredPosition":[0,200],"sizeDelta":[700,140]},
+                                  {"type":"Text","text":"LASSO","fontSize":110,"color":[1,1,1],"bold":true},
+                                  {"type":"Outline","effectColor":[0,0,0,1],"effectDistance":[4,-4]}]}]}]})";
+
+struct Rgb {
+  int r, g, b;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!test::EnsureDisplay(why)) GTEST_SKIP() << "no display: " << why;
+    ResetEverything();
+    RegisterVisualComponents();
+    RegisterUiComponents();
+    WindowOptions o;
+    o.width = 375;
+    o.height = 667;
+    o.vsync = false;
+    o.title = "render test";
+    window = Window::Create(o);
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+    Input::Main().SetScreenSize(window->DrawableSize());
+  }
+  void TearDown() override {
+    window.reset();
+    ResetEverything();
+  }
+  Rgb At(glm::vec2 bottomUp) const {
+    const int x = std::clamp(static_cast<int>(bottomUp.x), 0, size.x - 1);
+    const int y = std::clamp(size.y - 1 - static_cast<int>(bottomUp.y), 0, size.y - 1);
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  std::unique_ptr<Window> window;
+  std::vector<uint8_t> pixels;
+  glm::ivec2 size{0};
+};
+}  // namespace
+
+TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
+  auto t = ParseTemplate("world", kWorld);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(Instantiate(*t));
+  window->Render(Scene::Main());
+  ASSERT_TRUE(window->ReadPixels(pixels, size));
+  ASSERT_EQ(size, window->DrawableSize());
+  const glm::vec2 screen(size);
+  const float ppu = screen.x / 750.f;  // UI pixels per layout unit
+  Camera* cam = Camera::Main();
+  ASSERT_TRUE(cam);
+
+  auto proj = [&](glm::vec3 w) { return glm::vec2(cam->WorldToScreenPoint(w, screen)); };
+  Rgb red = At(proj({-4, 1.2f, -0.5f}));
+  EXPECT_GT(red.r, 120);
+  EXPECT_GT(red.r, red.g * 2);
+  EXPECT_GT(red.r, red.b * 2);
+  Rgb blue = At(proj({4, 1.2f, -0.8f}));
+  EXPECT_GT(blue.b, 120);
+  EXPECT_GT(blue.b, blue.r * 2);
+  Rgb ground = At(proj({0, 0, 8}));
+  EXPECT_GT(ground.g, ground.r);
+  EXPECT_GT(ground.g, ground.b);
+  Rgb rope = At(proj({0, 4, 2}));
+  EXPECT_GT(rope.r, 150);
+  EXPECT_GT(rope.g, 130);
+  EXPECT_LT(rope.b, 90);
+  Rgb sky = At({screen.x * 0.5f, screen.y - 3.f});
+  EXPECT_GT(sky.b, 180);
+  EXPECT_GT(sky.b, sky.r);
+
+  // UI: the top-left badge, and the half-filled bar (its left half only).
+  const float layoutH = 750.f * screen.y / screen.x;
+  Rgb badge = At(glm::vec2(120, layoutH - 120) * ppu);
+  EXPECT_GT(badge.r, 230);
+  EXPECT_LT(badge.g, 30);
+  EXPECT_GT(badge.b, 230);
+  Rgb filled = At(glm::vec2(750 - 150 - 50, layoutH - 120) * ppu);
+  EXPECT_GT(filled.r, 230);
+  EXPECT_NEAR(filled.g, 128, 20);
+  EXPECT_LT(filled.b, 30);
+  Rgb unfilled = At(glm::vec2(750 - 150 + 50, layoutH - 120) * ppu);
+  EXPECT_FALSE(unfilled.r > 230 && unfilled.b < 30) << "the right half of the bar must stay empty";
+
+  // The label: white glyphs with a black outline inside its rectangle (bottom centre).
+  int white = 0, black = 0;
+  for (float y = 200 - 70; y < 200 + 70; y += 1.f / ppu)
+    for (float x = 375 - 350; x < 375 + 350; x += 1.f / ppu) {
+      Rgb c = At(glm::vec2(x, y) * ppu);
+      if (c.r > 235 && c.g > 235 && c.b > 235) ++white;
+      if (c.r < 25 && c.g < 25 && c.b < 25) ++black;
+    }
+  EXPECT_GT(white, 400);
+  EXPECT_GT(black, 100);
+
+  if (const char* shot = std::getenv("LL_RENDER_TEST_SHOT")) window->Screenshot(shot);
+  const FrameTimings& ft = window->LastTimings();
+  EXPECT_EQ(ft.meshes, 3);
+  EXPECT_GT(ft.totalMs, 0.0);
+  EXPECT_EQ(ft.uiItems, 3);
+}
+
+TEST_F(WindowTest, ScreenshotWritesAPngAndAnEmptySceneOnlyClears) {
+  window->Render(Scene::Main());  // no camera: the default clear colour, no error
+  const auto path = std::filesystem::temp_directory_path() / ("ll_shot_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(window->Screenshot(path.string()));
+  std::ifstream in(path, std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(window->ReadPixels(pixels, size));
+  Rgb c = At({10, 10});
+  EXPECT_GT(c.b, c.r);  // sky-coloured clear
+
+  LogCapture cap;
+  EXPECT_FALSE(window->Screenshot("/nonexistent-dir/shot.png"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "cannot write the screenshot /nonexistent-dir/shot.png"));
+  // Events can be polled at any time; nothing is pending on a fresh hidden display.
+  std::vector<WindowEvent> events;
+  window->PollEvents(events);
+  for (const WindowEvent& e : events) EXPECT_NE(e.type, WindowEventType::Quit);
+}
