@@ -1,0 +1,66 @@
+// Private to platform/nav: the mesh, query and crowd behind NavWorld, the collected build
+// geometry and the agent registry. Main thread only.
+#pragma once
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <vector>
+
+#include "platform/nav/Navigation.h"
+
+namespace ll {
+
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "polygon references are 32-bit");
+
+struct NavWorld::Impl {
+  Impl();
+  ~Impl();
+
+  struct Obstacle {
+    float footprint[12]{};  // four corners (x, y, z), y unused by the carving
+    float ymin{0.f};        // bottom and top of the box
+    float ymax{0.f};
+    glm::vec2 lo{0.f};      // xz bounds
+    glm::vec2 hi{0.f};
+  };
+
+  // ---- mesh (NavBuild.cpp) ----
+  bool BuildMesh(const NavBuildSettings& s);
+  unsigned char* BuildTile(int tx, int ty, const float* tileMin, const float* tileMax,
+                           const std::vector<unsigned char>& triAreas, int* dataSize);
+  void FreeMesh();
+
+  // ---- agents (NavAgents.cpp) ----
+  void Register(NavMeshAgent* a);
+  void Unregister(NavMeshAgent* a);
+  void PlaceAll();
+  bool Place(NavMeshAgent& a, const glm::vec3& p, float reach);
+  bool Project(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef* ref, glm::vec3* out) const;
+  bool SlideTo(NavMeshAgent& a, const glm::vec3& p);
+  void EnterCrowd(NavMeshAgent& a);
+  void LeaveCrowd(NavMeshAgent& a);
+  void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) const;
+  void FollowGameMoves(NavMeshAgent& a);
+  void ReadBack(NavMeshAgent& a, float dt);
+  void Update(float dt);
+  void WriteTransform(NavMeshAgent& a);
+
+  NavBuildSettings settings;
+  std::vector<float> verts;      // x, y, z
+  std::vector<int> tris;
+  std::vector<Obstacle> obstacles;
+
+  dtNavMesh* mesh{nullptr};
+  dtNavMeshQuery* query{nullptr};
+  dtCrowd* crowd{nullptr};
+  dtQueryFilter filter;
+  int tileCount{0};
+
+  std::vector<NavMeshAgent*> agents;         // registered, by slot
+  std::vector<NavMeshAgent*> crowdOwners;    // crowd index -> agent
+  int walking{0};
+  int hookId{0};
+};
+
+}  // namespace ll

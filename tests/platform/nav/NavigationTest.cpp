@@ -1,0 +1,220 @@
+// Real mesh builds and crowd runs: paths around a carved wall, staying on walkable ground,
+// stop / resume, warp, moves made by the game, stopping distance, removal, point queries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/nav/Navigation.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+
+namespace ll {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+constexpr float kWallHalfX = 10.f;  // the wall across the middle: x in [-10, 10], z in [-0.5, 0.5]
+constexpr float kWallHalfZ = 0.5f;
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEverything();
+    NavWorld& nav = NavWorld::Main();
+    nav.AddWalkableBox({0, -0.05f, 0}, {40, 0.1f, 40});
+    nav.AddObstacleBox({0, 0.75f, 0}, {2 * kWallHalfX, 1.5f, 2 * kWallHalfZ});
+    ASSERT_TRUE(nav.Build());
+  }
+  void TearDown() override { ResetEverything(); }
+
+  NavMeshAgent* Agent(glm::vec3 pos, float speed = 4.f) {
+    GameObject* g = Scene::Main().CreateObject("rabbit");
+    g->transform().SetPosition(pos);
+    auto* a = g->AddComponent<NavMeshAgent>();
+    a->SetSpeed(speed);
+    a->SetRadius(0.4f);
+    return a;
+  }
+  // Walkable: on the ground, outside the wall grown by the agent clearance (minus voxel slack).
+  static bool OnWalkable(const glm::vec3& p) {
+    const float r = NavWorld::Main().settings().agentRadius - 0.15f;
+    const bool inWall = std::abs(p.x) < kWallHalfX + r && std::abs(p.z) < kWallHalfZ + r;
+    return !inWall && std::abs(p.x) <= 20.f && std::abs(p.z) <= 20.f && std::abs(p.y) <= 0.1f;
+  }
+};
+
+TEST_F(NavigationTest, ReachesDestinationAroundObstacleWithoutLeavingWalkableGround) {
+  NavMeshAgent* a = Agent({0, 0, -6});
+  ASSERT_TRUE(a->isOnNavMesh());
+  ASSERT_TRUE(a->SetDestination({0, 0, 6}));
+  float maxAbsX = 0.f;
+  int frames = 0;
+  for (; frames < 60 * 30 && (a->remainingDistance() > 0.06f || frames == 0); ++frames) {
+    RunFrame(kDt);
+    const glm::vec3 p = a->transform().position();
+    ASSERT_TRUE(OnWalkable(p)) << "frame " << frames << " at " << p.x << "," << p.y << "," << p.z;
+    maxAbsX = std::max(maxAbsX, std::abs(p.x));
+    if (glm::length(a->velocity()) > 1.f) {  // the object faces where it walks
+      const glm::vec3 f = a->transform().forward();
+      EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(a->velocity().x, a->velocity().z))),
+                0.5f);
+    }
+  }
+  RunFrame(kDt);
+  const glm::vec3 p = a->transform().position();
+  EXPECT_LT(glm::length(glm::vec2(p.x, p.z - 6.f)), 0.1f);
+  EXPECT_GT(maxAbsX, kWallHalfX);  // it went round the wall, not through it
+  EXPECT_TRUE(a->hasPath());
+  EXPECT_EQ(glm::length(a->velocity()), 0.f);
+  EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
+  // ~ 2 x sqrt(10.4^2 + 6^2) = 24 units at 4 units/s: well under 30 s of game time.
+  EXPECT_LT(frames, 60 * 12);
+}
+
+TEST_F(NavigationTest, StopHoldsStillAndResumeWalksOn) {
+  NavMeshAgent* a = Agent({-15, 0, -10});
+  ASSERT_TRUE(a->SetDestination({15, 0, -10}));
+  for (int i = 0; i < 60; ++i) RunFrame(kDt);
+  a->Stop();
+  EXPECT_TRUE(a->isStopped());
+  EXPECT_EQ(glm::length(a->velocity()), 0.f);
+  const glm::vec3 held = a->transform().position();
+  for (int i = 0; i < 60; ++i) RunFrame(kDt);
+  EXPECT_EQ(a->transform().position(), held);
+  a->SetSpeed(8.f);  // speed changed at run time
+  a->Resume();
+  for (int i = 0; i < 60 * 6 && a->remainingDistance() > 0.06f; ++i) RunFrame(kDt);
+  EXPECT_NEAR(a->transform().position().x, 15.f, 0.1f);
+}
+
+TEST_F(NavigationTest, StoppingDistanceEndsTheWalkThatFarFromTheTarget) {
+  NavMeshAgent* a = Agent({-15, 0, 10});
+  a->SetStoppingDistance(2.f);
+  ASSERT_TRUE(a->SetDestination({5, 0, 10}));
+  for (int i = 0; i < 60 * 10; ++i) RunFrame(kDt);
+  const float d = glm::distance(a->transform().position(), glm::vec3(5, 0, 10));
+  EXPECT_LE(d, 2.05f);
+  EXPECT_GT(d, 1.5f);
+  EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
+}
+
+TEST_F(NavigationTest, WarpTeleportsOntoTheMeshAndKeepsTheDestination) {
+  NavMeshAgent* a = Agent({-15, 0, -15});
+  ASSERT_TRUE(a->SetDestination({15, 0, -15}));
+  RunFrame(kDt);
+  ASSERT_TRUE(a->Warp({12, 3, -12}));  // above the ground: lands on it
+  glm::vec3 p = a->transform().position();
+  EXPECT_NEAR(p.x, 12.f, 0.05f);
+  EXPECT_NEAR(p.y, 0.f, 0.25f);
+  for (int i = 0; i < 60 * 3; ++i) RunFrame(kDt);
+  EXPECT_LT(glm::length(glm::vec2(a->transform().position().x - 15.f, a->transform().position().z + 15.f)), 0.1f);
+  ASSERT_TRUE(a->Warp({0, 0, 0.2f}));  // inside the wall: the nearest walkable point
+  EXPECT_TRUE(OnWalkable(a->transform().position()));
+  const glm::vec3 before = a->transform().position();
+  EXPECT_FALSE(a->Warp({300, 0, 300}));  // no ground near: nothing changes
+  EXPECT_EQ(a->transform().position(), before);
+}
+
+// The game moves an agent's object itself (fleeing): it slides along edges and never leaves the ground.
+TEST_F(NavigationTest, DirectMovesAreProjectedOntoWalkableGround) {
+  struct Case {
+    glm::vec3 start, step;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 0, -3}, {0, 0, 0.1f}, "into the wall"},
+      {{15, 0, 15}, {0.1f, 0, 0.1f}, "over the outer edge"},
+  };
+  for (const Case& c : cases) {
+    ResetEverything();
+    SetUp();
+    NavMeshAgent* a = Agent(c.start);
+    a->Stop();
+    for (int i = 0; i < 120; ++i) {
+      a->transform().Translate(c.step);
+      RunFrame(kDt);
+      ASSERT_TRUE(OnWalkable(a->transform().position())) << c.what << " frame " << i;
+    }
+  }
+}
+
+TEST_F(NavigationTest, DisabledOrDestroyedAgentsLeaveTheCrowd) {
+  NavMeshAgent* a = Agent({-15, 0, 15});
+  NavMeshAgent* b = Agent({-15, 0, 12});
+  a->SetDestination({15, 0, 15});
+  b->SetDestination({15, 0, 12});
+  RunFrame(kDt);
+  EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 2);
+  a->gameObject().SetActive(false);
+  const glm::vec3 held = a->transform().position();
+  Scene::Main().Destroy(&b->gameObject());
+  RunFrame(kDt);
+  RunFrame(kDt);
+  EXPECT_EQ(NavWorld::Main().AgentCount(), 0);
+  EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
+  EXPECT_EQ(a->transform().position(), held);
+  a->gameObject().SetActive(true);  // back on: walks on towards its destination
+  for (int i = 0; i < 60; ++i) RunFrame(kDt);
+  EXPECT_GT(a->transform().position().x, held.x + 2.f);
+}
+
+TEST_F(NavigationTest, PointQueriesStayOnWalkableGround) {
+  NavWorld& nav = NavWorld::Main();
+  for (int i = 0; i < 200; ++i) {
+    auto p = nav.RandomPointInCircle({0, 0, 0}, 6.f);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_LE(glm::length(glm::vec2(p->x, p->z)), 6.f + 1e-3f);
+    EXPECT_TRUE(OnWalkable(*p));
+    auto q = nav.RandomPointInBox({18, 0, 0}, {4, 1, 4});  // half of it is off the ground
+    ASSERT_TRUE(q.has_value());
+    EXPECT_LE(q->x, 20.f);
+    EXPECT_GE(q->x, 14.f);
+  }
+  EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 0.3f).has_value());  // inside the wall
+  auto s = nav.SamplePosition({0, 0, 0}, 2.f);
+  ASSERT_TRUE(s.has_value());
+  EXPECT_NEAR(std::abs(s->z), kWallHalfZ + nav.settings().agentRadius, 0.3f);
+  EXPECT_FALSE(nav.RandomPointInCircle({100, 0, 100}, 3.f).has_value());
+}
+
+TEST(NavigationSceneTest, BuildFromSceneCollectsSurfacesAndObstacles) {
+  ResetEverything();
+  Scene& s = Scene::Main();
+  GameObject* ground = s.CreateObject("Ground");
+  ground->transform().SetLocalScale({2, 1, 2});
+  ground->AddComponent<NavSurface>()->size = {10, 0.2f, 10};  // 20 x 20 after scaling
+  GameObject* rock = s.CreateObject("Rock");
+  rock->transform().SetPosition({5, 0.5f, 5});
+  rock->AddComponent<NavObstacle>()->size = {2, 1, 2};
+  GameObject* hidden = s.CreateObject("Hidden");
+  hidden->transform().SetPosition({-5, 0.5f, -5});
+  hidden->AddComponent<NavObstacle>()->size = {2, 1, 2};
+  hidden->SetActive(false);
+  ASSERT_TRUE(NavWorld::Main().BuildFromScene());
+  NavWorld& nav = NavWorld::Main();
+  EXPECT_TRUE(nav.SamplePosition({9, 0.1f, -9}, 0.2f).has_value());
+  EXPECT_FALSE(nav.SamplePosition({5, 0.1f, 5}, 0.5f).has_value());
+  EXPECT_TRUE(nav.SamplePosition({-5, 0.1f, -5}, 0.2f).has_value());  // inactive: not carved
+  EXPECT_FALSE(nav.SamplePosition({11, 0.1f, 0}, 0.5f).has_value());
+  ResetEverything();
+}
+
+TEST(NavigationSceneTest, NothingWalkableIsALogLineAndAgentsStayPut) {
+  ResetEverything();
+  LogCapture cap;
+  SetLogStderrEnabled(false);
+  EXPECT_FALSE(NavWorld::Main().Build());
+  GameObject* g = Scene::Main().CreateObject("cat");
+  g->transform().SetPosition({1, 2, 3});
+  auto* a = g->AddComponent<NavMeshAgent>();
+  EXPECT_FALSE(a->SetDestination({4, 0, 4}));
+  RunFrame(kDt);
+  SetLogStderrEnabled(true);
+  EXPECT_TRUE(cap.Contains(LogLevel::Warning, "no walkable ground"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Warning, "is not on a navigation mesh"));
+  EXPECT_EQ(g->transform().position(), glm::vec3(1, 2, 3));
+  ResetEverything();
+}
+
+}  // namespace
+}  // namespace ll
