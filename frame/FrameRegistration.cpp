@@ -1,4 +1,5 @@
 #include "frame/AnimText.h"
+#include "frame/CoDelegator.h"
 #include "frame/Registration.h"
 #include "frame/SoundMgr.h"
 #include "platform/scene/Template.h"
@@ -6,5 +7,6 @@
 // Component types of frame/ that templates may name.
 void RegisterFrameComponents() {
   ll::ComponentRegistry::Add<AnimText>("AnimText");
+  ll::ComponentRegistry::Add<CoDelegator>("CoDelegator");
   ll::ComponentRegistry::Add<SoundMgr>("SoundMgr");
 }
