@@ -1,3 +1,4 @@
+#include <system_error>
 #include <utility>
 
 #include "platform/core/Format.h"
@@ -7,8 +8,15 @@
 
 namespace ll::prefs {
 
-Checkpointer::Checkpointer(std::string path) : m_path(std::move(path)) {
-  m_thread = std::thread([this] { Run(); });
+bool Checkpointer::Start(std::string& error) {
+  // std::thread reports a refused thread by throwing; the store carries on without a worker.
+  try {
+    m_thread = std::thread([this] { Run(); });
+  } catch (const std::system_error& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
 Checkpointer::~Checkpointer() { Stop(); }
@@ -50,10 +58,11 @@ void Checkpointer::Run() {
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     Queue(
-        Format("preference store {0}: the checkpoint worker cannot open it ({1}); the log is "
-               "checkpointed only at close",
+        Format("preference store {0}: the checkpoint worker cannot open it ({1}); checkpoints "
+               "are automatic from now on",
                m_path, ErrorText(db, rc)));
     sqlite3_close(db);
+    m_gaveUp.store(true, std::memory_order_release);
     return;
   }
   sqlite3_extended_result_codes(db, 1);

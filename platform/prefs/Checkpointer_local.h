@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ll::prefs {
@@ -24,8 +25,8 @@ class Checkpointer {
   static constexpr uint32_t kWriteBurst = 200;
   static constexpr std::chrono::milliseconds kInterval{1000};
 
-  // Starts the worker on the store file at `path` (already in WAL mode).
-  explicit Checkpointer(std::string path);
+  // A worker for the store file at `path` (already in WAL mode); Start() runs it.
+  explicit Checkpointer(std::string path) : m_path(std::move(path)) {}
   ~Checkpointer();
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
@@ -38,9 +39,14 @@ class Checkpointer {
   void DrainLog() {
     if (m_hasLog.load(std::memory_order_acquire)) DrainLogSlow();
   }
+  // Main thread: starts the thread; false (with `error`) when the system gives no thread.
+  bool Start(std::string& error);
   // Main thread: stops and joins the worker (idempotent), then drains its log.
   void Stop();
   uint64_t Done() const { return m_done.load(std::memory_order_relaxed); }
+  // True once the worker has ended on its own (it could not open the file): nothing
+  // checkpoints the log any more until the store falls back to automatic checkpoints.
+  bool GaveUp() const { return m_gaveUp.load(std::memory_order_acquire); }
 
  private:
   void Run();
@@ -51,6 +57,7 @@ class Checkpointer {
   std::atomic<uint32_t> m_pending{0};
   std::atomic<uint64_t> m_done{0};
   std::atomic<bool> m_hasLog{false};
+  std::atomic<bool> m_gaveUp{false};
   std::mutex m_mutex;  // guards m_stop and m_log
   std::condition_variable m_wake;
   bool m_stop{false};

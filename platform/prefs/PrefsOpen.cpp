@@ -12,17 +12,27 @@
 
 namespace ll {
 
-std::string DefaultPrefsPath() {
+namespace {
+// The per-user store path, or empty text and `why`.
+std::string ResolveDefaultPath(std::string& why) {
   char* dir = SDL_GetPrefPath(kPrefsOrg, kPrefsApp);
   if (!dir) {
-    LogError(
-        Format("preference store: the platform gives no per-user folder ({0}); choose a file "
-               "with --prefs PATH",
-               SDL_GetError()));
+    why = Format(
+        "the platform gives no per-user folder for the preference store ({0}); choose a file with "
+        "--prefs PATH",
+        SDL_GetError());
     return {};
   }
   std::string path = std::string(dir) + kPrefsFile;
   SDL_free(dir);
+  return path;
+}
+}  // namespace
+
+std::string DefaultPrefsPath() {
+  std::string why;
+  std::string path = ResolveDefaultPath(why);
+  if (path.empty()) LogError(why);
   return path;
 }
 
@@ -147,7 +157,8 @@ Attempt OpenDb(PrefsStore::Impl& s) {
   // Until the file has passed its checks, closing must not checkpoint a log into it.
   sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(s.db, 1000);
-  Attempt a = CheckFile(s.db);
+  // SQLite quietly opens a write-protected file read-only; every write would then fail.
+  Attempt a = sqlite3_db_readonly(s.db, "main") == 1 ? Failed("the file is read-only") : CheckFile(s.db);
   if (a.verdict == Attempt::Verdict::Ok) a = Configure(s);
   if (a.verdict == Attempt::Verdict::Ok) a = PrepareAll(s);
   if (a.verdict != Attempt::Verdict::Ok) {
@@ -187,11 +198,8 @@ std::string HeldMessage(const std::string& path, const std::string& pid) {
 OpenResult PrefsStore::Open(std::string_view path) {
   if (path == kMemoryPrefs) return OpenMemory();
   OpenResult r;
-  r.path = path.empty() ? DefaultPrefsPath() : std::string(path);
-  if (r.path.empty()) {
-    r.message = "no per-user folder for the preference store; choose a file with --prefs PATH";
-    return r;
-  }
+  r.path = path.empty() ? ResolveDefaultPath(r.message) : std::string(path);
+  if (r.path.empty()) return r;
   auto impl = std::make_unique<Impl>();
   impl->path = r.path;
   std::string detail;
@@ -224,7 +232,7 @@ OpenResult PrefsStore::Open(std::string_view path) {
     r.message = Format("cannot open the preference store {0}: {1}", r.path, a.why);
     return r;
   }
-  if (impl->wal) impl->worker = std::make_unique<prefs::Checkpointer>(r.path);
+  if (impl->wal) impl->StartWorker();
   r.ok = true;
   r.store = std::make_unique<PrefsStore>(std::move(impl));
   return r;
@@ -238,6 +246,33 @@ void PrefsStore::Impl::CloseDb() {
   dump.Finalize();
   if (db) sqlite3_close(db);
   db = nullptr;
+}
+
+namespace {
+void UseAutomaticCheckpoints(PrefsStore::Impl& s) {
+  int rc = prefs::Exec(s.db, "PRAGMA wal_autocheckpoint = 1000");
+  if (rc != SQLITE_OK)
+    LogWarning(
+        Format("preference store {0}: cannot turn automatic checkpoints on ({1})", s.path, prefs::ErrorText(s.db, rc)));
+}
+}  // namespace
+
+void PrefsStore::Impl::StartWorker() {
+  worker = std::make_unique<prefs::Checkpointer>(path);
+  std::string error;
+  if (worker->Start(error)) return;
+  worker.reset();
+  LogWarning(Format("preference store {0}: no checkpoint thread ({1}); checkpoints are automatic", path, error));
+  UseAutomaticCheckpoints(*this);
+}
+
+void PrefsStore::Impl::TendWorker() {
+  if (!worker) return;
+  worker->DrainLog();
+  if (!worker->GaveUp()) return;
+  worker->Stop();
+  worker.reset();
+  UseAutomaticCheckpoints(*this);
 }
 
 void PrefsStore::Impl::Close() {

@@ -123,7 +123,7 @@ void WarnMalformed(const PrefsStore::Impl& s, std::string_view key) {
 // failure (the text is built only then: this is the hot path of every setter).
 bool Commit(PrefsStore::Impl& s, sqlite3_stmt* st, std::string_view verb, std::string_view key) {
   int rc = sqlite3_step(st);
-  if (s.worker) s.worker->DrainLog();
+  s.TendWorker();
   if (rc != SQLITE_DONE) {
     std::string what = key.empty() ? std::string(verb) : Format("{0} '{1}'", verb, key);
     LogError(Format("preference store {0}: cannot {1}: {2}", s.path, what, prefs::ErrorText(s.db, rc)));

@@ -34,6 +34,11 @@ struct PrefsStore::Impl {
   void CloseDb();
   // The orderly end: worker stopped, final checkpoint, connection closed, lock released.
   void Close();
+  // Starts the checkpoint worker, or falls back to SQLite's automatic checkpoints (a rare
+  // stall in a write, but a bounded log) when no worker can run.
+  void StartWorker();
+  // Main thread, after a write: logs the worker's lines and falls back if it gave up.
+  void TendWorker();
 };
 
 }  // namespace ll
