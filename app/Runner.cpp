@@ -78,6 +78,11 @@ std::optional<int> GameSession::Boot(const Options& options) {
     m_script = std::make_unique<InputScriptPlayer>(std::move(parsed.events));
   }
 
+  static bool resetHooked = false;
+  if (!resetHooked) {
+    resetHooked = true;  // a test reset closes the store this session opened
+    RegisterReset([] { Prefs::CloseCurrent(); });
+  }
   OpenResult opened = Prefs::OpenCurrent(options.prefsPath);
   if (!opened.ok) {
     if (opened.lockedByOther) {

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libsqlite3-dev libglm-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri locales
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,4 +20,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "setup: every package is installed"
+fi
+# A comma-decimal locale lets the tests check that number texts stay en-US.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || echo "setup: could not generate de_DE.UTF-8 (the locale test will skip)"
 fi
