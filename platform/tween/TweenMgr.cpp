@@ -204,7 +204,7 @@ void TweenMgr::Kill(TweenHandle h, bool complete) {
 void TweenMgr::KillIndex(uint32_t index, bool complete) {
   TweenData& t = Slot(index);
   if (!complete) {
-    t.state = TweenState::Dead;
+    MarkDead(t);
     return;
   }
   t.locked = true;
@@ -215,7 +215,7 @@ void TweenMgr::KillIndex(uint32_t index, bool complete) {
   else
     GotoTween(t, t.duration);
   --m_busy;
-  if (t.state == TweenState::Live) t.state = TweenState::Dead;
+  if (t.state == TweenState::Live) MarkDead(t);
 }
 
 bool TweenMgr::TargetsOf(uint32_t index, const Ref<Object>& target) {
@@ -281,6 +281,7 @@ bool TweenMgr::AddChild(TweenHandle seq, TweenHandle child, SeqPlace place, doub
   q->length = std::max(q->length, item.start + len);
   q->items.push_back(std::move(item));
   c->parent = seq.m_index;  // leaves the running list at the next compaction
+  m_dirty = true;
   Slot(seq.m_index).duration = static_cast<float>(q->length);
   return true;
 }
@@ -308,7 +309,7 @@ void TweenMgr::Call(const std::function<void()>& fn) {
 }
 
 void TweenMgr::Finish(TweenData& t) {
-  t.state = TweenState::Dead;
+  MarkDead(t);
   t.completed = true;
   if (t.onComplete) Call(t.onComplete);  // the slot stays put until compaction: safe to run in place
 }
@@ -323,7 +324,7 @@ void TweenMgr::Goto(uint32_t index, double local) {
 void TweenMgr::GotoTween(TweenData& t, double local) {
   Object* obj = nullptr;
   if ((t.hasTarget && !(obj = t.target.get())) || (t.hasExtraTarget && !t.extraTarget.get())) {
-    t.state = TweenState::Dead;  // target gone: end silently
+    MarkDead(t);  // target gone: end silently
     return;
   }
   if (!t.started) {
@@ -331,7 +332,7 @@ void TweenMgr::GotoTween(TweenData& t, double local) {
     t.started = true;
   }
   const bool end = local + kEps >= static_cast<double>(t.duration);
-  const float p = end ? 1.f : t.ease(static_cast<float>(std::max(0.0, local) / t.duration));
+  const float p = end ? 1.f : t.ease(static_cast<float>(std::max(0.0, local)) / t.duration);
   ++m_busy;
   if (t.kind == TweenKind::FloatStep) {
     if (t.onStep) t.onStep(end ? t.to.x : Mix(t.from.x, t.to.x, p));
@@ -345,7 +346,7 @@ void TweenMgr::GotoTween(TweenData& t, double local) {
 void TweenMgr::GotoSequence(uint32_t index, double local) {
   TweenData& s = Slot(index);
   if (s.hasExtraTarget && !s.extraTarget.get()) {
-    s.state = TweenState::Dead;
+    MarkDead(s);
     return;
   }
   s.locked = true;
@@ -370,7 +371,7 @@ void TweenMgr::GotoSequence(uint32_t index, double local) {
       if (c.state == TweenState::Live) Goto(it.tween, std::max(0.0, time - it.start));
       if (c.state != TweenState::Live) {
         if (!c.completed) {
-          s.state = TweenState::Dead;  // the child's target is gone: the sequence ends silently
+          MarkDead(s);  // the child's target is gone: the sequence ends silently
           return;
         }
         it.done = true;
@@ -398,7 +399,7 @@ void TweenMgr::Advance(float deltaTime, float unscaledDeltaTime) {
     t.elapsed += static_cast<double>(t.unscaled ? unscaledDeltaTime : deltaTime);
     const double local = t.elapsed - static_cast<double>(t.delay);
     if (local < -kEps) {
-      if ((t.hasTarget && !t.target.get()) || (t.hasExtraTarget && !t.extraTarget.get())) t.state = TweenState::Dead;
+      if ((t.hasTarget && !t.target.get()) || (t.hasExtraTarget && !t.extraTarget.get())) MarkDead(t);
       continue;
     }
     Goto(idx, std::max(0.0, local));
@@ -410,7 +411,8 @@ void TweenMgr::Advance(float deltaTime, float unscaledDeltaTime) {
 // ---- compaction and clearing ----------------------------------------------------------------
 
 void TweenMgr::Compact() {
-  if (m_busy > 0) return;
+  if (m_busy > 0 || !m_dirty) return;
+  m_dirty = false;  // frees below may end more tweens: those set it again
   m_dead.clear();
   size_t w = 0;
   for (size_t i = 0; i < m_active.size(); ++i) {
@@ -431,7 +433,7 @@ void TweenMgr::Compact() {
 void TweenMgr::Clear() {
   if (m_busy > 0) {
     for (uint32_t i = 0; i < m_slotCount; ++i)
-      if (Slot(i).state == TweenState::Live) Slot(i).state = TweenState::Dead;
+      if (Slot(i).state == TweenState::Live) MarkDead(Slot(i));
     return;
   }
   m_active.clear();

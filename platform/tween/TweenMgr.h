@@ -53,7 +53,7 @@ struct SeqData {
 };
 
 struct TweenData {
-  uint32_t generation{1};
+  // Hot: read at every step (the first two cache lines).
   TweenState state{TweenState::Free};
   TweenKind kind{TweenKind::Move};
   bool unscaled{false};
@@ -63,19 +63,21 @@ struct TweenData {
   bool killing{false};    // jumping to its end for a kill with complete: further kills do nothing
   bool hasTarget{false};
   bool hasExtraTarget{false};
+  uint32_t parent{kNoTween};  // owning sequence slot
   float duration{0.f};
   float delay{0.f};
   double elapsed{0.0};  // seconds advanced, delay included (top-level tweens)
   EaseFn ease{nullptr};
-  uint32_t parent{kNoTween};  // owning sequence slot
   Ref<Object> target;
-  Ref<Object> extraTarget;  // SetTarget
-  glm::vec4 from{0.f};      // vec3 / vec2 / float in x.., quaternion as (x, y, z, w)
+  glm::vec4 from{0.f};  // vec3 / vec2 / float in x.., quaternion as (x, y, z, w)
   glm::vec4 to{0.f};
+  // Cold: accessors, callbacks, identity.
   Vec2Getter vec2Get{nullptr};
   Vec2Setter vec2Set{nullptr};
   FloatGetter floatGet{nullptr};
   FloatSetter floatSet{nullptr};
+  Ref<Object> extraTarget;  // SetTarget
+  uint32_t generation{1};
   std::function<void()> onComplete;
   std::function<void(float)> onStep;
   std::unique_ptr<SeqData> seq;
@@ -120,6 +122,10 @@ class TweenMgr {
   void GotoTween(TweenData& t, double local);
   void GotoSequence(uint32_t index, double local);
   void Finish(TweenData& t);
+  void MarkDead(TweenData& t) {
+    t.state = TweenState::Dead;
+    m_dirty = true;
+  }
   void Call(const std::function<void()>& fn);
   bool TargetsOf(uint32_t index, const Ref<Object>& target);
   void KillIndex(uint32_t index, bool complete);
@@ -130,6 +136,7 @@ class TweenMgr {
   std::vector<uint32_t> m_active;  // top-level tweens in creation order
   std::vector<uint32_t> m_dead;    // compaction scratch
   int m_busy{0};                   // advances and callbacks on the stack: no compaction
+  bool m_dirty{false};             // the running list holds ended or nested tweens
 };
 
 }  // namespace ll
