@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "frame/CoDelegator.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -68,6 +69,11 @@ bool ParseHtmlColour(std::string_view s, glm::vec4& out) {
   return false;
 }
 
+ll::Routine DelayRoutine(std::function<void()> callBack, float delayTime) {
+  co_await ll::WaitSeconds{delayTime};
+  if (callBack) callBack();
+}
+
 }  // namespace
 
 glm::vec4 ToolMgr::HexToColor(std::string_view hex) {
@@ -120,6 +126,10 @@ int32_t ToolMgr::RangeWithMax(int32_t min, int32_t max) {
 }
 
 bool ToolMgr::RangeTrueOrFalse() { return ll::Random::Main().Value() >= 0.5f; }
+
+ll::RoutineHandle ToolMgr::DelayCallBack(std::function<void()> callBack, float delayTime) {
+  return CoDelegator::StartRoutine(DelayRoutine(std::move(callBack), delayTime), "DelayCallBack");
+}
 
 std::string ToolMgr::GetTimeDesc(float _second, bool containZero) {
   if (_second == 0.f && !containZero) return "--:--";

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "frame/Singleton.h"
+#include "platform/routine/Routine.h"
 
 class ToolMgr : public Singleton<ToolMgr> {
  public:
@@ -34,6 +35,10 @@ class ToolMgr : public Singleton<ToolMgr> {
   static int32_t RangeWithMax(int32_t min, int32_t max);
   // True when a uniform number in [0, 1] is at least 0.5.
   static bool RangeTrueOrFalse();
+
+  // Calls `callBack` (when not empty) after `delayTime` seconds of game time, from a routine
+  // on CoDelegator; returns the routine's handle.
+  static ll::RoutineHandle DelayCallBack(std::function<void()> callBack, float delayTime);
 
   // "--:--" for 0 without containZero, else "MM:SS" of the whole seconds (75.9 -> "01:15",
   // 3600 -> "60:00"); negative or not-a-number input reads as 0.

@@ -53,8 +53,10 @@ void InstallFrameStep(void (*step)()) {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  // Background loads advance once per frame, after the routines have polled them.
-  AddFrameStage(FrameStage::Routines, step);
+  // Background loads advance at the start of every frame, whatever the order in which hooks
+  // were added: a routine polling the load sees this frame's step, and objects activated
+  // here get their Start in this same frame.
+  AddFrameStage(FrameStage::Input, step);
   RegisterReset([] { PendingRef().reset(); });
 }
 

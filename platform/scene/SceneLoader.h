@@ -4,8 +4,9 @@
 // Loading replaces the current scene: every root object not marked DontDestroyOnLoad is
 // destroyed (at the end of the frame, so that a caller belonging to the old scene can finish
 // its call), and each child of the template is built as a root object.
-// The background form builds one root object per frame into a hidden holder, reporting
-// progress 0..1; when all are built it replaces the scene the same way and progress is 1.
+// The background form builds one root object per frame (at the start of the frame) into a
+// hidden holder, reporting progress 0..1; when all are built it replaces the scene the same
+// way and progress is 1.
 // Main thread only.
 #pragma once
 #include <memory>
