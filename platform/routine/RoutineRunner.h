@@ -52,14 +52,19 @@ class RoutineRunner {
   // Stops every routine (ll::ResetEverything does this too).
   void Clear();
 
-  // Awaitable entry points (detail:: functions forward here).
+ private:
+  // The awaitables reach the runner through these.
+  friend void detail::SuspendNextFrame(RoutineHandle, std::coroutine_handle<>);
+  friend void detail::SuspendSeconds(RoutineHandle, std::coroutine_handle<>, float);
+  friend void detail::SuspendUntil(RoutineHandle, std::coroutine_handle<>, const std::function<bool()>*);
+  friend bool detail::SuspendOnRoutine(RoutineHandle, std::coroutine_handle<>, RoutineHandle);
+  friend void detail::SetCurrentFrame(RoutineHandle, std::coroutine_handle<>);
   void SuspendNextFrame(RoutineHandle slot, std::coroutine_handle<> frame);
   void SuspendSeconds(RoutineHandle slot, std::coroutine_handle<> frame, float seconds);
   void SuspendUntil(RoutineHandle slot, std::coroutine_handle<> frame, const std::function<bool()>* pred);
   bool SuspendOnRoutine(RoutineHandle slot, std::coroutine_handle<> frame, RoutineHandle target);
   void SetCurrentFrame(RoutineHandle slot, std::coroutine_handle<> frame);
 
- private:
   enum class WaitKind : uint8_t { None, NextFrame, Seconds, Until, Routine };
   struct Entry {
     uint32_t generation{1};
