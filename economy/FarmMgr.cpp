@@ -1,0 +1,68 @@
+#include "economy/FarmMgr.h"
+
+#include "economy/CurrencyMgr.h"
+#include "economy/EconomyMath.h"
+#include "economy/GradeMgr.h"
+#include "frame/LocalSave.h"
+#include "frame/Send.h"
+#include "platform/core/Clock.h"
+
+void FarmMgr::Init() {
+  m_duration = LocalSave::GetInt(DURATION, 1);
+  m_quantity = LocalSave::GetInt(QUANTITY, 1);
+  m_nowGold = LocalSave::GetInt(NOW_GOLD, 0);
+  getTimer = 0.f;
+  Caculate();
+}
+
+void FarmMgr::Caculate() {
+  const int64_t d = static_cast<int64_t>(m_duration) - 1;
+  const int64_t q = static_cast<int64_t>(m_quantity) - 1;
+  durationPrice = econ::SaturatingAdd(100, 20 * d);
+  quantityPrice = econ::SaturatingAdd(50, 25 * q);
+  durationDescNow = econ::SaturatingAdd(120, -5 * d);
+  if (durationDescNow < 1) durationDescNow = 5;
+  quantityDescNow = econ::SaturatingAdd(10, 5 * q);
+}
+
+void FarmMgr::OnUpdate() {
+  if (GradeMgr::Instance().CurGrade() < 2) return;
+  getTimer += ll::Clock::Main().DeltaTime();
+  if (getTimer >= static_cast<float>(durationDescNow)) {
+    getTimer = 0.f;
+    SetNowGold(econ::SaturatingAdd(m_nowGold, quantityDescNow));
+  }
+  Send::SendMsg(SendType::FarmRate, {getTimer / static_cast<float>(durationDescNow)});
+}
+
+bool FarmMgr::CheckCanBuy(FarmType type) const {
+  switch (type) {
+    case FarmType::Quantity: return m_quantity < maxQuantity;
+    case FarmType::Duration: return m_duration < maxDuration;
+  }
+  return false;
+}
+
+void FarmMgr::Collect() {
+  CurrencyMgr& c = CurrencyMgr::Instance();
+  c.SetGold(econ::SaturatingAdd(c.Gold(), m_nowGold));
+  SetNowGold(0);
+}
+
+void FarmMgr::SetDuration(int32_t value) {
+  m_duration = value;
+  Caculate();
+  LocalSave::SetInt(DURATION, value);
+}
+
+void FarmMgr::SetQuantity(int32_t value) {
+  m_quantity = value;
+  Caculate();
+  LocalSave::SetInt(QUANTITY, value);
+}
+
+void FarmMgr::SetNowGold(int32_t value) {
+  m_nowGold = value;
+  LocalSave::SetInt(NOW_GOLD, value);
+  Send::SendMsg(SendType::RefreshNowGold, {value});
+}

@@ -1,0 +1,58 @@
+// FarmMgr: the farm's gold production. From grade 2 on, every durationDescNow seconds of game
+// time the farm adds quantityDescNow Gold to NowGold, which the farm window collects. Two
+// upgrades (Duration, Quantity) shorten the interval and raise the amount. Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "economy/EconomyTypes.h"
+#include "frame/Singleton.h"
+
+class FarmMgr : public Singleton<FarmMgr> {
+ public:
+  static constexpr const char* DURATION = "Duration";
+  static constexpr const char* QUANTITY = "Quantity";
+  static constexpr const char* NOW_GOLD = "NowGold";
+
+  // Reads the levels and NowGold straight into the fields (no message), getTimer = 0, then
+  // Caculate. Called by Launch.
+  void Init();
+  void Clear() {}
+  // Recomputes the two prices, the interval and the amount from the levels.
+  void Caculate();
+  // Per-frame production step (called by Launch): nothing below grade 2; otherwise advances
+  // getTimer by the frame's game time, produces once when the interval is reached (the
+  // overshoot is dropped) and sends FarmRate (getTimer / interval).
+  void OnUpdate();
+  // False when the level of `type` is at its cap (price not checked); false for other values.
+  bool CheckCanBuy(FarmType type) const;
+  // Gold += NowGold (one GoldChange, no gold bonus), then NowGold = 0 (one RefreshNowGold).
+  void Collect();
+
+  int32_t Duration() const { return m_duration; }
+  // Stores the level, Caculate, writes "Duration". No message.
+  void SetDuration(int32_t value);
+  int32_t Quantity() const { return m_quantity; }
+  // Stores the level, Caculate, writes "Quantity". No message.
+  void SetQuantity(int32_t value);
+  int32_t NowGold() const { return m_nowGold; }
+  // Stores, writes "NowGold", sends RefreshNowGold (new value).
+  void SetNowGold(int32_t value);
+
+  int32_t DurationPrice() const { return durationPrice; }
+  int32_t QuantityPrice() const { return quantityPrice; }
+  int32_t DurationDescNow() const { return durationDescNow; }
+  int32_t QuantityDescNow() const { return quantityDescNow; }
+
+  int32_t maxDuration{20};
+  int32_t maxQuantity{50};
+  int32_t durationPrice{0};    // 100 + 20 × (Duration − 1)
+  int32_t quantityPrice{0};    // 50 + 25 × (Quantity − 1)
+  int32_t durationDescNow{0};  // 120 − 5 × (Duration − 1) seconds; 5 when below 1
+  int32_t quantityDescNow{0};  // 10 + 5 × (Quantity − 1) Gold
+  float getTimer{0.f};
+
+ private:
+  int32_t m_duration{1};
+  int32_t m_quantity{1};
+  int32_t m_nowGold{0};
+};

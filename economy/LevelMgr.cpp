@@ -1,0 +1,25 @@
+#include "economy/LevelMgr.h"
+
+#include "economy/EconomyMath.h"
+#include "frame/LocalSave.h"
+
+void LevelMgr::Init() {
+  SetLevel(LocalSave::GetInt(LEVEL, 1));
+  SetLogLevel(LocalSave::GetInt(LOG_LEVEL, 1));
+}
+
+void LevelMgr::SetLevel(int32_t value) {
+  m_level = value;
+  LocalSave::SetInt(LEVEL, value);
+}
+
+void LevelMgr::SetLogLevel(int32_t value) {
+  m_logLevel = value;
+  LocalSave::SetInt(LOG_LEVEL, value);
+}
+
+void LevelMgr::LevelUp() {
+  SetLevel(econ::SaturatingAdd(m_level, 1));
+  SetLogLevel(econ::SaturatingAdd(m_logLevel, 1));
+  if (m_level > maxLevel) SetLevel(1);
+}

@@ -1,0 +1,21 @@
+#include "economy/ScoreMgr.h"
+
+#include "economy/EconomyMath.h"
+#include "economy/EconomyTypes.h"
+#include "frame/LocalSave.h"
+#include "frame/Send.h"
+
+void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+
+void ScoreMgr::SetScore(int32_t value) {
+  const int32_t old = m_score;
+  m_score = value;
+  if (value > m_bestScore) SetBestScore(value);
+  Send::SendMsg(SendType::ScoreChange, {econ::SaturatingAdd(value, -static_cast<int64_t>(old)), value});
+}
+
+void ScoreMgr::SetBestScore(int32_t value) {
+  m_bestScore = value;
+  LocalSave::SetInt(TaskType::BestScore, value);
+  Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
+}

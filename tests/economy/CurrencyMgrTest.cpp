@@ -1,0 +1,195 @@
+// Balances: start-up announcements, the sale payout with the gold bonus, purchases, the fur
+// exchange, cargo offsets, the 32-bit ceiling and the restart from the store.
+#include <limits>
+
+#include "tests/economy/EconomyTestUtil.h"
+
+namespace {
+using econtest::Msg;
+using econtest::Recorder;
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+class CurrencyMgrTest : public econtest::EconomyTest {
+ protected:
+  CurrencyMgr& c() { return CurrencyMgr::Instance(); }
+};
+
+const std::vector<SendType> kCurrencyMsgs{SendType::GoldChange, SendType::FurChange, SendType::DiamondChange,
+                                          SendType::OffsetGoldChange};
+
+TEST_F(CurrencyMgrTest, FreshStartAnnouncesEveryBalanceOnce) {
+  Recorder rec(kCurrencyMsgs);
+  c().Init();
+  EXPECT_EQ(c().Gold(), 0);
+  EXPECT_EQ(c().Fur(), 0);
+  EXPECT_EQ(c().Diamond(), 0);
+  EXPECT_EQ(c().OffsetGold(), 0);
+  EXPECT_EQ(c().OffsetFur(), 0);
+  EXPECT_EQ(c().OffsetDiamond(), 0);
+  EXPECT_EQ(c().ExtraGold(), 0);
+  EXPECT_EQ(c().maxExtraGold, 10);
+  EXPECT_EQ(c().adGold, 3000);
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"0", "0", "Gold"}},
+                                          {SendType::FurChange, {"0", "0", "Fur"}},
+                                          {SendType::DiamondChange, {"0", "0", "Diamond"}},
+                                          {SendType::OffsetGoldChange, {"0", "0"}}}));
+}
+
+TEST_F(CurrencyMgrTest, GoldAddPaysWithTheBonusTruncated) {
+  struct Case {
+    PayType type;
+    int32_t amount;
+    int32_t extraGold;
+    int32_t gold, fur, diamond;
+  } cases[] = {
+      {PayType::Gold, 15, 1, 16, 0, 0},    // 16.5
+      {PayType::Gold, 15, 0, 15, 0, 0},
+      {PayType::Gold, 25, 10, 50, 0, 0},   // +100 %
+      {PayType::Diamond, 3, 5, 0, 0, 4},   // 4.5
+      {PayType::Fur, 7, 3, 0, 9, 0},       // 9.1, the bonus applies to every currency
+      {PayType::Gold, 15, 3, 19, 0, 0},    // 19.5
+      {PayType::USD, 100, 4, 0, 0, 0},     // ignored
+  };
+  for (const Case& k : cases) {
+    ll::ResetEverything();
+    c().Init();
+    c().SetExtraGold(k.extraGold);
+    Send::SendMsg(SendType::GoldAdd, {k.type, k.amount});
+    EXPECT_EQ(c().Gold(), k.gold) << k.amount << " at " << k.extraGold;
+    EXPECT_EQ(c().Fur(), k.fur);
+    EXPECT_EQ(c().Diamond(), k.diamond);
+  }
+}
+
+TEST_F(CurrencyMgrTest, GoldAddSendsOneChangeWithOldAndNew) {
+  c().Init();
+  c().SetGold(40);
+  Recorder rec(kCurrencyMsgs);
+  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 2});
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"40", "42", "Gold"}}}));
+}
+
+TEST_F(CurrencyMgrTest, MalformedGoldAddIsRefusedWithALine) {
+  c().Init();
+  Recorder rec(kCurrencyMsgs);
+  Send::SendMsg(SendType::GoldAdd, {});
+  Send::SendMsg(SendType::GoldAdd, {PayType::Gold});
+  Send::SendMsg(SendType::GoldAdd, {1.5f, 3});
+  EXPECT_EQ(c().Gold(), 0);
+  EXPECT_TRUE(rec.msgs().empty());
+  EXPECT_EQ(log.Count(ll::LogLevel::Error), 3);
+}
+
+TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
+  c().Init();
+  c().SetGold(kMax - 5);
+  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 100});
+  EXPECT_EQ(c().Gold(), kMax);
+  c().SetGold(kMax - 1);
+  c().SetFur(30000000);  // × 100 is far beyond the range
+  c().FurToGold();
+  EXPECT_EQ(c().Gold(), kMax);
+  EXPECT_EQ(c().Fur(), 0);
+  c().SetOffsetGold(kMax);
+  c().AddOffset(1, 0, 0);
+  EXPECT_EQ(c().OffsetGold(), kMax);
+  c().SetExtraGold(10);
+  c().SetDiamond(0);
+  Send::SendMsg(SendType::GoldAdd, {PayType::Diamond, kMax});  // × 2 in single precision
+  EXPECT_EQ(c().Diamond(), kMax);
+}
+
+TEST_F(CurrencyMgrTest, TryBuyPaysOnlyWhatTheBalanceAllows) {
+  c().Init();
+  c().SetGold(99);
+  Recorder rec(kCurrencyMsgs);
+  EXPECT_FALSE(c().CheckCanBuy(PayType::Gold, 100));
+  EXPECT_FALSE(c().TryBuy(PayType::Gold, 100));
+  EXPECT_TRUE(rec.msgs().empty());
+  c().SetGold(100);
+  rec.Clear();
+  EXPECT_TRUE(c().CheckCanBuy(PayType::Gold, 100));
+  EXPECT_TRUE(c().TryBuy(PayType::Gold, 100));
+  EXPECT_EQ(c().Gold(), 0);
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"100", "0", "Gold"}}}));
+  c().SetFur(6);
+  c().SetDiamond(3);
+  EXPECT_TRUE(c().TryBuy(PayType::Fur, 6));
+  EXPECT_FALSE(c().TryBuy(PayType::Diamond, 4));
+  EXPECT_EQ(c().Fur(), 0);
+  EXPECT_EQ(c().Diamond(), 3);
+}
+
+TEST_F(CurrencyMgrTest, UsdIsNeverAffordableButTryBuyTakesNothing) {
+  c().Init();
+  c().SetGold(1000);
+  Recorder rec(kCurrencyMsgs);
+  EXPECT_FALSE(c().CheckCanBuy(PayType::USD, 1));
+  EXPECT_TRUE(c().TryBuy(PayType::USD, 50));
+  EXPECT_EQ(c().Gold(), 1000);
+  EXPECT_TRUE(rec.msgs().empty());
+  const PayType unknown = static_cast<PayType>(7);
+  EXPECT_FALSE(c().CheckCanBuy(unknown, 0));
+  EXPECT_FALSE(c().TryBuy(unknown, 0));
+}
+
+TEST_F(CurrencyMgrTest, FurToGoldExchangesAllFurAtOneHundred) {
+  c().Init();
+  c().SetGold(50);
+  c().SetFur(7);
+  Recorder rec(kCurrencyMsgs);
+  c().FurToGold();
+  EXPECT_EQ(c().Gold(), 750);
+  EXPECT_EQ(c().Fur(), 0);
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"50", "750", "Gold"}},
+                                          {SendType::FurChange, {"7", "0", "Fur"}}}));
+  rec.Clear();
+  c().FurToGold();  // nothing to exchange: both messages still sent
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"750", "750", "Gold"}},
+                                          {SendType::FurChange, {"0", "0", "Fur"}}}));
+}
+
+TEST_F(CurrencyMgrTest, AddOffsetAddsInOrderAndAnnouncesOnlyGold) {
+  c().Init();
+  Recorder rec(kCurrencyMsgs);
+  c().AddOffset(30, 1, 2);
+  c().AddOffset(-10, -1, 0);
+  EXPECT_EQ(c().OffsetGold(), 20);
+  EXPECT_EQ(c().OffsetFur(), 0);
+  EXPECT_EQ(c().OffsetDiamond(), 2);
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::OffsetGoldChange, {"0", "30"}},
+                                          {SendType::OffsetGoldChange, {"30", "20"}}}));
+}
+
+TEST_F(CurrencyMgrTest, ClearStopsThePayout) {
+  c().Init();
+  c().Clear();
+  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 10});
+  EXPECT_EQ(c().Gold(), 0);
+}
+
+TEST_F(CurrencyMgrTest, RestartReadsBackEveryValue) {
+  ll::test::TempDir dir;
+  const std::string file = dir.File("prefs.db");
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  c().Init();
+  c().SetGold(1234);
+  c().SetFur(56);
+  c().SetDiamond(7);
+  c().AddOffset(80, 2, 1);
+  c().SetExtraGold(4);
+  ll::ResetEverything();
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  Recorder rec(kCurrencyMsgs);
+  c().Init();
+  EXPECT_EQ(c().Gold(), 1234);
+  EXPECT_EQ(c().Fur(), 56);
+  EXPECT_EQ(c().Diamond(), 7);
+  EXPECT_EQ(c().OffsetGold(), 80);
+  EXPECT_EQ(c().OffsetFur(), 2);
+  EXPECT_EQ(c().OffsetDiamond(), 1);
+  EXPECT_EQ(c().ExtraGold(), 4);
+  EXPECT_EQ(rec.msgs().front(), (Msg{SendType::GoldChange, {"0", "1234", "Gold"}}));
+}
+
+}  // namespace

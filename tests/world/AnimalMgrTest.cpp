@@ -1,0 +1,76 @@
+// The species catalogue: one record per animal row in table order and the lookup by species.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/D2TableMgr.h"
+#include "frame/RefAnimal.h"
+#include "frame/RefDataMgr.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "world/AnimalMgr.h"
+
+namespace {
+
+class AnimalMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ll::ResetEverything();
+    ll::SetLogStderrEnabled(false);
+  }
+  void TearDown() override {
+    ll::SetLogStderrEnabled(true);
+    ll::ResetEverything();
+  }
+  void LoadShipped() {
+    const std::string old = ll::res::Root();
+    ll::res::SetRoot(LL_TEST_RESOURCES);
+    RefDataMgr::LoadGeneric(RefAnimal::cacheMap);
+    ll::res::SetRoot(old);
+  }
+  ll::LogCapture log;
+};
+
+TEST_F(AnimalMgrTest, EverySpeciesFindsItsRow) {
+  LoadShipped();
+  AnimalMgr& mgr = AnimalMgr::Instance();
+  mgr.Init();
+  ASSERT_EQ(mgr.animalInfoList.size(), 15u);
+  for (int32_t i = 0; i < kAnimalTypeCount; ++i) {
+    const AnimalType type = static_cast<AnimalType>(i);
+    const AnimalItemInfo* info = mgr.GetItemInfoByType(type);
+    ASSERT_NE(info, nullptr) << EnumToString(type);
+    EXPECT_EQ(info->refAnimal->AnimalType, type);
+    EXPECT_EQ(info->refAnimal->Name, EnumToString(type));
+  }
+  EXPECT_EQ(log.Count(ll::LogLevel::Error), 0);
+}
+
+TEST_F(AnimalMgrTest, ListKeepsTableOrderAndTheFirstRowOfASpeciesWins) {
+  D2TableMgr::LoadByTable(RefAnimal::cacheMap,
+                          D2TableMgr::LoadTableByText("animal",
+                                                      "d\nId\tName\tRank\tGold\tFur\tDiamond\tEXP\tAnimalType\n"
+                                                      "9\tbig fox\t2\t9\t0\t0\t1\tFox\n"
+                                                      "2\tsmall fox\t1\t3\t0\t0\t1\tFox\n"
+                                                      "5\tcat\t1\t4\t0\t0\t1\tCat\n",
+                                                      2, 3));
+  AnimalMgr& mgr = AnimalMgr::Instance();
+  mgr.Init();
+  ASSERT_EQ(mgr.animalInfoList.size(), 3u);
+  EXPECT_EQ(mgr.animalInfoList[0].refAnimal->Id, 9);
+  EXPECT_EQ(mgr.animalInfoList[2].refAnimal->Id, 5);
+  EXPECT_EQ(mgr.GetItemInfoByType(AnimalType::Fox)->refAnimal->Name, "big fox");
+}
+
+TEST_F(AnimalMgrTest, MissingSpeciesIsReportedByName) {
+  AnimalMgr& mgr = AnimalMgr::Instance();
+  mgr.Init();  // no table loaded
+  EXPECT_TRUE(mgr.animalInfoList.empty());
+  EXPECT_EQ(mgr.GetItemInfoByType(AnimalType::Cow02), nullptr);
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "Error to find animal's type:Cow02"));
+  EXPECT_EQ(mgr.GetItemInfoByType(static_cast<AnimalType>(40)), nullptr);
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "Error to find animal's type:40"));
+}
+
+}  // namespace
