@@ -1,7 +1,7 @@
 // Routine runner cost per frame, one iteration = one frame step (clock advance + Tick) at 1/60 s.
 // Goal: 10,000 waiting routines cost under 5% of a 60 fps frame (0.83 ms).
 //  - BM_RoutinesWaitingSeconds: N routines in long timed waits (none due): the common case.
-//  - BM_RoutinesTimedCycle: N routines that each wait 0.1 to 1 s in a loop, so that about 1/30
+//  - BM_RoutinesTimedCycle: N routines that each wait 0.1 to 1 s in a loop, so that about 1/24
 //    of them resume and wait again every frame.
 //  - BM_RoutinesNextFrame: N routines that resume every frame (the worst case, N resumptions).
 //  - BM_RoutinesWaitUntil: N routines polling a predicate every frame.
