@@ -126,9 +126,20 @@ TEST_F(SoundMgrTest, ASecondSoundMgrDestroysItself) {
   EXPECT_EQ(Played("Sound/coin"), 1);
 }
 
-TEST_F(SoundMgrTest, TemplatesCanNameSoundMgr) {
+TEST_F(SoundMgrTest, TemplatesCanNameSoundMgrAndAudioSource) {
   RegisterFrameComponents();
-  EXPECT_TRUE(ll::ComponentRegistry::Has("SoundMgr"));
   auto c = ll::ComponentRegistry::Create("SoundMgr");
   EXPECT_NE(dynamic_cast<SoundMgr*>(c.get()), nullptr);
+  auto t = ll::ParseTemplate("Speaker", R"({"name":"Speaker","components":[
+      {"type":"AudioSource","clip":"Sound/coin","loop":true,"volume":0.25}]})");
+  ASSERT_TRUE(t);
+  ll::GameObject* go = ll::Instantiate(*t);
+  auto* src = go->GetComponent<ll::AudioSource>();
+  ASSERT_NE(src, nullptr);
+  ASSERT_TRUE(src->clip());
+  EXPECT_EQ(src->clip()->name, "Sound/coin");
+  EXPECT_TRUE(src->loop());
+  EXPECT_FLOAT_EQ(src->volume(), 0.25f);
+  src->Play();
+  EXPECT_TRUE(dev->Played().back().loop);
 }
