@@ -68,11 +68,13 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
   void CreateOrOpenFile(const std::string& name, const std::string& info);
   // Hands the text of filePath + "//" + name + ".dp" to `callback`; an empty file logs
   // "line is null", a read failure an error line; `callback` is not called then.
-  void LoadFile(const std::string& filePath, const std::string& name, const std::function<void(const std::string&)>& callback);
+  void LoadFile(const std::string& filePath, const std::string& name,
+                const std::function<void(const std::string&)>& callback);
   // Writes `texture` as PNG to EditorFilePath + "//" + name + ".png" (folder created).
   void CreatPng(const std::string& name, const Texture2D& texture);
   // Decodes the picture file filePath + "//" + name (PNG or JPEG) and hands it to `callback`.
-  void LoadPng(const std::string& filePath, const std::string& name, const std::function<void(const Texture2D&)>& callback);
+  void LoadPng(const std::string& filePath, const std::string& name,
+               const std::function<void(const Texture2D&)>& callback);
   // The "*.dp" files of `path` (created when missing), with subfolders when `allDirectories`; sorted.
   std::vector<std::string> GetAllDP(const std::string& path, bool allDirectories);
   // The "*.png" files of `path`, then the "*.jpg" files (each group sorted).

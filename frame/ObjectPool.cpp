@@ -78,5 +78,6 @@ void ObjectPool::Clear() {
 int ObjectPool::ParkedCount(const std::string& name) const {
   auto it = poolDic.find(name);
   if (it == poolDic.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](auto& r) { return r.get() != nullptr; }));
+  return static_cast<int>(
+      std::count_if(it->second.begin(), it->second.end(), [](auto& r) { return r.get() != nullptr; }));
 }

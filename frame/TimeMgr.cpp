@@ -7,7 +7,9 @@
 
 void TimeMgr::Init() { Send::RegisterMsg(SendType::TimeUpdate, BroadcastCallBack::Bind<&TimeMgr::OnTimeUpdate>(this)); }
 
-void TimeMgr::Clear() { Send::UnregisterMsg(SendType::TimeUpdate, BroadcastCallBack::Bind<&TimeMgr::OnTimeUpdate>(this)); }
+void TimeMgr::Clear() {
+  Send::UnregisterMsg(SendType::TimeUpdate, BroadcastCallBack::Bind<&TimeMgr::OnTimeUpdate>(this));
+}
 
 void TimeMgr::OnTimeUpdate(MsgArgs objs) {
   if (objs.empty()) ll::LogWarning("TimeMgr.OnTimeUpdate: TimeUpdate needs one item");

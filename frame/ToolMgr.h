@@ -4,11 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "frame/Singleton.h"
 #include "platform/routine/Routine.h"

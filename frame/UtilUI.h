@@ -1,9 +1,8 @@
 // The UI setters of Util: label texts, opacity, colour and sprites of interface widgets.
 // Null widgets are ignored. Main thread only.
 #pragma once
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/DateTime.h"
 #include "platform/ui/Graphic.h"

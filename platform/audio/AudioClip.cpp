@@ -45,14 +45,18 @@ float DecodeSample(const unsigned char* p, const WavFormat& f) {
     return static_cast<float>(v);
   }
   switch (f.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.f;  // 8-bit WAV is unsigned
-    case 16: return static_cast<int16_t>(U16(p)) / 32768.f;
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.f;  // 8-bit WAV is unsigned
+    case 16:
+      return static_cast<int16_t>(U16(p)) / 32768.f;
     case 24: {
       int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                       (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+                                       (static_cast<uint32_t>(p[2]) << 24)) >>
+                  8;
       return static_cast<float>(v) / 8388608.f;
     }
-    default: return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.f;
+    default:
+      return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.f;
   }
 }
 
@@ -133,7 +137,8 @@ std::shared_ptr<AudioClip> Decode(std::string_view name, std::string_view bytes)
   clip->sampleRate = fmt.sampleRate;
   clip->channels = fmt.channels;
   const size_t frames = pcmSize / static_cast<size_t>(fmt.blockAlign);
-  if (cutShort) LogWarning(Format("{0}: the data chunk is cut short; {1} frames kept", name, static_cast<uint64_t>(frames)));
+  if (cutShort)
+    LogWarning(Format("{0}: the data chunk is cut short; {1} frames kept", name, static_cast<uint64_t>(frames)));
   const size_t bytesPerSample = static_cast<size_t>(fmt.bits / 8);
   clip->samples.resize(frames * static_cast<size_t>(fmt.channels));
   for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = DecodeSample(pcm + i * bytesPerSample, fmt);

@@ -62,8 +62,10 @@ void SilentAudioDevice::StopAll() { m_voices.clear(); }
 void SilentAudioDevice::SetPaused(bool paused) {
   if (paused == m_paused) return;
   const double now = Clock::Main().UnscaledTime();
-  if (paused) m_pausedAt = now;
-  else m_pausedTotal += now - m_pausedAt;
+  if (paused)
+    m_pausedAt = now;
+  else
+    m_pausedTotal += now - m_pausedAt;
   m_paused = paused;
 }
 

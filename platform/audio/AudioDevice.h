@@ -42,11 +42,11 @@ class AudioDevice {
 
 // One start recorded by the silent device.
 struct PlayedSound {
-  std::string name;    // clip name ("Sound/coin")
-  double time{0.0};    // game time (Clock::Main().Time()) at the start
+  std::string name;  // clip name ("Sound/coin")
+  double time{0.0};  // game time (Clock::Main().Time()) at the start
   bool loop{false};
-  float volume{0.f};   // volume at the start
-  VoiceId voice{0};    // the voice it started
+  float volume{0.f};  // volume at the start
+  VoiceId voice{0};   // the voice it started
 };
 
 class SilentAudioDevice : public AudioDevice {

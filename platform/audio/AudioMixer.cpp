@@ -99,8 +99,10 @@ void AudioMixer::Mix(float* out, int frames) {
       const double end = static_cast<double>(v.clip->frames());
       v.position += v.step * frames;
       if (v.position >= end) {
-        if (v.loop) v.position = std::fmod(v.position, end);
-        else v.done = true;
+        if (v.loop)
+          v.position = std::fmod(v.position, end);
+        else
+          v.done = true;
       }
     }
   std::erase_if(m_voices, [](const Voice& v) { return v.done; });

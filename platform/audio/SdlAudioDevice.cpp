@@ -46,15 +46,23 @@ class SdlAudioDevice : public AudioDevice {
     Locked([&] { m_mixer.Start(id, clip, loop, volume); });
     return id;
   }
-  void Stop(VoiceId id) override { Locked([&] { m_mixer.Stop(id); }); }
-  void SetVolume(VoiceId id, float volume) override { Locked([&] { m_mixer.SetVolume(id, volume); }); }
-  void SetLoop(VoiceId id, bool loop) override { Locked([&] { m_mixer.SetLoop(id, loop); }); }
+  void Stop(VoiceId id) override {
+    Locked([&] { m_mixer.Stop(id); });
+  }
+  void SetVolume(VoiceId id, float volume) override {
+    Locked([&] { m_mixer.SetVolume(id, volume); });
+  }
+  void SetLoop(VoiceId id, bool loop) override {
+    Locked([&] { m_mixer.SetLoop(id, loop); });
+  }
   bool IsPlaying(VoiceId id) const override {
     bool playing = false;
     Locked([&] { playing = m_mixer.IsPlaying(id); });
     return playing;
   }
-  void StopAll() override { Locked([&] { m_mixer.StopAll(); }); }
+  void StopAll() override {
+    Locked([&] { m_mixer.StopAll(); });
+  }
   void SetPaused(bool paused) override {
     m_paused = paused;
     SDL_PauseAudioDevice(m_dev, paused ? 1 : 0);

@@ -1,6 +1,6 @@
-#include "frame/EMath.h"
-
 #include <gtest/gtest.h>
+
+#include "frame/EMath.h"
 
 namespace {
 void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
@@ -19,9 +19,9 @@ TEST(EMathTest, ParabolaRunsFromStartToEndOverTheLine) {
   const Case cases[] = {
       {0.f, s},
       {1.f, e},
-      {0.5f, glm::vec3(3, 1 + 2, 1)},          // height above the midpoint
-      {0.25f, glm::vec3(2, 1.5f + 1.5f, 2)},   // 4 * 2 * (0.25 - 0.0625) = 1.5
-      {1.5f, glm::vec3(5, 0 - 6, -1)},         // past the end: x, z and the line hold, the arc dips
+      {0.5f, glm::vec3(3, 1 + 2, 1)},         // height above the midpoint
+      {0.25f, glm::vec3(2, 1.5f + 1.5f, 2)},  // 4 * 2 * (0.25 - 0.0625) = 1.5
+      {1.5f, glm::vec3(5, 0 - 6, -1)},        // past the end: x, z and the line hold, the arc dips
       {-0.5f, glm::vec3(1, 2 - 6, 3)},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "frame/LoadSceneMgr.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 
 #include "frame/CoDelegator.h"
+#include "frame/LoadSceneMgr.h"
 #include "frame/Send.h"
 #include "frame/ToolMgr.h"
 #include "platform/core/Clock.h"
@@ -107,10 +106,12 @@ TEST_F(LoadSceneMgrTest, SceneReadyInTheFirstFrameOrMissingSendsNoProgress) {
 TEST_F(LoadSceneMgrTest, DelayCallBackWaitsForGameTime) {
   int calls = 0;
   double calledAt = -1.0;
-  ToolMgr::DelayCallBack([&] {
-    ++calls;
-    calledAt = ll::Clock::Main().Time();
-  }, 0.45f);
+  ToolMgr::DelayCallBack(
+      [&] {
+        ++calls;
+        calledAt = ll::Clock::Main().Time();
+      },
+      0.45f);
   ToolMgr::DelayCallBack(nullptr, 0.1f);  // an empty callback is fine
   for (int i = 0; i < 4; ++i) Frame();
   EXPECT_EQ(calls, 0);

@@ -1,12 +1,11 @@
 // LocalAssetMgr: resource paths and error lines of every loader; the local file operations.
-#include "frame/LocalAssetMgr.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "frame/LocalAssetMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
@@ -53,9 +52,10 @@ class LocalAssetMgrTest : public ::testing::Test {
 
 // The smallest valid WAV: one 16-bit mono frame.
 std::string TinyWav() {
-  std::string s("RIFF\x26\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
-                "data\x02\x00\x00\x00\x00\x00",
-                46);
+  std::string s(
+      "RIFF\x26\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
+      "data\x02\x00\x00\x00\x00\x00",
+      46);
   return s;
 }
 
@@ -69,7 +69,8 @@ TEST_F(LocalAssetMgrTest, EachLoaderLooksAtItsPathAndLogsItsLineWhenMissing) {
     const char* line;            // error line when missing
   };
   const Case cases[] = {
-      {"Load_UI", [&] { return mgr().Load_UI("Shop") != nullptr; }, "UI/Win_Shop", "Failed UIPrb_Local from UI/Win_Shop"},
+      {"Load_UI", [&] { return mgr().Load_UI("Shop") != nullptr; }, "UI/Win_Shop",
+       "Failed UIPrb_Local from UI/Win_Shop"},
       {"Load_Template", [&] { return mgr().Load_Template("Animals/Rabbit") != nullptr; }, "Prefab/Animals/Rabbit",
        "Failed Load_UIPrefab from Prefab/Animals/Rabbit"},
       {"Load_UITemplate", [&] { return mgr().Load_UITemplate("WindowMask") != nullptr; }, "UI/Prefab/WindowMask",
@@ -80,7 +81,8 @@ TEST_F(LocalAssetMgrTest, EachLoaderLooksAtItsPathAndLogsItsLineWhenMissing) {
        "Failed Load_Anim from Atlas/Anim/spin"},
       {"Load_UISprite", [&] { return mgr().Load_UISprite("Common", "gold") != nullptr; }, "Atlas/Common/gold",
        "Load_UISprite: sprite = Atlas/Common/gold, failed!"},
-      {"Load_Music", [&] { return mgr().Load_Music("coin") != nullptr; }, "Sound/coin", "Failed Load_Music from Sound/coin"},
+      {"Load_Music", [&] { return mgr().Load_Music("coin") != nullptr; }, "Sound/coin",
+       "Failed Load_Music from Sound/coin"},
   };
   for (const Case& c : cases) {
     ll::LogCapture cap;
@@ -90,7 +92,8 @@ TEST_F(LocalAssetMgrTest, EachLoaderLooksAtItsPathAndLogsItsLineWhenMissing) {
     EXPECT_EQ(cap.Entries()[0].text, c.line) << c.what;
   }
   // The same paths, now present.
-  for (const char* p : {"UI/Win_Shop", "Prefab/Animals/Rabbit", "UI/Prefab/WindowMask", "Atlas/Avatar/a1", "Atlas/Anim/spin"})
+  for (const char* p :
+       {"UI/Win_Shop", "Prefab/Animals/Rabbit", "UI/Prefab/WindowMask", "Atlas/Avatar/a1", "Atlas/Anim/spin"})
     Write(std::string(p) + ".json", Template("x"));
   Write("Sound/coin.wav", TinyWav());
   ll::ClearTemplateCache();

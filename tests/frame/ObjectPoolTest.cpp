@@ -1,11 +1,10 @@
-#include "frame/ObjectPool.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "frame/ObjectPool.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"

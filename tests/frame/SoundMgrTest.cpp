@@ -1,8 +1,7 @@
-#include "frame/SoundMgr.h"
-
 #include <gtest/gtest.h>
 
 #include "frame/Registration.h"
+#include "frame/SoundMgr.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"

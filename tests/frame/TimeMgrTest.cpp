@@ -1,9 +1,8 @@
-#include "frame/TimeMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
 
+#include "frame/TimeMgr.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 
@@ -14,10 +13,13 @@ TEST(TimeMgrTest, StampsRoundHalvesToEven) {
     int64_t want;
   };
   const Case cases[] = {
-      {15'000'000, true, 2},  {25'000'000, true, 2},  {25'000'001, true, 3},  {14'999'999, true, 1},
-      {-15'000'000, true, -2}, {-25'000'000, true, -2}, {-5'000'000, true, 0}, {0, true, 0},
-      {5'000, false, 0},      {15'000, false, 2},     {14'999, false, 1},     {25'000, false, 2},
-      {-15'000, false, -2},   {17'666'000'001'234'567, false, 1'766'600'000'123},
+      {15'000'000, true, 2},   {25'000'000, true, 2},
+      {25'000'001, true, 3},   {14'999'999, true, 1},
+      {-15'000'000, true, -2}, {-25'000'000, true, -2},
+      {-5'000'000, true, 0},   {0, true, 0},
+      {5'000, false, 0},       {15'000, false, 2},
+      {14'999, false, 1},      {25'000, false, 2},
+      {-15'000, false, -2},    {17'666'000'001'234'567, false, 1'766'600'000'123},
   };
   for (const Case& c : cases) EXPECT_EQ(TimeMgr::StampFromTicks(c.ticks, c.seconds), c.want) << c.ticks;
 }

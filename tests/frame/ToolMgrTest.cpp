@@ -1,12 +1,11 @@
 // ToolMgr: colour texts, integer interpolation, random picks, the minutes:seconds text.
-#include "frame/ToolMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <set>
 
+#include "frame/ToolMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -53,12 +52,11 @@ TEST(ToolMgrTest, LerpTruncatesTowardZeroAndHoldsItsEnds) {
   };
   const float nan = std::nanf("");
   const Case cases[] = {
-      {0, 10, 0.55f, 5},    {10, 0, 0.55f, 5},   {0, 10, 0.f, 0},      {0, 10, -1.f, 0},
-      {0, 10, nan, 0},      {0, 10, 1.f, 10},    {0, 10, 7.f, 10},     {-10, 10, 0.5f, 0},
+      {0, 10, 0.55f, 5},      {10, 0, 0.55f, 5},      {0, 10, 0.f, 0},         {0, 10, -1.f, 0},
+      {0, 10, nan, 0},        {0, 10, 1.f, 10},       {0, 10, 7.f, 10},        {-10, 10, 0.5f, 0},
       {-10, -20, 0.25f, -12}, {-20, -10, 0.25f, -18}, {100, 200, 0.999f, 199}, {5, 5, 0.5f, 5},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ToolMgr::Lerp(c.a, c.b, c.t), c.want) << c.a << ".." << c.b << " at " << c.t;
+  for (const Case& c : cases) EXPECT_EQ(ToolMgr::Lerp(c.a, c.b, c.t), c.want) << c.a << ".." << c.b << " at " << c.t;
 }
 
 TEST(ToolMgrTest, LerpNeverOverflowsOrLeavesItsRange) {
@@ -139,9 +137,9 @@ TEST(ToolMgrTest, GetTimeDescTable) {
     const char* want;
   };
   const Case cases[] = {
-      {0.f, false, "--:--"},  {0.f, true, "00:00"},    {599.f, false, "09:59"},  {599.f, true, "09:59"},
-      {600.f, false, "10:00"}, {75.9f, true, "01:15"}, {3600.f, false, "60:00"}, {9.f, false, "00:09"},
-      {59.99f, false, "00:59"}, {0.5f, false, "00:00"}, {6000.f, false, "100:00"}, {-5.f, false, "00:00"},
+      {0.f, false, "--:--"},           {0.f, true, "00:00"},          {599.f, false, "09:59"},   {599.f, true, "09:59"},
+      {600.f, false, "10:00"},         {75.9f, true, "01:15"},        {3600.f, false, "60:00"},  {9.f, false, "00:09"},
+      {59.99f, false, "00:59"},        {0.5f, false, "00:00"},        {6000.f, false, "100:00"}, {-5.f, false, "00:00"},
       {std::nanf(""), false, "00:00"}, {1e12f, false, "35791394:07"},
   };
   for (const Case& c : cases)

@@ -1,5 +1,3 @@
-#include "frame/Util.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 
 #include "frame/LocalAssetMgr.h"
+#include "frame/Util.h"
 #include "frame/UtilUI.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
