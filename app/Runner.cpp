@@ -15,6 +15,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 
@@ -41,14 +42,8 @@ void ApplySet(const std::string& key, const std::string& value) {
   }
 }
 
-void LoadFirstScene() {
-  auto scene = LoadTemplate("Scenes/Main");
-  if (!scene) {
-    LogError("Failed to load the first scene Scenes/Main");
-    return;
-  }
-  Instantiate(*scene);
-}
+// The first scene holds the Launch object (and the camera); the engine loads it at start.
+void LoadFirstScene() { SceneLoader::Load("Main"); }
 }  // namespace
 
 void SetClickLocator(ClickLocator locator) { Locator() = std::move(locator); }

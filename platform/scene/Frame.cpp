@@ -16,18 +16,25 @@ struct Hook {
 struct Hooks {
   std::vector<Hook> list;
   int nextId{1};
+  int running{0};     // stages being walked: removals only clear the hook until the walk ends
+  bool holes{false};
 };
 Hooks& AllHooks() {
   static Hooks h;
   return h;
 }
 void RunStage(FrameStage stage) {
-  auto& list = AllHooks().list;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].stage == stage && list[i].fn) {
-      auto fn = list[i].fn;  // a hook may remove itself
+  Hooks& h = AllHooks();
+  ++h.running;
+  for (size_t i = 0; i < h.list.size(); ++i)
+    if (h.list[i].stage == stage && h.list[i].fn) {
+      auto fn = h.list[i].fn;  // a hook may remove itself or add others
       fn();
     }
+  if (--h.running == 0 && h.holes) {
+    std::erase_if(h.list, [](const Hook& k) { return !k.fn; });
+    h.holes = false;
+  }
 }
 }  // namespace
 
@@ -38,8 +45,11 @@ int AddFrameStage(FrameStage stage, std::function<void()> fn) {
 }
 
 void RemoveFrameStage(int id) {
-  auto& list = AllHooks().list;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& k) { return k.id == id; }), list.end());
+  Hooks& h = AllHooks();
+  for (Hook& k : h.list)
+    if (k.id == id) k.fn = nullptr;
+  if (h.running == 0) std::erase_if(h.list, [](const Hook& k) { return !k.fn; });
+  else h.holes = true;
 }
 
 void RunFrame(float unscaledDt) {
