@@ -112,8 +112,9 @@ std::shared_ptr<const Template> ParseTemplate(std::string_view name, std::string
     int line = 0, col = 0;
     LineColumn(text, e.byte, line, col);
     std::string what = e.what();
-    // Keep the reason, drop the library's own position prefix.
-    if (auto p = what.find("error: "); p != std::string::npos) what = what.substr(p + 7);
+    // Keep the reason, drop the library's own id and position prefix.
+    if (auto p = what.find("column "); p != std::string::npos)
+      if (auto q = what.find(": ", p); q != std::string::npos) what = what.substr(q + 2);
     LogError(Format("{0}:{1}:{2}: {3}", name, line, col, what));
     return nullptr;
   }
