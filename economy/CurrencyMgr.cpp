@@ -69,10 +69,17 @@ void CurrencyMgr::SetExtraGold(int32_t value) {
 
 void CurrencyMgr::AddTo(PayType type, int32_t amount) {
   switch (type) {
-    case PayType::Gold: SetGold(econ::SaturatingAdd(m_gold, amount)); break;
-    case PayType::Fur: SetFur(econ::SaturatingAdd(m_fur, amount)); break;
-    case PayType::Diamond: SetDiamond(econ::SaturatingAdd(m_diamond, amount)); break;
-    default: break;
+    case PayType::Gold:
+      SetGold(econ::SaturatingAdd(m_gold, amount));
+      break;
+    case PayType::Fur:
+      SetFur(econ::SaturatingAdd(m_fur, amount));
+      break;
+    case PayType::Diamond:
+      SetDiamond(econ::SaturatingAdd(m_diamond, amount));
+      break;
+    default:
+      break;
   }
 }
 
@@ -101,17 +108,22 @@ bool CurrencyMgr::TryBuy(PayType type, int32_t price) {
       if (m_diamond < price) return false;
       SetDiamond(econ::SaturatingAdd(m_diamond, -static_cast<int64_t>(price)));
       return true;
-    case PayType::USD: return true;
+    case PayType::USD:
+      return true;
   }
   return false;
 }
 
 bool CurrencyMgr::CheckCanBuy(PayType type, int32_t price) const {
   switch (type) {
-    case PayType::Gold: return m_gold >= price;
-    case PayType::Fur: return m_fur >= price;
-    case PayType::Diamond: return m_diamond >= price;
-    case PayType::USD: return false;
+    case PayType::Gold:
+      return m_gold >= price;
+    case PayType::Fur:
+      return m_fur >= price;
+    case PayType::Diamond:
+      return m_diamond >= price;
+    case PayType::USD:
+      return false;
   }
   return false;
 }

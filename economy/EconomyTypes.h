@@ -14,7 +14,14 @@ enum class EarnType : int32_t { Skill = 0, Gold = 1, Fur = 2, Diamond = 3 };
 // What a sign-in day pays (always paid as Gold).
 enum class RewardType : int32_t { Coin = 0, Item = 1 };
 // The kind of progress a task counts; the names are the progress keys.
-enum class TaskType : int32_t { Nothing = 0, SignInDay = 1, GradeNum = 2, BestScore = 3, GameTimes = 4, ReliveTimes = 5 };
+enum class TaskType : int32_t {
+  Nothing = 0,
+  SignInDay = 1,
+  GradeNum = 2,
+  BestScore = 3,
+  GameTimes = 4,
+  ReliveTimes = 5
+};
 enum class TaskState : int32_t { Doing = 0, Complete = 1 };
 enum class SignState : int32_t { CanSign = 0, Signed = 1, SignLock = 2 };
 // The two farm upgrades.
@@ -25,12 +32,14 @@ enum class BlackmarketType : int32_t { Engine = 0, Storage = 1, Strong = 2 };
 template <>
 struct EnumNames<PayType> {
   static constexpr std::string_view typeName = "PayType";
-  static constexpr EnumName<PayType> names[] = {{PayType::Gold, "Gold"}, {PayType::Fur, "Fur"}, {PayType::Diamond, "Diamond"}, {PayType::USD, "USD"}};
+  static constexpr EnumName<PayType> names[] = {
+      {PayType::Gold, "Gold"}, {PayType::Fur, "Fur"}, {PayType::Diamond, "Diamond"}, {PayType::USD, "USD"}};
 };
 template <>
 struct EnumNames<EarnType> {
   static constexpr std::string_view typeName = "EarnType";
-  static constexpr EnumName<EarnType> names[] = {{EarnType::Skill, "Skill"}, {EarnType::Gold, "Gold"}, {EarnType::Fur, "Fur"}, {EarnType::Diamond, "Diamond"}};
+  static constexpr EnumName<EarnType> names[] = {
+      {EarnType::Skill, "Skill"}, {EarnType::Gold, "Gold"}, {EarnType::Fur, "Fur"}, {EarnType::Diamond, "Diamond"}};
 };
 template <>
 struct EnumNames<RewardType> {
@@ -40,7 +49,9 @@ struct EnumNames<RewardType> {
 template <>
 struct EnumNames<TaskType> {
   static constexpr std::string_view typeName = "TaskType";
-  static constexpr EnumName<TaskType> names[] = {{TaskType::Nothing, "Nothing"}, {TaskType::SignInDay, "SignInDay"}, {TaskType::GradeNum, "GradeNum"}, {TaskType::BestScore, "BestScore"}, {TaskType::GameTimes, "GameTimes"}, {TaskType::ReliveTimes, "ReliveTimes"}};
+  static constexpr EnumName<TaskType> names[] = {
+      {TaskType::Nothing, "Nothing"},     {TaskType::SignInDay, "SignInDay"}, {TaskType::GradeNum, "GradeNum"},
+      {TaskType::BestScore, "BestScore"}, {TaskType::GameTimes, "GameTimes"}, {TaskType::ReliveTimes, "ReliveTimes"}};
 };
 template <>
 struct EnumNames<TaskState> {
@@ -50,7 +61,8 @@ struct EnumNames<TaskState> {
 template <>
 struct EnumNames<SignState> {
   static constexpr std::string_view typeName = "SignState";
-  static constexpr EnumName<SignState> names[] = {{SignState::CanSign, "CanSign"}, {SignState::Signed, "Signed"}, {SignState::SignLock, "SignLock"}};
+  static constexpr EnumName<SignState> names[] = {
+      {SignState::CanSign, "CanSign"}, {SignState::Signed, "Signed"}, {SignState::SignLock, "SignLock"}};
 };
 template <>
 struct EnumNames<FarmType> {
@@ -60,5 +72,6 @@ struct EnumNames<FarmType> {
 template <>
 struct EnumNames<BlackmarketType> {
   static constexpr std::string_view typeName = "BlackmarketType";
-  static constexpr EnumName<BlackmarketType> names[] = {{BlackmarketType::Engine, "Engine"}, {BlackmarketType::Storage, "Storage"}, {BlackmarketType::Strong, "Strong"}};
+  static constexpr EnumName<BlackmarketType> names[] = {
+      {BlackmarketType::Engine, "Engine"}, {BlackmarketType::Storage, "Storage"}, {BlackmarketType::Strong, "Strong"}};
 };

@@ -37,8 +37,10 @@ void FarmMgr::OnUpdate() {
 
 bool FarmMgr::CheckCanBuy(FarmType type) const {
   switch (type) {
-    case FarmType::Quantity: return m_quantity < maxQuantity;
-    case FarmType::Duration: return m_duration < maxDuration;
+    case FarmType::Quantity:
+      return m_quantity < maxQuantity;
+    case FarmType::Duration:
+      return m_duration < maxDuration;
   }
   return false;
 }

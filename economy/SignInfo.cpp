@@ -10,7 +10,10 @@ void SignInfo::Refresh() {
   const SignMgr& mgr = SignMgr::Instance();
   const int64_t d = refSign->Day;
   const int64_t s = mgr.SignDay();
-  if (d <= s) signState = SignState::Signed;
-  else if (d == s + 1 && mgr.dayInterval > 0) signState = SignState::CanSign;
-  else signState = SignState::SignLock;
+  if (d <= s)
+    signState = SignState::Signed;
+  else if (d == s + 1 && mgr.dayInterval > 0)
+    signState = SignState::CanSign;
+  else
+    signState = SignState::SignLock;
 }

@@ -7,9 +7,7 @@
 
 TaskInfo::TaskInfo(const RefTask* _refTask) : refTask(_refTask) { Refresh(); }
 
-std::string TaskInfo::CompleteKey() const {
-  return "TaskComplete" + ll::ToText(refTask ? refTask->TaskId : 0);
-}
+std::string TaskInfo::CompleteKey() const { return "TaskComplete" + ll::ToText(refTask ? refTask->TaskId : 0); }
 
 void TaskInfo::Refresh() {
   if (!refTask) return;

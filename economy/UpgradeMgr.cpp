@@ -7,9 +7,7 @@
 
 namespace {
 // a × level + b, held inside the 32-bit range for levels written far beyond play.
-int32_t Linear(int32_t a, int32_t level, int32_t b) {
-  return econ::SaturatingAdd(b, static_cast<int64_t>(a) * level);
-}
+int32_t Linear(int32_t a, int32_t level, int32_t b) { return econ::SaturatingAdd(b, static_cast<int64_t>(a) * level); }
 }  // namespace
 
 void UpgradeMgr::Init() {

@@ -67,10 +67,10 @@ class UpgradeMgr : public Singleton<UpgradeMgr> {
   int32_t maxShopExtraPower{0};  // 10 once Init ran
 
   // Final values.
-  int32_t m_finCapacity{0};      // 2 × (Capacity + ExtraCapacity) + 8
-  int32_t m_finSpeed{0};         // MoveSpeed + ExtraSpeed + 10
-  float m_finCatchPower{0.f};    // (0.1 × ShopExtraPower + 1) × (CatchPower + ExtraPower)
-  int32_t m_finCatchRange{0};    // CatchRange
+  int32_t m_finCapacity{0};    // 2 × (Capacity + ExtraCapacity) + 8
+  int32_t m_finSpeed{0};       // MoveSpeed + ExtraSpeed + 10
+  float m_finCatchPower{0.f};  // (0.1 × ShopExtraPower + 1) × (CatchPower + ExtraPower)
+  int32_t m_finCatchRange{0};  // CatchRange
 
   // Gold prices of the next level.
   int32_t powerPrice{0};         // 3 × CatchPower + 15

@@ -81,9 +81,10 @@ TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
     }
     std::string key(cells.front());
     if (result.Find(key)) {
-      ll::LogError(ll::Format("ParseTable add row failed: An item with the same key has already been added. "
-                              "name:{0}, key:{1}, line:{2}",
-                              tableName, key, lineNo));
+      ll::LogError(
+          ll::Format("ParseTable add row failed: An item with the same key has already been added. "
+                     "name:{0}, key:{1}, line:{2}",
+                     tableName, key, lineNo));
       continue;
     }
     result.Add(std::move(key), BuildRow(fields, cells));

@@ -93,8 +93,7 @@ class D2TableMgr {
   // Builds one object of T from `_value` (row number `_line`) and stores it under its key;
   // false when the row failed (its failure text in `failure`).
   template <typename K, typename T>
-  static bool LoadGenericLineBySelf(RefCache<K, T>& _table, const TableRow& _value, int _line,
-                                    std::string& failure);
+  static bool LoadGenericLineBySelf(RefCache<K, T>& _table, const TableRow& _value, int _line, std::string& failure);
 
   // "RefAnimal" -> "animal": the class name without its first three letters, lower case.
   static std::string TableNameOf(std::string_view rowClassName);

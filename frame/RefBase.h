@@ -77,8 +77,8 @@ template <NamedEnum E>
 E RefBase::GetEnum(std::string_view key) {
   const std::string* cell = Cell(key);
   if (!cell) {
-    m_loadFailure = ll::Format("{0}: column {1} is missing, the enumeration {2} cannot be read", RowClassName(),
-                               key, EnumTypeName<E>());
+    m_loadFailure = ll::Format("{0}: column {1} is missing, the enumeration {2} cannot be read", RowClassName(), key,
+                               EnumTypeName<E>());
     return E{};
   }
   if (cell->empty()) return E{};

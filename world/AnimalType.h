@@ -30,10 +30,16 @@ enum class AnimalState : int32_t { Idle = 0, Run = 1, Escape = 2 };
 template <>
 struct EnumNames<AnimalType> {
   static constexpr std::string_view typeName = "AnimalType";
-  static constexpr EnumName<AnimalType> names[] = {{AnimalType::Rabbit, "Rabbit"}, {AnimalType::Fox, "Fox"}, {AnimalType::Cat, "Cat"}, {AnimalType::Donkey, "Donkey"}, {AnimalType::Beaver, "Beaver"}, {AnimalType::Cow, "Cow"}, {AnimalType::Bear, "Bear"}, {AnimalType::Dog, "Dog"}, {AnimalType::Elephant, "Elephant"}, {AnimalType::Hyena, "Hyena"}, {AnimalType::Seagul, "Seagul"}, {AnimalType::Giraffe, "Giraffe"}, {AnimalType::Cougar, "Cougar"}, {AnimalType::Snake, "Snake"}, {AnimalType::Cow02, "Cow02"}};
+  static constexpr EnumName<AnimalType> names[] = {
+      {AnimalType::Rabbit, "Rabbit"}, {AnimalType::Fox, "Fox"},       {AnimalType::Cat, "Cat"},
+      {AnimalType::Donkey, "Donkey"}, {AnimalType::Beaver, "Beaver"}, {AnimalType::Cow, "Cow"},
+      {AnimalType::Bear, "Bear"},     {AnimalType::Dog, "Dog"},       {AnimalType::Elephant, "Elephant"},
+      {AnimalType::Hyena, "Hyena"},   {AnimalType::Seagul, "Seagul"}, {AnimalType::Giraffe, "Giraffe"},
+      {AnimalType::Cougar, "Cougar"}, {AnimalType::Snake, "Snake"},   {AnimalType::Cow02, "Cow02"}};
 };
 template <>
 struct EnumNames<AnimalState> {
   static constexpr std::string_view typeName = "AnimalState";
-  static constexpr EnumName<AnimalState> names[] = {{AnimalState::Idle, "Idle"}, {AnimalState::Run, "Run"}, {AnimalState::Escape, "Escape"}};
+  static constexpr EnumName<AnimalState> names[] = {
+      {AnimalState::Idle, "Idle"}, {AnimalState::Run, "Run"}, {AnimalState::Escape, "Escape"}};
 };

@@ -25,8 +25,7 @@ TEST_F(CapacityMgrTest, FreshStartEmptyCageWithOneRecordPerSpecies) {
   EXPECT_EQ(cap().GetAllcount(), 0);
   EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "0", "Capacity"}}}));
   ASSERT_EQ(cap().animalList.size(), 15u);
-  for (size_t i = 0; i < cap().animalList.size(); ++i)
-    EXPECT_EQ(cap().animalList[i].type, static_cast<AnimalType>(i));
+  for (size_t i = 0; i < cap().animalList.size(); ++i) EXPECT_EQ(cap().animalList[i].type, static_cast<AnimalType>(i));
   EXPECT_EQ(cap().animalList.front().KEY, "Rabbit_Count");
   EXPECT_EQ(cap().animalList.back().OFFSETKEY, "Cow02_OffsetCount");
 }

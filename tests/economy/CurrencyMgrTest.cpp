@@ -42,13 +42,12 @@ TEST_F(CurrencyMgrTest, GoldAddPaysWithTheBonusTruncated) {
     int32_t extraGold;
     int32_t gold, fur, diamond;
   } cases[] = {
-      {PayType::Gold, 15, 1, 16, 0, 0},    // 16.5
-      {PayType::Gold, 15, 0, 15, 0, 0},
-      {PayType::Gold, 25, 10, 50, 0, 0},   // +100 %
-      {PayType::Diamond, 3, 5, 0, 0, 4},   // 4.5
-      {PayType::Fur, 7, 3, 0, 9, 0},       // 9.1, the bonus applies to every currency
-      {PayType::Gold, 15, 3, 19, 0, 0},    // 19.5
-      {PayType::USD, 100, 4, 0, 0, 0},     // ignored
+      {PayType::Gold, 15, 1, 16, 0, 0},                                      // 16.5
+      {PayType::Gold, 15, 0, 15, 0, 0},  {PayType::Gold, 25, 10, 50, 0, 0},  // +100 %
+      {PayType::Diamond, 3, 5, 0, 0, 4},                                     // 4.5
+      {PayType::Fur, 7, 3, 0, 9, 0},                                         // 9.1, the bonus applies to every currency
+      {PayType::Gold, 15, 3, 19, 0, 0},                                      // 19.5
+      {PayType::USD, 100, 4, 0, 0, 0},                                       // ignored
   };
   for (const Case& k : cases) {
     ll::ResetEverything();
@@ -157,8 +156,8 @@ TEST_F(CurrencyMgrTest, AddOffsetAddsInOrderAndAnnouncesOnlyGold) {
   EXPECT_EQ(c().OffsetGold(), 20);
   EXPECT_EQ(c().OffsetFur(), 0);
   EXPECT_EQ(c().OffsetDiamond(), 2);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::OffsetGoldChange, {"0", "30"}},
-                                          {SendType::OffsetGoldChange, {"30", "20"}}}));
+  EXPECT_EQ(rec.msgs(),
+            (std::vector<Msg>{{SendType::OffsetGoldChange, {"0", "30"}}, {SendType::OffsetGoldChange, {"30", "20"}}}));
 }
 
 TEST_F(CurrencyMgrTest, ClearStopsThePayout) {

@@ -1,7 +1,7 @@
 // Two game starts on one store file: everything the first one changed is what the second
 // one starts with.
-#include "tests/economy/EconomyTestUtil.h"
 #include "platform/core/Clock.h"
+#include "tests/economy/EconomyTestUtil.h"
 
 namespace {
 using econtest::Msg;

@@ -1,7 +1,7 @@
 // Farm production: nothing below grade 2, one production per interval with the overshoot
 // dropped, prices and effects of the two upgrades, collection and the restart.
-#include "tests/economy/EconomyTestUtil.h"
 #include "platform/core/Clock.h"
+#include "tests/economy/EconomyTestUtil.h"
 
 namespace {
 using econtest::Msg;
@@ -110,12 +110,12 @@ TEST_F(FarmMgrTest, CollectPaysWithoutTheGoldBonus) {
   Recorder rec({SendType::GoldChange, SendType::RefreshNowGold});
   f().Collect();
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 43);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"3", "43", "Gold"}},
-                                          {SendType::RefreshNowGold, {"0"}}}));
+  EXPECT_EQ(rec.msgs(),
+            (std::vector<Msg>{{SendType::GoldChange, {"3", "43", "Gold"}}, {SendType::RefreshNowGold, {"0"}}}));
   rec.Clear();
   f().Collect();  // nothing waiting: both still sent
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"43", "43", "Gold"}},
-                                          {SendType::RefreshNowGold, {"0"}}}));
+  EXPECT_EQ(rec.msgs(),
+            (std::vector<Msg>{{SendType::GoldChange, {"43", "43", "Gold"}}, {SendType::RefreshNowGold, {"0"}}}));
 }
 
 TEST_F(FarmMgrTest, RestartKeepsGoldAndLevelsButNotTheTimer) {

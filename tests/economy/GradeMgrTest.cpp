@@ -27,11 +27,10 @@ TEST_F(GradeMgrTest, ExperienceGainsStepAtMostOneGrade) {
     int32_t grade, exp, extra, gain;
     int32_t newGrade, newExp, newMax;
   } cases[] = {
-      {1, 90, 0, 20, 2, 10, 200},
-      {1, 60, 0, 40, 2, 0, 200},    // exactly the threshold
-      {1, 0, 3, 15, 1, 19, 100},    // 19.5 truncated
-      {1, 0, 0, 450, 2, 350, 200},  // one step only
-      {3, 299, 10, 1, 4, 1, 400},   // ×2
+      {1, 90, 0, 20, 2, 10, 200},  {1, 60, 0, 40, 2, 0, 200},  // exactly the threshold
+      {1, 0, 3, 15, 1, 19, 100},                               // 19.5 truncated
+      {1, 0, 0, 450, 2, 350, 200},                             // one step only
+      {3, 299, 10, 1, 4, 1, 400},                              // ×2
   };
   for (const Case& c : cases) {
     ll::ResetEverything();
@@ -53,8 +52,8 @@ TEST_F(GradeMgrTest, GradeChangeArrivesBeforeExpChange) {
   g().Init();
   Recorder rec({SendType::GradeChange, SendType::ExpChange});
   Send::SendMsg(SendType::ExpAdd, {20});
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GradeChange, {"2"}},
-                                          {SendType::ExpChange, {"90", "10", "EXP", "200"}}}));
+  EXPECT_EQ(rec.msgs(),
+            (std::vector<Msg>{{SendType::GradeChange, {"2"}}, {SendType::ExpChange, {"90", "10", "EXP", "200"}}}));
 }
 
 TEST_F(GradeMgrTest, ARemainderAboveTheThresholdStepsAtTheNextGain) {

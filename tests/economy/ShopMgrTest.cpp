@@ -1,6 +1,6 @@
 // The shop catalogue built from the shop table.
-#include "tests/economy/EconomyTestUtil.h"
 #include "frame/RefShop.h"
+#include "tests/economy/EconomyTestUtil.h"
 
 namespace {
 

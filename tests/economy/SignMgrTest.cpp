@@ -80,7 +80,8 @@ TEST_F(SignMgrTest, AfterTheLastDayNothingCanBeSigned) {
     s().RefreshList();
     s().TrySign(day);
   }
-  EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100 + 200 + 300 + 400 + 500 + 600 + 1000);  // day 7 is an Item row, paid as Gold
+  EXPECT_EQ(CurrencyMgr::Instance().Gold(),
+            100 + 200 + 300 + 400 + 500 + 600 + 1000);  // day 7 is an Item row, paid as Gold
   SetToday(2026, 4, 1);
   EXPECT_FALSE(s().HasCanSign());
 }

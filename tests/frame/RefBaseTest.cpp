@@ -75,7 +75,7 @@ TEST_F(RefBaseTest, GettersReadCellsAndDefaults) {
   EXPECT_FLOAT_EQ(a->F, 1.5f);
   EXPECT_TRUE(a->B);
   EXPECT_EQ(a->S, "hello");
-  EXPECT_EQ(a->E, AnimalType::Fox);  // names compare without regard to case
+  EXPECT_EQ(a->E, AnimalType::Fox);   // names compare without regard to case
   const RefProbe* b = cache.Find(2);  // empty cells: defaults, no error
   EXPECT_EQ(b->F, 0.f);
   EXPECT_FALSE(b->B);
@@ -114,7 +114,8 @@ TEST_F(RefBaseTest, UnknownEnumerationValueLogsAndReadsZero) {
   EXPECT_EQ(cache.Find(2)->AnimalType, AnimalType::Rabbit);
   EXPECT_EQ(cache.Find(3)->AnimalType, AnimalType::Rabbit);  // undefined numbers are refused too
   EXPECT_EQ(cache.Find(4)->AnimalType, AnimalType::Rabbit);
-  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "字段名AnimalType:填写错误 AnimalType枚举不存在Unicorn这个值, 将返回一个默认值"));
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error,
+                           "字段名AnimalType:填写错误 AnimalType枚举不存在Unicorn这个值, 将返回一个默认值"));
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "AnimalType枚举不存在99这个值"));
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "AnimalType枚举不存在-1这个值"));
 }
