@@ -3,6 +3,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -165,6 +166,7 @@ void SceneRenderer::Collect(const glm::vec3& eye) {
     if (!mr->IsDrawn()) continue;
     DrawRec r;
     r.mesh = MeshFor(mr->shape, mr->segments, mr->size);
+    r.flat = mr->shape == MeshShape::Plane || mr->shape == MeshShape::Disc;
     r.shadowCaster = mr->castShadow;
     r.inst.model = mr->WorldMatrix();
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(r.inst.model)));
@@ -179,8 +181,11 @@ void SceneRenderer::Collect(const glm::vec3& eye) {
       m_opaque.push_back(r);
     }
   }
-  // Opaque: grouped by mesh, shadow casters first in each group.
+  // Opaque: grouped by mesh, shadow casters first in each group. Flat shapes (the ground)
+  // go last: the depth test then skips the ground hidden under everything else, which
+  // saves most of a full-screen shading pass on software GL.
   std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawRec& a, const DrawRec& b) {
+    if (a.flat != b.flat) return b.flat;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.shadowCaster > b.shadowCaster;
   });
@@ -392,7 +397,7 @@ void SceneRenderer::ParticlePass(SceneStats& stats) {
 }
 
 // ---- Draw ----
-void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats) {
+void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows) {
   stats = SceneStats{};
   const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.53f, 0.78f, 0.95f, 1.f);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -413,7 +418,15 @@ void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& st
   const glm::mat4 lightViewProj = LightViewProj(*camera, m_lightDir);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  if (shadows) ShadowPass(lightViewProj, stats);
+  if (shadows) {
+    if (timeShadows) glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    ShadowPass(lightViewProj, stats);
+    if (timeShadows) {
+      glFinish();
+      stats.shadowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, pixels.x, pixels.y);

@@ -26,10 +26,11 @@ struct SceneStats {
   int drawCalls{0};
   int particles{0};
   int lines{0};
+  double shadowMs{0.0};  // shadow pass, measured only when asked (it waits for the GPU)
 };
 
 struct SceneRenderOptions {
-  int shadowMapSize{2048};
+  int shadowMapSize{1024};     // 2048 costs about 4 ms more per frame on software GL
   float shadowDistance{28.f};  // half the side of the square around the focus that has shadows
   float fogStart{45.f};
   float fogEnd{140.f};
@@ -46,7 +47,8 @@ class SceneRenderer {
   bool Init(const SceneRenderOptions& options = {});
   // Clears with the camera's colour and draws the scene into the bound framebuffer, a
   // viewport of `pixels`. Without a camera only the clear happens.
-  void Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats);
+  // With `timeShadows` the GPU is waited for around the shadow pass to time it.
+  void Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows = false);
 
   // Of the last Draw: world to eye and eye to clip (world-space canvases use them).
   const glm::mat4& View() const { return m_view; }
@@ -64,6 +66,7 @@ class SceneRenderer {
   };
   struct DrawRec {
     uint32_t mesh{0};
+    bool flat{false};  // plane or disc: usually ground, drawn after the rest (see Collect)
     bool shadowCaster{false};
     float depth{0.f};  // eye distance, for see-through meshes
     Instance inst;

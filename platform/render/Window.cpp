@@ -237,7 +237,7 @@ void Window::ToggleFullscreen() {
 void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd) {
   const glm::ivec2 px = Drawable();
   const Camera* cam = Camera::Main();
-  scene.Draw(cam, px, sceneStats);
+  scene.Draw(cam, px, sceneStats, detailed);
   ui.BeginFrame();
   if (cam) ui.DrawWorld(scene.Projection() * scene.View(), uiStats);
   if (detailed) glFinish();
@@ -262,6 +262,7 @@ void Window::Render(Scene& /*scene: the visual components list themselves*/) {
   t.uiMs = t2 - t1;
   t.swapMs = t3 - t2;
   t.totalMs = t3 - t0;
+  t.shadowMs = ss.shadowMs;
   t.meshes = ss.meshes;
   t.particles = ss.particles;
   t.sceneDrawCalls = ss.drawCalls;

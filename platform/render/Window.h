@@ -46,6 +46,7 @@ struct WindowEvent {
 // renderer waits for the GPU after each part, so the split is true but the frame is slower.
 struct FrameTimings {
   double sceneMs{0.0};  // 3D: collect, shadow map, meshes, lines, particles, world canvases
+  double shadowMs{0.0}; // the shadow map part of sceneMs (detailed timing only)
   double uiMs{0.0};     // screen UI: draw list, layout, upload, draw
   double swapMs{0.0};   // buffer swap (with vsync: the wait for the display)
   double totalMs{0.0};
