@@ -1,8 +1,8 @@
 #include "frame/RefDataMgr.h"
 
+#include "frame/CoDelegator.h"
 #include "frame/RefAnimal.h"
 #include "frame/RefShop.h"
-#include "platform/routine/RoutineRunner.h"
 #include "platform/scene/Scene.h"
 
 RefDataMgr::RefDataMgr() {
@@ -24,7 +24,7 @@ ll::Routine RefDataMgr::Init() {
   // By index and by copy: a routine may add makers while an earlier one runs.
   for (size_t i = 0; i < initRoutines.size(); ++i) {
     std::function<ll::Routine()> make = initRoutines[i];
-    const ll::RoutineHandle h = ll::RoutineRunner::Main().Start(make(), "RefDataMgr.Init");
+    const ll::RoutineHandle h = CoDelegator::StartRoutine(make(), "RefDataMgr.Init");
     co_await h;
   }
   ll::LogInfo("RefDataMgr Init End!!!");

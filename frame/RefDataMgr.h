@@ -51,9 +51,9 @@ class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
   // Loads the shop table into RefShop::cacheMap, then the animal table into
   // RefAnimal::cacheMap, both synchronously.
   void InitBasic();
-  // A routine: logs "RefDataMgr Init Start!!!", starts each routine of initRoutines on the
-  // routine runner one after the other, waiting for each to end, then logs
-  // "RefDataMgr Init End!!!". Start it with ll::RoutineRunner::Main().Start(...). Start-up
+  // A routine: logs "RefDataMgr Init Start!!!", starts each routine of initRoutines on
+  // CoDelegator one after the other, waiting for each to end, then logs
+  // "RefDataMgr Init End!!!". Start it with CoDelegator::StartRoutine(...). Start-up
   // uses InitBasic instead.
   ll::Routine Init();
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "frame/CoDelegator.h"
 #include "frame/RefAnimal.h"
 #include "frame/RefDataMgr.h"
 #include "frame/RefShop.h"
@@ -119,7 +120,7 @@ TEST_F(RefDataMgrTest, DamagedTablesLoadWhatIsSoundAndReportTheRest) {
 }
 
 TEST_F(RefDataMgrTest, InitWithItsEmptyListLogsBothLinesAndEnds) {
-  const ll::RoutineHandle h = ll::RoutineRunner::Main().Start(RefDataMgr::Instance().Init());
+  const ll::RoutineHandle h = CoDelegator::StartRoutine(RefDataMgr::Instance().Init());
   const int start = log.IndexOf("RefDataMgr Init Start!!!");
   ASSERT_GE(start, 0);
   EXPECT_EQ(log.IndexOf("RefDataMgr Init End!!!"), start + 1);
@@ -131,7 +132,7 @@ TEST_F(RefDataMgrTest, InitRunsItsRoutinesOneAfterTheOther) {
   RefDataMgr& mgr = RefDataMgr::Instance();
   mgr.initRoutines.push_back([] { return RefDataMgr::Co_LoadGeneric(RefSign::cacheMap); });
   mgr.initRoutines.push_back([] { return RefDataMgr::Co_LoadGeneric(RefTask::cacheMap); });
-  const ll::RoutineHandle h = ll::RoutineRunner::Main().Start(mgr.Init());
+  const ll::RoutineHandle h = CoDelegator::StartRoutine(mgr.Init());
   for (int frame = 0; frame < 5 && ll::RoutineRunner::Main().IsRunning(h); ++frame) ll::RunFrame(0.1f);
   EXPECT_FALSE(ll::RoutineRunner::Main().IsRunning(h));
   EXPECT_EQ(RefSign::cacheMap.size(), 7u);
