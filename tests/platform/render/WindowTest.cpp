@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/visual/Camera.h"
@@ -23,7 +24,11 @@ const char* kWorld = R"({"name":"World","children":[
   {"name":"RedBox","position":[-4,1,0],"components":[{"type":"MeshRenderer","shape":"box","size":[2,2,2],"color":[0.9,0.1,0.1]}]},
   {"name":"BlueBall","position":[4,1.2,0],"components":[{"type":"MeshRenderer","shape":"sphere","size":[2.4,2.4,2.4],"color":[0.1,0.2,0.95]}]},
   {"name":"Rope","components":[{"type":"LineRenderer","points":[[-2,4,2],[2,4,2]],"width":0.5,"color":[1,0.9,0.1]}]},
+  {"name":"Sign","position":[0,2,7],"components":[{"type":"Canvas","worldSpace":true,"size":[200,100],"worldScale":0.01}],
+   "children":[{"name":"face","components":[{"type":"RectTransform","anchor":"stretch","sizeDelta":[0,0]},{"type":"Image","color":[0,1,1]}]}]},
   {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+    {"name":"Arrow","components":[{"type":"RectTransform","anchor":"top","anchoredPosition":[0,-300],"sizeDelta":[192,192]},
+                                  {"type":"Image","sprite":"Icons/arrow"}]},
     {"name":"Badge","components":[{"type":"RectTransform","anchor":"top-left","anchoredPosition":[120,-120],"sizeDelta":[160,160]},
                                   {"type":"Image","color":[1,0,1]}]},
     {"name":"Half","components":[{"type":"RectTransform","anchor":"top-right","anchoredPosition":[-150,-120],"sizeDelta":[200,100]},
@@ -42,6 +47,7 @@ class WindowTest : public ::testing::Test {
     std::string why;
     if (!test::EnsureDisplay(why)) GTEST_SKIP() << "no display: " << why;
     ResetEverything();
+    res::SetRoot(LL_TEST_RESOURCES);
     RegisterVisualComponents();
     RegisterUiComponents();
     WindowOptions o;
@@ -96,6 +102,10 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   EXPECT_GT(rope.r, 150);
   EXPECT_GT(rope.g, 130);
   EXPECT_LT(rope.b, 90);
+  Rgb sign = At(proj({0.3f, 2.f, 7}));  // the world-space canvas, in the 3D view
+  EXPECT_LT(sign.r, 40);
+  EXPECT_GT(sign.g, 200);
+  EXPECT_GT(sign.b, 200);
   Rgb sky = At({screen.x * 0.5f, screen.y - 3.f});
   EXPECT_GT(sky.b, 180);
   EXPECT_GT(sky.b, sky.r);
@@ -113,6 +123,14 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   Rgb unfilled = At(glm::vec2(750 - 150 + 50, layoutH - 120) * ppu);
   EXPECT_FALSE(unfilled.r > 230 && unfilled.b < 30) << "the right half of the bar must stay empty";
 
+  // The sprite, upright: the arrow's wide head in its upper part, only the stem below.
+  const glm::vec2 arrowMin(375 - 96, layoutH - 300 - 96);
+  Rgb head = At((arrowMin + glm::vec2(0.3f, 0.6f) * 192.f) * ppu);
+  EXPECT_GT(head.g, 200);
+  EXPECT_LT(head.b, 80);
+  Rgb beside = At((arrowMin + glm::vec2(0.3f, 0.25f) * 192.f) * ppu);
+  EXPECT_GT(beside.b, 180) << "transparent sprite pixels show the sky";
+
   // The label: white glyphs with a black outline inside its rectangle (bottom centre).
   int white = 0, black = 0;
   for (float y = 200 - 70; y < 200 + 70; y += 1.f / ppu)
@@ -128,7 +146,7 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   const FrameTimings& ft = window->LastTimings();
   EXPECT_EQ(ft.meshes, 3);
   EXPECT_GT(ft.totalMs, 0.0);
-  EXPECT_EQ(ft.uiItems, 3);
+  EXPECT_EQ(ft.uiItems, 5);
 }
 
 TEST_F(WindowTest, ScreenshotWritesAPngAndAnEmptySceneOnlyClears) {
