@@ -1,20 +1,11 @@
 #include "frame/AnimText.h"
 
-#include <cmath>
 #include <cstdlib>
 
+#include "frame/ToolMgr.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/scene/Template.h"
-
-namespace {
-// Integer interpolation: a at t <= 0 (or NaN), b at t >= 1, else a + trunc((b - a) * t).
-int32_t LerpInt(int32_t a, int32_t b, float t) {
-  if (!(t > 0.f)) return a;
-  if (t >= 1.f) return b;
-  return a + static_cast<int32_t>(std::trunc(static_cast<double>(b - a) * t));
-}
-}  // namespace
 
 void AnimText::SetTarget(int32_t _targetValue) {
   const int64_t diff = std::llabs(static_cast<int64_t>(curValue) - _targetValue);
@@ -34,7 +25,7 @@ void AnimText::Update() {
   if (curAnimTime >= animTime) return;
   curAnimTime += ll::Clock::Main().DeltaTime();
   if (curAnimTime >= animTime) curValue = targetValue;
-  else curValue = LerpInt(lastValue, targetValue, curAnimTime / animTime);
+  else curValue = ToolMgr::Lerp(lastValue, targetValue, curAnimTime / animTime);
   Show();
 }
 

@@ -9,12 +9,12 @@
 
 #include "frame/Singleton.h"
 #include "platform/scene/Object.h"
+#include "windows/MaskItemView.h"
 
 namespace ll {
 class GameObject;
 }
 class BaseWindow;
-class MaskItemView;
 
 class WindowMgr : public Singleton<WindowMgr> {
  public:

@@ -1,0 +1,48 @@
+// A fresh game with the economy managers initialised in start-up order and the real window
+// templates, for tests of the heads-up display and its popups.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "WindowTestEnv.h"
+#include "economy/CapacityMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Graphic.h"
+#include "platform/tween/Tween.h"
+#include "windows/WindowMgr.h"
+
+namespace ll::test {
+
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEverything();
+    SetLogStderrEnabled(false);
+    ll::RegisterUiComponents();
+    RegisterFrameComponents();
+    RegisterWindowComponents();
+    Input::Main().SetScreenSize({750, 1334});
+    Clock::Main().SetTimeScale(1.f);
+    GradeMgr::Instance().Init();
+    UpgradeMgr::Instance().Init();
+    CapacityMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+  }
+  void TearDown() override {
+    ResetEverything();
+    Input::Main().SetScreenSize({750, 1334});
+    SetLogStderrEnabled(true);
+  }
+  static std::string TextAt(GameObject* root, const char* path);
+};
+
+// The text of the label at `path` under `root` ("" when absent).
+inline std::string HudTest::TextAt(GameObject* root, const char* path) {
+  GameObject* go = root ? root->Find(path) : nullptr;
+  Text* t = go ? go->GetComponent<Text>() : nullptr;
+  return t ? t->text() : std::string("<missing ") + path + ">";
+}
+
+}  // namespace ll::test

@@ -1,0 +1,8 @@
+#include "windows/GoldUI.h"
+
+#include "platform/scene/GameObject.h"
+#include "windows/WorldLink.h"
+
+void GoldUI::Update() {
+  transform().SetEulerAngles(WorldLink::Main().CameraEuler());
+}
