@@ -40,16 +40,18 @@ class TableRows {
   std::unordered_map<std::string, size_t> m_index;
 };
 
-// An insertion-ordered map from key to row object; a key stored again replaces the object
-// but keeps its first position (the order of a table's rows as they were first read).
+// An insertion-ordered map from key to row object; a key stored again replaces the object's
+// values but keeps its first position (the order of a table's rows as they were first read)
+// and its address, so records that point at a row stay valid until clear().
 template <typename K, typename T>
 class RefCache {
  public:
-  // Stores `obj` under `key`, replacing an object stored under the same key.
+  // Stores `obj` under `key`, replacing the values of an object stored under the same key.
   void Put(const K& key, std::unique_ptr<T> obj) {
+    if (!obj) return;
     auto it = m_index.find(key);
     if (it != m_index.end()) {
-      m_items[it->second].second = std::move(obj);
+      *m_items[it->second].second = std::move(*obj);
       return;
     }
     m_index.emplace(key, m_items.size());

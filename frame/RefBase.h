@@ -32,6 +32,10 @@ class RefBase {
  public:
   RefBase() = default;
   virtual ~RefBase() = default;
+  RefBase(const RefBase&) = default;
+  RefBase(RefBase&&) = default;
+  RefBase& operator=(const RefBase&) = default;
+  RefBase& operator=(RefBase&&) = default;
 
   // Name of the key column; the base has none of its own and answers "refbase".
   virtual std::string GetFirstKeyName() const { return "refbase"; }

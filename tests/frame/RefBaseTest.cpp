@@ -156,6 +156,16 @@ TEST_F(RefBaseTest, IntegerKeysOf01And1ShareOneEntry) {
   EXPECT_EQ(keys, (std::vector<int32_t>{5, 1}));
 }
 
+TEST_F(RefBaseTest, ReloadedRowKeepsItsAddress) {
+  Load(RefShop::cacheMap, "shop\nItemId\tGetType\tPayType\tGetCount\tPrice\n2001\tGold\tDiamond\t500\t5\n");
+  const RefShop* before = RefShop::GetRef(2001);
+  Load(RefShop::cacheMap, "shop\nItemId\tGetType\tPayType\tGetCount\tPrice\n2001\tFur\tGold\t7\t9\n");
+  ASSERT_EQ(RefShop::GetRef(2001), before);  // records holding the row see the new values
+  EXPECT_EQ(before->EarnType, EarnType::Fur);
+  EXPECT_EQ(before->GetCount, 7);
+  EXPECT_EQ(RefShop::cacheMap.size(), 1u);
+}
+
 TEST_F(RefBaseTest, BadKeyTextReadsAsZero) {
   RefCache<int32_t, RefSign> cache;
   Load(cache, "sign\nDay\tRewardType\tRewardNum\nday one\tCoin\t10\n");
