@@ -18,15 +18,31 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ll::app {
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// A script's `click PATH` presses at the centre of the UI object at that scene path.
+bool LocateUiObject(const std::string& path, glm::vec2& out) {
+  GameObject* g = Scene::Main().Find(path);
+  return g && ui::ScreenCenterOf(*g, out);
+}
+
 ClickLocator& Locator() {
-  static ClickLocator l;
+  static ClickLocator l = LocateUiObject;
   return l;
+}
+
+// Buttons take their clicks in the input stage, after the pointer of the frame is known.
+void InstallUiInput() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  ui::InstallEventSystemStage();
 }
 
 // --set KEY=VALUE: an integer literal as integer, a number with a decimal point as float,
@@ -49,7 +65,10 @@ void LoadFirstScene() { SceneLoader::Load("Main"); }
 void SetClickLocator(ClickLocator locator) { Locator() = std::move(locator); }
 
 GameSession::~GameSession() {
-  if (m_booted && !m_finished) Prefs::CloseCurrent();
+  if (m_booted && !m_finished) {
+    Prefs::CloseCurrent();
+    ResetEverything();
+  }
 }
 
 std::optional<int> GameSession::Boot(const Options& options) {
@@ -94,6 +113,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
   Clock::Main().Reset();
   Input::Main().SetScreenSize(m_presenter ? m_presenter->ScreenSize() : options.screen);
   RegisterAllComponents();
+  InstallUiInput();
   LoadFirstScene();
   m_booted = true;
   return std::nullopt;
@@ -119,6 +139,8 @@ void GameSession::Finish() {
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
   std::fflush(stdout);
   Prefs::CloseCurrent();
+  // Tear the game down while every module is alive, not in the order of static destructors.
+  ResetEverything();
 }
 
 std::string DumpTree() {

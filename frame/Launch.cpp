@@ -1,0 +1,75 @@
+#include "frame/Launch.h"
+
+#include <clocale>
+#include <locale>
+
+#include "economy/BattleMgr.h"
+#include "economy/CapacityMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FarmMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/LevelMgr.h"
+#include "economy/ScoreMgr.h"
+#include "economy/ShopMgr.h"
+#include "economy/SignMgr.h"
+#include "economy/TaskMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "frame/CoDelegator.h"
+#include "frame/GameStateMgr.h"
+#include "frame/ObjectPool.h"
+#include "frame/RefDataMgr.h"
+#include "frame/SettingsMgr.h"
+#include "frame/SoundMgr.h"
+#include "platform/core/Screen.h"
+#include "world/AnimalMgr.h"
+
+void Launch::Awake() {
+  ll::LogInfo(" Launch Awake Begin......");
+  ll::LogInfo(" OrbFrameWork Version:0.1.5");
+  // Number and date texts use the en-US forms whatever the machine's language: the engine's
+  // own formatting ignores the locale, and the C library's is pinned here for anything else.
+  std::setlocale(LC_ALL, "C");
+  std::locale::global(std::locale::classic());
+  if (!gameObject().GetComponent<CoDelegator>()) gameObject().AddComponent<CoDelegator>();
+  if (!gameObject().GetComponent<SoundMgr>()) gameObject().AddComponent<SoundMgr>();
+  ll::Screen::SetSleepTimeout(ll::Screen::NeverSleep);
+  gameObject().DontDestroyOnLoad();
+  _Instance = this;
+}
+
+void Launch::Start() { InitClient(); }
+
+void Launch::InitClient() {
+  GameStateMgr::Instance().SwitchState(GameState::Loading);
+  RefDataMgr::Instance().InitBasic();
+  InitLogic();
+}
+
+void Launch::InitLogic() {
+  ObjectPool::Instance().Init();
+  GradeMgr::Instance().Init();
+  UpgradeMgr::Instance().Init();
+  CapacityMgr::Instance().Init();
+  CurrencyMgr::Instance().Init();
+  ScoreMgr::Instance().Init();
+  ShopMgr::Instance().Init();
+  FarmMgr::Instance().Init();
+  AnimalMgr::Instance().Init();
+  TaskMgr::Instance().Init();
+  SignMgr::Instance().Init();
+  SettingsMgr::Instance().Init();
+  LevelMgr::Instance().Init();
+  GameStateMgr::Instance().SwitchState(GameState::Main);
+}
+
+void Launch::Update() {
+  FarmMgr::Instance().OnUpdate();
+  BattleMgr::Instance().OnUpdate();
+}
+
+void Launch::LateUpdate() {}
+
+void Launch::ClearMsg() {
+  CurrencyMgr::Instance().Clear();
+  CapacityMgr::Instance().Clear();
+}
