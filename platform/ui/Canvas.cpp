@@ -8,6 +8,25 @@
 #include "platform/ui/Outline.h"
 
 namespace ll {
+namespace {
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() {
+  auto& all = Registry();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] == this) {
+      all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
 void Canvas::ReadFields(const FieldReader& f) {
   if (const nlohmann::json* j = f.Raw("layer")) {

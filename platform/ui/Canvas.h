@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +23,11 @@ enum class UILayer : int32_t { Normal = 0, Modal = 1, Tips = 2, System = 3 };
 class Canvas : public Component {
  public:
   LL_COMPONENT(Canvas)
+  Canvas();
+  ~Canvas() override;
+  // Every Canvas component that exists, in creation order (the draw list and hit tests start
+  // from these instead of walking the whole scene).
+  static const std::vector<Canvas*>& All();
 
   UILayer layer{UILayer::Normal};
   int sortOrder{0};           // within one layer, lower first

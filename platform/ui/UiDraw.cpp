@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Scene.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -19,22 +19,28 @@ struct Walk {
 
 void Visit(const GameObject& go, const glm::mat3& toCanvas, const UiRect& rect, float alpha, bool raycasts,
            Walk& w) {
-  for (CanvasGroup* cg : go.GetComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
-    alpha *= cg->alpha;
-    raycasts = raycasts && cg->blocksRaycasts;
+  const Outline* outline = nullptr;
+  for (const auto& c : go.components()) {
+    if (c->IsDestroyed() || !c->enabled()) continue;
+    if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get())) {
+      alpha *= cg->alpha;
+      raycasts = raycasts && cg->blocksRaycasts;
+    } else if (auto* o = dynamic_cast<const Outline*>(c.get()); o && !outline) {
+      outline = o;
+    }
   }
   // A fully transparent subtree is neither drawn nor hit only when it also lets rays through.
   if (alpha <= 0.f && !raycasts) return;
   if (std::abs(glm::determinant(toCanvas)) < 1e-12f) return;  // collapsed to nothing
-  for (Graphic* g : go.GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
+  for (const auto& c : go.components()) {
+    auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (!g || g->IsDestroyed() || !g->enabled()) continue;
     UiDrawItem item;
     item.object = &go;
     item.graphic = g;
     item.image = dynamic_cast<const Image*>(g);
     item.text = dynamic_cast<const Text*>(g);
-    if (Outline* o = go.GetComponent<Outline>(); o && o->enabled()) item.outline = o;
+    item.outline = outline;
     item.toCanvas = toCanvas;
     item.rect = rect;
     item.color = g->color;
@@ -55,23 +61,40 @@ glm::mat4 WorldMatrix(const Canvas& c) {
   return m * glm::mat4(glm::mat3(c.worldScale));
 }
 
+// Sibling indices from the scene root down to `g`: lexicographic order is tree order.
+std::vector<int> TreeKey(const GameObject& g) {
+  std::vector<int> key;
+  for (const GameObject* p = &g; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 std::vector<const Canvas*> RootCanvases() {
-  std::vector<const Canvas*> roots;
-  Scene::Main().ForEachObject([&](GameObject& g) {
-    if (g.IsDestroyed() || !g.activeInHierarchy()) return;
-    const Canvas* c = g.GetComponent<Canvas>();
-    if (!c || !c->enabled()) return;
-    for (const GameObject* p = g.parent(); p; p = p->parent())
-      if (p->GetComponent<Canvas>()) return;  // a nested canvas is an ordinary element
-    roots.push_back(c);
+  struct Root {
+    const Canvas* canvas;
+    std::vector<int> key;
+  };
+  std::vector<Root> roots;
+  for (const Canvas* c : Canvas::All()) {
+    if (c->IsDestroyed() || !c->enabled() || !c->gameObject().activeInHierarchy()) continue;
+    if (c->gameObject().GetComponent<Canvas>() != c) continue;  // a second Canvas on one object
+    bool nested = false;
+    for (const GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+      nested = p->GetComponent<Canvas>() != nullptr;  // a nested canvas is an ordinary element
+    if (!nested) roots.push_back(Root{c, TreeKey(c->gameObject())});
+  }
+  std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+    if (a.canvas->worldSpace != b.canvas->worldSpace) return a.canvas->worldSpace;
+    if (!a.canvas->worldSpace) {
+      if (a.canvas->layer != b.canvas->layer) return a.canvas->layer < b.canvas->layer;
+      if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    }
+    return a.key < b.key;
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->worldSpace != b->worldSpace) return a->worldSpace;
-    if (a->worldSpace) return false;
-    if (a->layer != b->layer) return a->layer < b->layer;
-    return a->sortOrder < b->sortOrder;
-  });
-  return roots;
+  std::vector<const Canvas*> out;
+  out.reserve(roots.size());
+  for (const Root& r : roots) out.push_back(r.canvas);
+  return out;
 }
 
 UiCanvasDraw BuildCanvas(const Canvas& c) {

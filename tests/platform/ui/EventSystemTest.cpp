@@ -163,3 +163,38 @@ TEST_F(EventSystemTest, WorldCanvasesAreNotHitOnScreen) {
 
 }  // namespace
 }  // namespace ll
+
+namespace ll {
+namespace {
+
+TEST(UiCanvasOrder, SameLayerAndSortFollowTreeOrderAndDestroyedCanvasesLeave) {
+  ResetEverything();
+  Input::Main().SetScreenSize({750, 1334});
+  GameObject* holder = Scene::Main().CreateObject("holder");
+  GameObject* a = Scene::Main().CreateObject("a", holder);
+  a->AddComponent<Canvas>();
+  GameObject* b = Scene::Main().CreateObject("b", holder);
+  b->AddComponent<Canvas>();
+  int ca = 0, cb = 0;
+  test::MakeButton(a, "x", {0, 0}, {100, 100}, &ca);
+  test::MakeButton(b, "x", {0, 0}, {100, 100}, &cb);
+  auto click = [] {
+    ui::EventSystem::Main().Process(test::Press({375, 667}));
+    ui::EventSystem::Main().Process(test::Release({375, 667}));
+  };
+  click();
+  EXPECT_EQ(cb, 1);
+  b->SetAsFirstSibling();
+  click();
+  EXPECT_EQ(ca, 1);
+  Scene::Main().Destroy(a);
+  Scene::Main().FlushDestroyed();
+  EXPECT_EQ(Canvas::All().size(), 1u);
+  click();
+  EXPECT_EQ(cb, 2);
+  ResetEverything();
+  EXPECT_TRUE(Canvas::All().empty());
+}
+
+}  // namespace
+}  // namespace ll
