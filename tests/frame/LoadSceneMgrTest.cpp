@@ -97,8 +97,11 @@ TEST_F(LoadSceneMgrTest, SceneReadyInTheFirstFrameOrMissingSendsNoProgress) {
   LoadSceneMgr::Instance().LoadScene("Gone", GameState::GameOver, false);
   LoadSceneMgr::Instance().LoadScene("Gone", GameState::Main, true);
   ll::SetLogStderrEnabled(true);
-  EXPECT_EQ(cap.Count(ll::LogLevel::Error), 2);
-  EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "LoadScene: scene Scenes/Gone is missing or damaged"));
+  // The fixture resources hold no windows, so the state switches also log their missing templates.
+  int sceneErrors = 0;
+  for (const auto& e : cap.Entries())
+    sceneErrors += e.level == ll::LogLevel::Error && e.text == "LoadScene: scene Scenes/Gone is missing or damaged";
+  EXPECT_EQ(sceneErrors, 2);
   EXPECT_EQ(states().curState, GameState::Main) << "the game does not stay on the loading screen";
   EXPECT_TRUE(g_progress.empty());
 }
