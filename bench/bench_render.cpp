@@ -4,10 +4,12 @@
 // buttons and the stick. Each benchmark renders >= 600 frames and reports the median and p99
 // frame time and where the frame goes (scene, UI, swap). "Detailed" waits for the GPU after
 // each part so the split is true; the plain one is the frame as the game sees it.
+// LL_BENCH_SHOT=FILE.png writes the last plain frame as a picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -64,7 +66,7 @@ int BuildWorld() {
   for (int i = 0; i < 16; ++i) {
     GameObject* animal = s.CreateObject("Sheep", world);
     animal->transform().SetPosition({static_cast<float>(i % 4) * 3.f - 4.5f, 0, static_cast<float>(i / 4) * 3.f - 2.f});
-    Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 0.7f, 1.2f}, {0.95f, 0.95f, 0.92f, 1});
+    Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {90, 0, 0};
     Mesh(animal, "head", MeshShape::Sphere, {0, 0.95f, 0.65f}, {0.45f, 0.45f, 0.45f}, {0.25f, 0.22f, 0.2f, 1});
     for (int l = 0; l < 4; ++l)
       Mesh(animal, "leg", MeshShape::Cylinder, {l % 2 ? 0.25f : -0.25f, 0.25f, l < 2 ? 0.35f : -0.35f},
@@ -233,6 +235,7 @@ void RunFrames(benchmark::State& state, bool detailed) {
     ui.push_back(t.uiMs);
     swap.push_back(t.swapMs);
   }
+  if (const char* shot = std::getenv("LL_BENCH_SHOT"); shot && !detailed) w.Screenshot(shot);
   const FrameTimings& t = w.LastTimings();
   state.counters["median_ms"] = Percentile(total, 0.5);
   state.counters["p99_ms"] = Percentile(total, 0.99);

@@ -280,8 +280,6 @@ void SceneRenderer::SetLitUniforms(const Camera& camera, const glm::mat4& lightV
   glUniform1f(gl::Uniform(p, "uShadowStrength"), strength);
   glUniform1i(gl::Uniform(p, "uShadows"), shadows ? 1 : 0);
   glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
-  const float texel = 1.f / static_cast<float>(m_opt.shadowMapSize);
-  glUniform2f(gl::Uniform(p, "uShadowTexel"), texel, texel);
   const glm::vec3 eye = camera.transform().position();
   glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
   glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(camera.clearColor)));

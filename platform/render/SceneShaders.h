@@ -15,14 +15,18 @@ layout(location = 9) in vec3 iN2;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
+uniform vec3 uEye;
+uniform vec2 uFog;
+out float vFog;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
-  vWorld = w.xyz;
+  // Fog per vertex: the low-poly shapes are small against the fog's range.
+  float f = clamp((length(w.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vFog = f * f;
   vNormal = n;
   vColor = iColor;
   // Normal offset against shadow acne.
@@ -32,7 +36,7 @@ void main() {
 )";
 
 inline constexpr const char* kLitFs = R"(#version 330 core
-in vec3 vWorld;
+in float vFog;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
@@ -42,19 +46,13 @@ uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 oColor;
+// One compared, bilinear-filtered tap: a 2x2 soft edge for the price of one lookup (four taps
+// cost a third of the frame on software GL).
 float Lit(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float s = 0.0;
-  s += texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0));
-  s += texture(uShadowMap, p + vec3( 0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0));
-  s += texture(uShadowMap, p + vec3(-0.5,  0.5, 0.0) * vec3(uShadowTexel, 0.0));
-  s += texture(uShadowMap, p + vec3( 0.5,  0.5, 0.0) * vec3(uShadowTexel, 0.0));
-  return s * 0.25;
+  return texture(uShadowMap, p);
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -65,9 +63,7 @@ void main() {
   // Hemisphere ambient: a little brighter from the sky than from the ground.
   vec3 ambient = uAmbient * (0.8 + 0.3 * (n.y * 0.5 + 0.5));
   vec3 c = vColor.rgb * (ambient + uLightColor * direct);
-  float d = length(vWorld - uEye);
-  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  oColor = vec4(mix(c, uFogColor, f * f), vColor.a);
+  oColor = vec4(mix(c, uFogColor, vFog), vColor.a);
 }
 )";
 

@@ -146,7 +146,13 @@ void UiRenderer::AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget)
   if (item.outline) {
     glm::vec4 oc = item.outline->effectColor;
     oc.a *= item.groupAlpha;
-    if (oc.a > 0.f) {
+    if (oc.a >= 0.999f && mode == UiMode::Flat && shape.fill == Image::FillMethod::None) {
+      // Four opaque offset copies of a plain rectangle cover exactly the rectangle grown by
+      // the distance: one quad instead of four (a quarter of the fill on software GL).
+      const glm::vec2 d = glm::abs(item.outline->effectDistance);
+      AppendQuad(m_mesh, toTarget, UiRect{item.rect.min - d, item.rect.max + d}, {0.f, 0.f}, {1.f, 1.f},
+                 PackColor(oc), mode);
+    } else if (oc.a > 0.f) {
       const uint32_t packed = PackColor(oc);
       for (const glm::vec2& s : kOutlineSigns) {
         const glm::vec3 off(item.outline->effectDistance * s, 0.f);
