@@ -15,6 +15,7 @@ namespace {
 constexpr float kArriveMin = 0.05f;   // arrival tolerance when stoppingDistance is 0
 constexpr float kPlaceReach = 5.f;    // how far a placed or warped agent may be from the mesh
 constexpr float kSlideMax = 8.f;      // moves up to this long slide along the mesh surface
+constexpr float kStallTime = 0.5f;    // no progress this long near the goal ends the walk
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -25,6 +26,7 @@ void NavWorld::Impl::Register(NavMeshAgent* a) {
   a->m_registered = true;
   a->m_slot = static_cast<int>(agents.size());
   agents.push_back(a);
+  a->m_crowd = -1;
   a->m_crowdIndex = -1;
   a->m_onMesh = false;
   a->m_lastLocal = a->transform().localPosition();
@@ -76,9 +78,8 @@ bool NavWorld::Impl::SlideTo(NavMeshAgent& a, const glm::vec3& p) {
 }
 
 void NavWorld::Impl::PlaceAll() {
-  crowdOwners.assign(mesh ? static_cast<size_t>(settings.maxAgents) : 0, nullptr);
-  walking = 0;
   for (NavMeshAgent* a : agents) {
+    a->m_crowd = -1;
     a->m_crowdIndex = -1;
     a->m_velocity = glm::vec3(0.f);
     a->m_onMesh = false;
@@ -97,6 +98,20 @@ void NavWorld::Impl::WriteTransform(NavMeshAgent& a) {
 
 // ---- crowd membership ----
 
+// Near crowd for agents close to the focus (or every agent without one), else the far crowd
+// with the fewest agents. A margin keeps agents on the focus edge from switching every frame.
+int NavWorld::Impl::WantedCrowd(const NavMeshAgent& a) const {
+  if (!focusOn || !crowds[1].crowd) return 0;
+  const float r = a.m_crowd == 0 ? focusRadius * 1.1f + 1.f : focusRadius;
+  const glm::vec2 d(a.m_position.x - focus.x, a.m_position.z - focus.z);
+  if (glm::dot(d, d) <= r * r) return 0;
+  if (a.m_crowd > 0) return a.m_crowd;
+  int best = 1;
+  for (int i = 2; i <= kFarCrowds; ++i)
+    if (crowds[i].crowd && crowds[i].count < crowds[best].count) best = i;
+  return best;
+}
+
 void NavWorld::Impl::FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) const {
   p = dtCrowdAgentParams{};
   p.radius = std::min(a.m_radius, settings.maxAgentRadius);
@@ -105,18 +120,23 @@ void NavWorld::Impl::FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) co
   p.maxSpeed = a.m_speed;
   p.collisionQueryRange = p.radius * 8.f;
   p.pathOptimizationRange = p.radius * 30.f;
-  p.separationWeight = a.m_avoidance ? 2.f : 0.f;
+  // No separation force: it holds agents whose goals lie close together short of their goals.
+  p.separationWeight = 0.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (a.m_avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  if (a.m_avoidance && a.m_crowd <= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;  // far crowds skip it
   p.obstacleAvoidanceType = 0;  // the low-quality (11 samples) set-up
   p.queryFilterType = 0;
 }
 
-void NavWorld::Impl::EnterCrowd(NavMeshAgent& a) {
+void NavWorld::Impl::EnterCrowd(NavMeshAgent& a, int set) {
+  CrowdSet& c = crowds[set];
+  if (!c.crowd) return;
+  a.m_crowd = set;  // FillParams reads it
   dtCrowdAgentParams p;
   FillParams(a, p);
-  const int idx = crowd->addAgent(&a.m_position.x, &p);
+  const int idx = c.crowd->addAgent(&a.m_position.x, &p);
   if (idx < 0) {
+    a.m_crowd = -1;
     if (!a.m_warned) {
       a.m_warned = true;
       LogWarning(Format("navigation: more than {0} agents walk at once; \"{1}\" waits", settings.maxAgents,
@@ -126,18 +146,24 @@ void NavWorld::Impl::EnterCrowd(NavMeshAgent& a) {
   }
   a.m_crowdIndex = idx;
   a.m_paramsDirty = false;
-  crowdOwners[static_cast<size_t>(idx)] = &a;
-  crowd->requestMoveTarget(idx, a.m_targetRef, &a.m_target.x);
+  a.m_bestRemaining = 1e30f;
+  a.m_stallTime = 0.f;
+  c.owners[static_cast<size_t>(idx)] = &a;
+  c.crowd->requestMoveTarget(idx, a.m_targetRef, &a.m_target.x);
+  ++c.count;
   ++walking;
 }
 
 void NavWorld::Impl::LeaveCrowd(NavMeshAgent& a) {
   a.m_velocity = glm::vec3(0.f);
-  if (a.m_crowdIndex < 0) return;
-  if (crowd) crowd->removeAgent(a.m_crowdIndex);
-  if (static_cast<size_t>(a.m_crowdIndex) < crowdOwners.size()) crowdOwners[static_cast<size_t>(a.m_crowdIndex)] = nullptr;
-  a.m_crowdIndex = -1;
+  if (a.m_crowd < 0) return;
+  CrowdSet& c = crowds[a.m_crowd];
+  if (c.crowd) c.crowd->removeAgent(a.m_crowdIndex);
+  if (static_cast<size_t>(a.m_crowdIndex) < c.owners.size()) c.owners[static_cast<size_t>(a.m_crowdIndex)] = nullptr;
+  --c.count;
   --walking;
+  a.m_crowd = -1;
+  a.m_crowdIndex = -1;
 }
 
 // ---- the frame step ----
@@ -152,74 +178,140 @@ void NavWorld::Impl::FollowGameMoves(NavMeshAgent& a) {
   WriteTransform(a);
 }
 
+namespace {
+// Remaining path length: along the next corners, then straight to the end of the path.
+float RemainingAlongCorners(const dtCrowdAgent& ag, const glm::vec3& pos) {
+  float rem = 0.f;
+  glm::vec3 from = pos;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    const glm::vec3 c(ag.cornerVerts[i * 3], ag.cornerVerts[i * 3 + 1], ag.cornerVerts[i * 3 + 2]);
+    rem += glm::distance(from, c);
+    from = c;
+    if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) return rem;
+  }
+  const float* end = ag.corridor.getTarget();
+  return rem + glm::distance(from, glm::vec3(end[0], end[1], end[2]));
+}
+
+// First point of the move prev -> next within `stop` (horizontally) of `goal`, if any. A step
+// may pass the goal between two samples (far crowds take long steps).
+bool EntersStopCircle(const glm::vec3& prev, const glm::vec3& next, const glm::vec3& goal, float stop, glm::vec3* at) {
+  const glm::vec2 p(prev.x - goal.x, prev.z - goal.z), d(next.x - prev.x, next.z - prev.z);
+  const float a = glm::dot(d, d), b = 2.f * glm::dot(p, d), c = glm::dot(p, p) - stop * stop;
+  if (c <= 0.f) {
+    *at = prev;
+    return true;
+  }
+  const float disc = b * b - 4.f * a * c;
+  if (a < 1e-12f || disc < 0.f) return false;
+  const float t = (-b - std::sqrt(disc)) / (2.f * a);
+  if (t < 0.f || t > 1.f) return false;
+  *at = prev + (next - prev) * t;
+  return true;
+}
+}  // namespace
+
 void NavWorld::Impl::ReadBack(NavMeshAgent& a, float dt) {
-  const dtCrowdAgent* ag = crowd->getAgent(a.m_crowdIndex);
+  const dtCrowdAgent* ag = crowds[a.m_crowd].crowd->getAgent(a.m_crowdIndex);
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
     a.m_hasPath = false;
     LeaveCrowd(a);
     return;
   }
+  const glm::vec3 prev = a.m_position;
+  const unsigned int prevRef = a.m_polyRef;
   a.m_position = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
   a.m_polyRef = ag->corridor.getFirstPoly();
   a.m_velocity = glm::vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+
+  bool arrived = false;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    const float rem = RemainingAlongCorners(*ag, a.m_position);
+    // Stop a little inside the stopping distance, so that a caller testing "distance to my
+    // target <= stoppingDistance" (with the mesh a few centimetres off its y) sees the arrival.
+    const float stop = a.m_stoppingDistance > 2.f * kArriveMin ? a.m_stoppingDistance - kArriveMin : kArriveMin;
+    const float* e = ag->corridor.getTarget();
+    const glm::vec3 end(e[0], e[1], e[2]);
+    glm::vec3 at;
+    if (rem <= stop + glm::distance(prev, a.m_position) && EntersStopCircle(prev, a.m_position, end, stop, &at)) {
+      arrived = true;
+      a.m_position = prev;  // from the last sample to the stop point, on the surface
+      a.m_polyRef = prevRef;
+      SlideTo(a, at);
+    } else {
+      // Another walking agent standing on the goal holds this one off it: near the goal, no
+      // progress for a while ends the walk too (hasArrived tells).
+      if (rem < a.m_bestRemaining - 0.01f) {
+        a.m_bestRemaining = rem;
+        a.m_stallTime = 0.f;
+      } else {
+        a.m_stallTime += dt;
+      }
+      arrived = rem <= stop + 2.f * a.m_radius && a.m_stallTime >= kStallTime;
+    }
+    a.m_remaining = arrived ? Flat(a.m_position, end) : rem;
+  } else {
+    a.m_remaining = glm::distance(a.m_position, a.m_target);  // path still being searched
+  }
   WriteTransform(a);
 
   const float v = glm::length(glm::vec2(a.m_velocity.x, a.m_velocity.z));
-  if (v > 0.05f && a.m_angularSpeed > 0.f) {
+  if (!arrived && v > 0.05f && a.m_angularSpeed > 0.f) {
     Transform& t = a.transform();
-    glm::vec3 e = t.eulerAngles();
+    glm::vec3 eul = t.eulerAngles();
     const float want = glm::degrees(std::atan2(a.m_velocity.x, a.m_velocity.z));
-    float diff = std::fmod(want - e.y + 540.f, 360.f) - 180.f;
+    const float diff = std::fmod(want - eul.y + 540.f, 360.f) - 180.f;
     const float step = a.m_angularSpeed * dt;
-    e.y += std::clamp(diff, -step, step);
-    t.SetEulerAngles(e);
+    eul.y += std::clamp(diff, -step, step);
+    t.SetEulerAngles(eul);
   }
-
-  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-    a.m_remaining = glm::distance(a.m_position, a.m_target);
-    return;
-  }
-  // Along the next corners, then straight to the end of the path.
-  float rem = 0.f;
-  glm::vec3 from = a.m_position;
-  bool reachedEnd = false;
-  for (int i = 0; i < ag->ncorners; ++i) {
-    const glm::vec3 c(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]);
-    rem += glm::distance(from, c);
-    from = c;
-    if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) reachedEnd = true;
-  }
-  if (!reachedEnd) {
-    const float* end = ag->corridor.getTarget();
-    rem += glm::distance(from, glm::vec3(end[0], end[1], end[2]));
-  }
-  a.m_remaining = rem;
-  if (rem <= std::max(a.m_stoppingDistance, kArriveMin)) {
+  if (arrived) {
     a.m_arrived = true;
     LeaveCrowd(a);
   }
 }
 
+void NavWorld::Impl::StepCrowd(int set, float dt) {
+  CrowdSet& c = crowds[set];
+  if (!c.crowd || c.count == 0 || !(dt > 0.f)) return;
+  c.crowd->update(dt, nullptr);
+  // Owners in crowd-index order; ReadBack may remove the agent it reads (arrival).
+  for (size_t i = 0; i < c.owners.size(); ++i)
+    if (NavMeshAgent* a = c.owners[i]) ReadBack(*a, dt);
+}
+
 void NavWorld::Impl::Update(float dt) {
   if (!(dt > 0.f) || !mesh) return;
+  ++frame;
   for (NavMeshAgent* a : agents) {
     FollowGameMoves(*a);
     const bool wants = a->m_onMesh && a->m_hasPath && !a->m_isStopped && !a->m_arrived;
-    if (wants && a->m_crowdIndex < 0) {
-      EnterCrowd(*a);
-    } else if (!wants && a->m_crowdIndex >= 0) {
-      LeaveCrowd(*a);
-    } else if (a->m_crowdIndex >= 0 && a->m_paramsDirty) {
+    if (!wants) {
+      if (a->m_crowd >= 0) LeaveCrowd(*a);
+      continue;
+    }
+    const int set = WantedCrowd(*a);
+    if (a->m_crowd != set) {
+      const glm::vec3 v = a->m_velocity;  // moving between crowds keeps the pace
+      if (a->m_crowd >= 0) LeaveCrowd(*a);
+      EnterCrowd(*a, set);
+      if (a->m_crowd >= 0) {
+        dtCrowdAgent* ag = crowds[set].crowd->getEditableAgent(a->m_crowdIndex);
+        for (int k = 0; k < 3; ++k) ag->vel[k] = ag->nvel[k] = ag->dvel[k] = (&v.x)[k];
+        a->m_velocity = v;
+      }
+    } else if (a->m_paramsDirty) {
       dtCrowdAgentParams p;
       FillParams(*a, p);
-      crowd->updateAgentParameters(a->m_crowdIndex, &p);
+      crowds[set].crowd->updateAgentParameters(a->m_crowdIndex, &p);
       a->m_paramsDirty = false;
     }
   }
-  if (walking == 0) return;
-  crowd->update(dt, nullptr);
-  for (size_t i = 0; i < agents.size(); ++i)
-    if (agents[i]->m_crowdIndex >= 0) ReadBack(*agents[i], dt);
+  for (int i = 1; i <= kFarCrowds; ++i) crowds[i].pendingDt += dt;
+  StepCrowd(0, dt);
+  const int far = 1 + static_cast<int>(frame % kFarCrowds);
+  StepCrowd(far, crowds[far].pendingDt);
+  crowds[far].pendingDt = 0.f;
 }
 
 // ---- the component ----
@@ -255,16 +347,16 @@ bool NavMeshAgent::SetDestination(const glm::vec3& point) {
   m_hasPath = true;
   m_remaining = glm::distance(m_position, m_target);
   m_arrived = m_remaining <= std::max(m_stoppingDistance, kArriveMin);
-  if (m_crowdIndex >= 0) {
+  if (m_crowd >= 0) {
     if (m_arrived) im.LeaveCrowd(*this);
-    else im.crowd->requestMoveTarget(m_crowdIndex, ref, &target.x);
+    else im.crowds[m_crowd].crowd->requestMoveTarget(m_crowdIndex, ref, &target.x);
   }
   return true;
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
   m_isStopped = stopped;
-  if (stopped && m_crowdIndex >= 0)
+  if (stopped && m_crowd >= 0)
     if (NavWorld* w = NavWorld::Existing()) w->impl().LeaveCrowd(*this);
 }
 
@@ -272,7 +364,7 @@ void NavMeshAgent::ResetPath() {
   m_hasPath = false;
   m_arrived = false;
   m_remaining = 0.f;
-  if (m_crowdIndex >= 0)
+  if (m_crowd >= 0)
     if (NavWorld* w = NavWorld::Existing()) w->impl().LeaveCrowd(*this);
 }
 
@@ -297,7 +389,7 @@ bool NavMeshAgent::Warp(const glm::vec3& point) {
 
 float NavMeshAgent::remainingDistance() const {
   if (!m_hasPath) return 0.f;
-  return m_crowdIndex >= 0 ? m_remaining : glm::distance(m_position, m_target);
+  return m_crowd >= 0 ? m_remaining : glm::distance(m_position, m_target);
 }
 
 void NavMeshAgent::SetSpeed(float v) {
@@ -338,7 +430,7 @@ void NavMeshAgent::ReadFields(const FieldReader& f) {
 
 std::string NavMeshAgent::DumpState() const {
   if (m_isStopped) return "stopped";
-  return m_crowdIndex >= 0 ? "walking" : "idle";
+  return m_crowd >= 0 ? "walking" : "idle";
 }
 
 }  // namespace ll

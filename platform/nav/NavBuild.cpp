@@ -77,9 +77,35 @@ bool ValidSettings(const NavBuildSettings& s) {
 
 }  // namespace
 
+void NavWorld::Impl::FreeCrowds() {
+  for (CrowdSet& c : crowds) {
+    dtFreeCrowd(c.crowd);
+    c = CrowdSet{};
+  }
+  walking = 0;
+}
+
+bool NavWorld::Impl::InitCrowd(CrowdSet& c, int capacity) {
+  c.crowd = dtAllocCrowd();
+  if (!c.crowd || !c.crowd->init(capacity, settings.maxAgentRadius, mesh)) {
+    LogError("navigation: could not set up an agent crowd");
+    dtFreeCrowd(c.crowd);
+    c = CrowdSet{};
+    return false;
+  }
+  dtObstacleAvoidanceParams low = *c.crowd->getObstacleAvoidanceParams(0);
+  low.velBias = 0.5f;
+  low.adaptiveDivs = 5;
+  low.adaptiveRings = 2;
+  low.adaptiveDepth = 1;
+  c.crowd->setObstacleAvoidanceParams(0, &low);
+  c.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+  c.owners.assign(static_cast<size_t>(capacity), nullptr);
+  return true;
+}
+
 void NavWorld::Impl::FreeMesh() {
-  dtFreeCrowd(crowd);
-  crowd = nullptr;
+  FreeCrowds();
   dtFreeNavMeshQuery(query);
   query = nullptr;
   dtFreeNavMesh(mesh);
@@ -152,21 +178,20 @@ bool NavWorld::Impl::BuildMesh(const NavBuildSettings& s) {
     return false;
   }
   query = dtAllocNavMeshQuery();
-  crowd = dtAllocCrowd();
-  if (!query || dtStatusFailed(query->init(mesh, 4096)) || !crowd ||
-      !crowd->init(s.maxAgents, s.maxAgentRadius, mesh)) {
+  if (!query || dtStatusFailed(query->init(mesh, 4096))) {
     LogError("navigation: could not set up the mesh queries");
     FreeMesh();
     return false;
   }
-  dtObstacleAvoidanceParams low = *crowd->getObstacleAvoidanceParams(0);
-  low.velBias = 0.5f;
-  low.adaptiveDivs = 5;
-  low.adaptiveRings = 2;
-  low.adaptiveDepth = 1;
-  crowd->setObstacleAvoidanceParams(0, &low);
-  crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
   filter.setIncludeFlags(kWalkFlag);
+  // Far crowds share the capacity; they only exist while a focus is set.
+  const int farCapacity = std::max(1, (s.maxAgents + kFarCrowds - 1) / kFarCrowds);
+  bool ok = InitCrowd(crowds[0], s.maxAgents);
+  for (int i = 1; ok && focusOn && i <= kFarCrowds; ++i) ok = InitCrowd(crowds[i], farCapacity);
+  if (!ok) {
+    FreeMesh();
+    return false;
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/nav/Navigation.h"
@@ -25,8 +26,20 @@ struct NavWorld::Impl {
     glm::vec2 hi{0.f};
   };
 
+  // One crowd: the near crowd (index 0, stepped every frame) or a far one (1..kFarCrowds,
+  // each stepped every kFarCrowds-th frame with the time gathered since its last step).
+  struct CrowdSet {
+    dtCrowd* crowd{nullptr};
+    std::vector<NavMeshAgent*> owners;  // crowd index -> agent
+    int count{0};
+    float pendingDt{0.f};
+  };
+  static constexpr int kFarCrowds = 4;
+
   // ---- mesh (NavBuild.cpp) ----
   bool BuildMesh(const NavBuildSettings& s);
+  bool InitCrowd(CrowdSet& c, int capacity);
+  void FreeCrowds();
   unsigned char* BuildTile(int tx, int ty, const float* tileMin, const float* tileMax,
                            const std::vector<unsigned char>& triAreas, int* dataSize);
   void FreeMesh();
@@ -38,11 +51,13 @@ struct NavWorld::Impl {
   bool Place(NavMeshAgent& a, const glm::vec3& p, float reach);
   bool Project(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef* ref, glm::vec3* out) const;
   bool SlideTo(NavMeshAgent& a, const glm::vec3& p);
-  void EnterCrowd(NavMeshAgent& a);
+  int WantedCrowd(const NavMeshAgent& a) const;
+  void EnterCrowd(NavMeshAgent& a, int set);
   void LeaveCrowd(NavMeshAgent& a);
   void FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) const;
   void FollowGameMoves(NavMeshAgent& a);
   void ReadBack(NavMeshAgent& a, float dt);
+  void StepCrowd(int set, float dt);
   void Update(float dt);
   void WriteTransform(NavMeshAgent& a);
 
@@ -53,12 +68,16 @@ struct NavWorld::Impl {
 
   dtNavMesh* mesh{nullptr};
   dtNavMeshQuery* query{nullptr};
-  dtCrowd* crowd{nullptr};
+  CrowdSet crowds[1 + kFarCrowds];
   dtQueryFilter filter;
   int tileCount{0};
 
+  bool focusOn{false};
+  glm::vec3 focus{0.f};
+  float focusRadius{0.f};
+  int64_t frame{0};
+
   std::vector<NavMeshAgent*> agents;         // registered, by slot
-  std::vector<NavMeshAgent*> crowdOwners;    // crowd index -> agent
   int walking{0};
   int hookId{0};
 };

@@ -74,11 +74,29 @@ NavWorld::Impl::~Impl() {
   for (NavMeshAgent* a : agents) {
     a->m_registered = false;
     a->m_slot = -1;
+    a->m_crowd = -1;
     a->m_crowdIndex = -1;
     a->m_onMesh = false;
   }
   FreeMesh();
 }
+
+void NavWorld::SetFocus(const glm::vec3& center, float radius) {
+  Impl& im = *m_impl;
+  im.focus = center;
+  im.focusRadius = radius > 0.f ? radius : 0.f;
+  if (im.focusOn) return;
+  im.focusOn = true;
+  if (!im.mesh) return;
+  const int farCapacity = std::max(1, (im.settings.maxAgents + Impl::kFarCrowds - 1) / Impl::kFarCrowds);
+  for (int i = 1; i <= Impl::kFarCrowds; ++i)
+    if (!im.crowds[i].crowd && !im.InitCrowd(im.crowds[i], farCapacity)) {
+      im.focusOn = false;
+      return;
+    }
+}
+
+void NavWorld::ClearFocus() { m_impl->focusOn = false; }
 
 bool NavWorld::HasMesh() const { return m_impl->mesh != nullptr; }
 const NavBuildSettings& NavWorld::settings() const { return m_impl->settings; }

@@ -10,8 +10,13 @@
 //   object towards its velocity. Agents at rest cost next to nothing.
 // - The game may place an agent's object directly (a fleeing animal): the next step projects the
 //   new position onto walkable ground (sliding along edges for short moves) and writes it back.
-// - Arrival: an agent whose remaining distance is at most max(stoppingDistance, 0.05) stops
-//   walking (velocity zero) and keeps its destination (hasPath stays true).
+// - Arrival: an agent walks until it is 0.05 inside its stoppingDistance (or within 0.05 of the
+//   goal when that is smaller), then stops (velocity zero) and keeps its destination (hasPath
+//   stays true, hasArrived turns true). An agent held off its goal by another walking agent
+//   (within two radii more of it, no progress for 0.5 s) also ends its walk: callers should
+//   test hasArrived(), not only their own distance to the goal.
+// - Agents at rest are not in the crowd: walking agents steer around each other, not around
+//   resting ones (the price of herds in the thousands).
 // Main thread only.
 #pragma once
 #include <memory>
@@ -78,6 +83,13 @@ class NavWorld {
   // halfExtents.y + agentHeight).
   std::optional<glm::vec3> RandomPointInBox(const glm::vec3& center, const glm::vec3& halfExtents) const;
 
+  // Level of detail for big herds: agents walking within `radius` of `center` are stepped every
+  // frame, with avoidance; agents farther out are stepped in four groups, one group a frame
+  // (each agent every fourth frame, with the time gathered since), without avoidance. Call it
+  // every frame with the player's position. Without a focus every agent is stepped every frame.
+  void SetFocus(const glm::vec3& center, float radius);
+  void ClearFocus();
+
   // Moves the agents of one frame (the frame hook calls it with Clock::Main().DeltaTime()).
   void Update(float dt);
   // Registered (enabled) agents, and those walking in the crowd now.
@@ -118,6 +130,9 @@ class NavMeshAgent : public Component {
   bool Warp(const glm::vec3& point);
 
   bool hasPath() const { return m_hasPath; }
+  // True once the walk to the current destination has ended (see arrival above); false again
+  // after SetDestination to a point not yet reached, ResetPath or a Warp away from it.
+  bool hasArrived() const { return m_hasPath && m_arrived; }
   bool isOnNavMesh() const { return m_onMesh; }
   glm::vec3 destination() const { return m_target; }
   // Distance left along the path (straight-line beyond the next corners); 0 without a path.
@@ -157,7 +172,8 @@ class NavMeshAgent : public Component {
 
   bool m_registered{false};
   int m_slot{-1};                   // index in the world's agent list
-  int m_crowdIndex{-1};             // index in the crowd while walking
+  int m_crowd{-1};                  // crowd set while walking (0 near, 1.. far), else -1
+  int m_crowdIndex{-1};             // index in that crowd
   bool m_onMesh{false};
   bool m_isStopped{false};
   bool m_hasPath{false};
@@ -171,6 +187,8 @@ class NavMeshAgent : public Component {
   glm::vec3 m_velocity{0.f};
   glm::vec3 m_lastLocal{0.f};       // local position last written or seen
   float m_remaining{0.f};
+  float m_bestRemaining{1e30f};     // progress watch near the goal
+  float m_stallTime{0.f};
 };
 
 // Marks the top face of a box on this object as walkable ground. Fields "size" ([x,y,z], 1,

@@ -65,10 +65,57 @@ TEST_F(NavigationTest, ReachesDestinationAroundObstacleWithoutLeavingWalkableGro
   EXPECT_LT(glm::length(glm::vec2(p.x, p.z - 6.f)), 0.1f);
   EXPECT_GT(maxAbsX, kWallHalfX);  // it went round the wall, not through it
   EXPECT_TRUE(a->hasPath());
+  EXPECT_TRUE(a->hasArrived());
   EXPECT_EQ(glm::length(a->velocity()), 0.f);
   EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
   // ~ 2 x sqrt(10.4^2 + 6^2) = 24 units at 4 units/s: well under 30 s of game time.
   EXPECT_LT(frames, 60 * 12);
+}
+
+// Far agents are stepped a quarter of the frames; agents crossing the focus edge change crowd.
+TEST_F(NavigationTest, AgentsArriveWhateverTheFocus) {
+  struct Case {
+    bool focus;
+    glm::vec3 center;
+    const char* what;
+  };
+  const Case cases[] = {{false, {}, "no focus"},
+                        {true, {100, 0, 100}, "far from the focus"},
+                        {true, {0, 0, 10}, "walking into the focus"}};
+  for (const Case& c : cases) {
+    ResetEverything();
+    SetUp();
+    if (c.focus) NavWorld::Main().SetFocus(c.center, 5.f);
+    NavMeshAgent* a = Agent({-15, 0, 10});
+    NavMeshAgent* b = Agent({-15, 0, 12});
+    ASSERT_TRUE(a->SetDestination({15, 0, 10}));
+    ASSERT_TRUE(b->SetDestination({15, 0, 12}));
+    int frames = 0;
+    for (; frames < 60 * 20 && (frames == 0 || NavWorld::Main().WalkingAgentCount() > 0); ++frames) {
+      RunFrame(kDt);
+      ASSERT_TRUE(OnWalkable(a->transform().position())) << c.what;
+    }
+    EXPECT_LT(glm::distance(glm::vec2(a->transform().position().x, a->transform().position().z), glm::vec2(15, 10)), 0.1f)
+        << c.what;
+    EXPECT_LT(glm::distance(glm::vec2(b->transform().position().x, b->transform().position().z), glm::vec2(15, 12)), 0.1f)
+        << c.what;
+    EXPECT_LT(frames, 60 * 10) << c.what;  // 30 units at 4 units per second
+  }
+}
+
+// Two agents sent to one point cannot both stand on it: both still end their walk next to it.
+TEST_F(NavigationTest, AgentsSharingAGoalBothArrive) {
+  NavMeshAgent* a = Agent({-10, 0, 10});
+  NavMeshAgent* b = Agent({10, 0, 10});
+  ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+  ASSERT_TRUE(b->SetDestination({0, 0, 10}));
+  for (int i = 0; i < 60 * 6; ++i) RunFrame(kDt);
+  EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
+  for (NavMeshAgent* x : {a, b}) {
+    EXPECT_LT(glm::distance(x->transform().position(), glm::vec3(0, 0, 10)), 2.f * 0.4f + 0.2f);
+    EXPECT_EQ(glm::length(x->velocity()), 0.f);
+    EXPECT_TRUE(x->hasArrived());
+  }
 }
 
 TEST_F(NavigationTest, StopHoldsStillAndResumeWalksOn) {
@@ -77,6 +124,7 @@ TEST_F(NavigationTest, StopHoldsStillAndResumeWalksOn) {
   for (int i = 0; i < 60; ++i) RunFrame(kDt);
   a->Stop();
   EXPECT_TRUE(a->isStopped());
+  EXPECT_FALSE(a->hasArrived());
   EXPECT_EQ(glm::length(a->velocity()), 0.f);
   const glm::vec3 held = a->transform().position();
   for (int i = 0; i < 60; ++i) RunFrame(kDt);
