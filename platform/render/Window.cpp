@@ -53,6 +53,7 @@ struct Window::Impl {
   bool mouseDown{false};
   bool fingerDown{false};
   SDL_FingerID finger{0};
+  glm::vec2 lastPointer{0.f};
 
   ~Impl() {
     if (context) {
@@ -61,7 +62,9 @@ struct Window::Impl {
     }
   }
   void DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd);
-  void Emit(std::vector<WindowEvent>& out, WindowEventType t, glm::vec2 pos = {}) const {
+  void Emit(std::vector<WindowEvent>& out, WindowEventType t, glm::vec2 pos = {}) {
+    if (t == WindowEventType::PointerDown || t == WindowEventType::PointerMove || t == WindowEventType::PointerUp)
+      lastPointer = pos;
     WindowEvent e;
     e.type = t;
     e.position = pos;
@@ -167,6 +170,11 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           if (m.minimized) m.Emit(out, WindowEventType::Restored);
           m.minimized = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (m.mouseDown || m.fingerDown)) {
+          // The release may never come to an unfocused window: let go now, or the pointer
+          // (and the vehicle it drives) stays held.
+          m.mouseDown = m.fingerDown = false;
+          m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           WindowEvent r;
           r.type = WindowEventType::Resized;

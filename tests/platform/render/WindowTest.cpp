@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -170,4 +171,82 @@ TEST_F(WindowTest, ScreenshotWritesAPngAndAnEmptySceneOnlyClears) {
   std::vector<WindowEvent> events;
   window->PollEvents(events);
   for (const WindowEvent& e : events) EXPECT_NE(e.type, WindowEventType::Quit);
+}
+
+namespace {
+void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+    e.button.which = which;
+  }
+  SDL_PushEvent(&e);
+}
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST_F(WindowTest, PointerEventsArePixelsFromTheBottomAndOnePointerAtATime) {
+  std::vector<WindowEvent> ev;
+  window->PollEvents(ev);  // drop whatever the display sent on opening
+  const glm::ivec2 d = window->DrawableSize();
+  const glm::vec2 perPoint = glm::vec2(d) / glm::vec2(window->WindowSize());
+  PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT);          // not the pointer
+  PushMouse(SDL_MOUSEMOTION, 30, 40);
+  PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);                         // the mouse holds the pointer
+  PushMouse(SDL_MOUSEBUTTONUP, 30, 40);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // a touch as mouse: ignored
+  PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+  PushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);                         // a second finger: ignored
+  PushFinger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
+  PushFinger(SDL_FINGERMOTION, 7, 0.75f, 0.25f);
+  PushFinger(SDL_FINGERUP, 7, 0.75f, 0.25f);
+  window->PollEvents(ev);
+  using T = WindowEventType;
+  std::vector<T> types;
+  for (const WindowEvent& e : ev)
+    if (e.type != T::Resized && e.type != T::Restored && e.type != T::Minimized) types.push_back(e.type);
+  ASSERT_EQ(types, (std::vector<T>{T::PointerDown, T::PointerMove, T::PointerUp, T::PointerDown, T::PointerMove,
+                                   T::PointerUp}));
+  std::vector<glm::vec2> pos;
+  for (const WindowEvent& e : ev)
+    if (e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp) pos.push_back(e.position);
+  EXPECT_EQ(pos[0], glm::vec2(10 * perPoint.x, static_cast<float>(d.y) - 20 * perPoint.y));
+  EXPECT_EQ(pos[1], glm::vec2(30 * perPoint.x, static_cast<float>(d.y) - 40 * perPoint.y));
+  EXPECT_EQ(pos[3], glm::vec2(0.5f * static_cast<float>(d.x), 0.75f * static_cast<float>(d.y)));
+  EXPECT_EQ(pos[4], glm::vec2(0.75f * static_cast<float>(d.x), 0.75f * static_cast<float>(d.y)));
+
+  // Losing the focus while held lets go where the pointer was; closing is a Quit.
+  PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window->PollEvents(ev);
+  types.clear();
+  for (const WindowEvent& e : ev)
+    if (e.type == T::PointerDown || e.type == T::PointerUp || e.type == T::Quit) types.push_back(e.type);
+  EXPECT_EQ(types, (std::vector<T>{T::PointerDown, T::PointerUp, T::Quit}));
+  std::vector<glm::vec2> held;
+  for (const WindowEvent& e : ev)
+    if (e.type == T::PointerDown || e.type == T::PointerUp) held.push_back(e.position);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[1], held[0]);
 }
