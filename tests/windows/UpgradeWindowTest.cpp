@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
 #include "windows/MainWindow.h"
 #include "windows/WorldLink.h"
 
@@ -60,7 +61,10 @@ TEST_F(UpgradeWindowTest, FirstStartRows) {
     EXPECT_EQ(RowText(i, "btnBuy/txtBuy"), expected[i].price);
     EXPECT_EQ(Face(i), kGrey);  // no Gold yet
     EXPECT_EQ(Border(i), kGrey);
+    EXPECT_GE(Buy(i)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);  // a thumb's height
   }
+  ll::GameObject* close = UpgradeWindow::Instance()->gameObject().Find("Root/UPGRADES/btnClose");
+  EXPECT_GE(close->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);
 }
 
 TEST_F(UpgradeWindowTest, ExactlyEnoughGoldBuysPowerAndGreysEveryButton) {
