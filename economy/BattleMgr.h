@@ -19,10 +19,10 @@ class BattleMgr : public Singleton<BattleMgr> {
   // Sends TotalReset (empty payload).
   void Reset();
 
-  bool canCount{true};        // counting towards the next offer; false while offering
-  float giftDuration{180.f};  // seconds from the end of one offer to the next
-  float giftEnableTime{30.f}; // seconds an offer stays on screen
-  float giftTimer{0.f};       // seconds in the current phase
+  bool canCount{true};         // counting towards the next offer; false while offering
+  float giftDuration{180.f};   // seconds from the end of one offer to the next
+  float giftEnableTime{30.f};  // seconds an offer stays on screen
+  float giftTimer{0.f};        // seconds in the current phase
   bool battleStart{false};
   bool battleSuccess{false};
 };

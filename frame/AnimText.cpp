@@ -24,8 +24,10 @@ void AnimText::SetTarget(int32_t _targetValue) {
 void AnimText::Update() {
   if (curAnimTime >= animTime) return;
   curAnimTime += ll::Clock::Main().DeltaTime();
-  if (curAnimTime >= animTime) curValue = targetValue;
-  else curValue = ToolMgr::Lerp(lastValue, targetValue, curAnimTime / animTime);
+  if (curAnimTime >= animTime)
+    curValue = targetValue;
+  else
+    curValue = ToolMgr::Lerp(lastValue, targetValue, curAnimTime / animTime);
   Show();
 }
 

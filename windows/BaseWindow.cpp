@@ -78,8 +78,10 @@ void BaseWindow::DoClose(bool needPlay) {
   hasOpen = false;
   ClearMsg();
   OnPreClose();
-  if (needPlay) PlayCloseAnim();
-  else OnClose();
+  if (needPlay)
+    PlayCloseAnim();
+  else
+    OnClose();
 }
 
 void BaseWindow::ResetWindow() {
@@ -145,8 +147,10 @@ bool BaseWindow::StartAnim(OpenAnimType type, bool opening) {
 }
 
 void BaseWindow::OnAnimDone(bool opening) {
-  if (opening) OnOpen();
-  else OnClose();
+  if (opening)
+    OnOpen();
+  else
+    OnClose();
   tweener = {};
 }
 

@@ -156,8 +156,10 @@ void MainWindow::SetButtons(bool add) {
   };
   for (const Wire& w : wires) {
     if (!w.btn) continue;
-    if (add) w.btn->onClick.AddListener(w.action);
-    else w.btn->onClick.RemoveListener(w.action);
+    if (add)
+      w.btn->onClick.AddListener(w.action);
+    else
+      w.btn->onClick.RemoveListener(w.action);
   }
 }
 
@@ -191,10 +193,17 @@ void MainWindow::RefreshUI(MsgArgs objs) {
   const UIInfoType type = objs[2].As<UIInfoType>();
   ll::Text* counter = nullptr;
   switch (type) {
-    case UIInfoType::Gold: counter = txtGold; break;
-    case UIInfoType::Fur: counter = txtFur; break;
-    case UIInfoType::Diamond: counter = txtDiamond; break;
-    case UIInfoType::Capacity: break;
+    case UIInfoType::Gold:
+      counter = txtGold;
+      break;
+    case UIInfoType::Fur:
+      counter = txtFur;
+      break;
+    case UIInfoType::Diamond:
+      counter = txtDiamond;
+      break;
+    case UIInfoType::Capacity:
+      break;
     case UIInfoType::EXP:
       SetText(txtExp, Slash(CurExp(), MaxExp()));
       SetFill(imgExp, Ratio(CurExp(), MaxExp()));
@@ -245,10 +254,12 @@ void MainWindow::RefreshOffsetGold(MsgArgs objs) {
   if (objs.size() < 2) return;
   const float from = static_cast<float>(objs[0].As<int32_t>()), to = static_cast<float>(objs[1].As<int32_t>());
   ll::Ref<ll::Text> label = txtOffsetGold;
-  ll::Object* target = txtOffsetGold ? static_cast<ll::Object*>(txtOffsetGold) : static_cast<ll::Object*>(&gameObject());
-  m_OffsetGoldSequence = ll::Tween::Sequence().SetTarget(target).Append(ll::Tween::Float(target, from, to, 0.5f, [label](float v) {
-    if (ll::Text* t = label.get()) t->SetText(ll::ToText(static_cast<int32_t>(std::floor(v))));
-  }));
+  ll::Object* target =
+      txtOffsetGold ? static_cast<ll::Object*>(txtOffsetGold) : static_cast<ll::Object*>(&gameObject());
+  m_OffsetGoldSequence =
+      ll::Tween::Sequence().SetTarget(target).Append(ll::Tween::Float(target, from, to, 0.5f, [label](float v) {
+        if (ll::Text* t = label.get()) t->SetText(ll::ToText(static_cast<int32_t>(std::floor(v))));
+      }));
 }
 
 // ---- cargo pulse ----
@@ -345,11 +356,20 @@ void MainWindow::ChangeWindow(WindowName type) {
   ResetCtrlUI();
   const char* name = nullptr;
   switch (type) {
-    case WindowName::Shop: name = "ShopWindow"; break;
-    case WindowName::Upgrade: name = "UpgradeWindow"; break;
-    case WindowName::Setting: name = "SettingWindow"; break;
-    case WindowName::Gift: name = "GiftWindow"; break;
-    case WindowName::Main: break;
+    case WindowName::Shop:
+      name = "ShopWindow";
+      break;
+    case WindowName::Upgrade:
+      name = "UpgradeWindow";
+      break;
+    case WindowName::Setting:
+      name = "SettingWindow";
+      break;
+    case WindowName::Gift:
+      name = "GiftWindow";
+      break;
+    case WindowName::Main:
+      break;
   }
   if (!name) return;
   WindowMgr::Instance().OpenWindow(name);

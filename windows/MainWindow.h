@@ -9,7 +9,6 @@
 // Index: controls (looked up in InitCtrl), hooks, calls from other subsystems, handlers.
 #pragma once
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "economy/EconomyTypes.h"
@@ -27,35 +26,35 @@ class Text;
 class MainWindow : public BaseWindowWrapper<MainWindow> {
  public:
   // ---- controls (child paths under the window root) ----
-  ll::RectTransform* ctrl{nullptr};        // "Root/rocker": the stick's base
-  ll::RectTransform* imgCtrl{nullptr};     // "imgCtrl" under ctrl: the knob
-  ll::Image* imgCapacity{nullptr};         // "Root/cargo/imgCapacity": cargo gauge fill
-  ll::Text* txtCapacity{nullptr};          // "txtCapacity" under imgCapacity
-  ll::Text* txtLevel{nullptr};             // "Root/level/txtLevel"
-  ll::Text* txtExp{nullptr};               // "Root/level/txtExp"
-  ll::Image* imgExp{nullptr};              // "Root/level/imgExp"
-  ll::Text* txtGold{nullptr};              // "Root/Gold/txtGold"
-  ll::Button* btnGold{nullptr};            // "Root/Gold/btnGold"
-  ll::Text* txtFur{nullptr};               // "Root/fur/txtFur"
-  ll::Button* btnFur{nullptr};             // "Root/fur/btnFur"
-  ll::Text* txtDiamond{nullptr};           // "Root/diamond/txtDiamond"
-  ll::Button* btnDiamond{nullptr};         // "Root/diamond/btnDiamond"
-  ll::Button* btnUpgrade{nullptr};         // "Root/btnUpgrade"
-  ll::Button* btnShop{nullptr};            // "Root/btnShop"
-  ll::Button* btnSetting{nullptr};         // "Root/btnSetting"
-  bool canCtrl{true};                      // gate of the window buttons
-  ll::TweenHandle m_OffsetGoldSequence;    // the latest cargo-value count
-  ll::GameObject* imgFull{nullptr};        // "Root/cargo/imgFull": cargo-full warning
-  ll::RectTransform* cargo{nullptr};       // "Root/cargo": the gauge group
-  ll::GameObject* imgHint{nullptr};        // "Root/btnUpgrade/Image": an upgrade is affordable
-  ll::Text* txtOffsetGold{nullptr};        // "Gold/Text" under cargo
-  ll::RectTransform* imgArrow{nullptr};    // "Root/imgArrow": sell-site arrow
-  ll::RectTransform* txtDis{nullptr};      // "txtDis" under imgArrow (carries a Text)
-  bool canScaleImg{false};                 // the cargo gauge is pulsing
-  float plusX{1.f};                        // 750 / screen width in pixels
-  ll::Text* txtGiftGold{nullptr};          // "imgCountDown/imgGiftGold/txtGiftGold" under btnGift
-  ll::Image* imgGiftFill{nullptr};         // "imgCountDown/imgCountDownFill" under btnGift
-  ll::Button* btnGift{nullptr};            // "Root/Gift"
+  ll::RectTransform* ctrl{nullptr};      // "Root/rocker": the stick's base
+  ll::RectTransform* imgCtrl{nullptr};   // "imgCtrl" under ctrl: the knob
+  ll::Image* imgCapacity{nullptr};       // "Root/cargo/imgCapacity": cargo gauge fill
+  ll::Text* txtCapacity{nullptr};        // "txtCapacity" under imgCapacity
+  ll::Text* txtLevel{nullptr};           // "Root/level/txtLevel"
+  ll::Text* txtExp{nullptr};             // "Root/level/txtExp"
+  ll::Image* imgExp{nullptr};            // "Root/level/imgExp"
+  ll::Text* txtGold{nullptr};            // "Root/Gold/txtGold"
+  ll::Button* btnGold{nullptr};          // "Root/Gold/btnGold"
+  ll::Text* txtFur{nullptr};             // "Root/fur/txtFur"
+  ll::Button* btnFur{nullptr};           // "Root/fur/btnFur"
+  ll::Text* txtDiamond{nullptr};         // "Root/diamond/txtDiamond"
+  ll::Button* btnDiamond{nullptr};       // "Root/diamond/btnDiamond"
+  ll::Button* btnUpgrade{nullptr};       // "Root/btnUpgrade"
+  ll::Button* btnShop{nullptr};          // "Root/btnShop"
+  ll::Button* btnSetting{nullptr};       // "Root/btnSetting"
+  bool canCtrl{true};                    // gate of the window buttons
+  ll::TweenHandle m_OffsetGoldSequence;  // the latest cargo-value count
+  ll::GameObject* imgFull{nullptr};      // "Root/cargo/imgFull": cargo-full warning
+  ll::RectTransform* cargo{nullptr};     // "Root/cargo": the gauge group
+  ll::GameObject* imgHint{nullptr};      // "Root/btnUpgrade/Image": an upgrade is affordable
+  ll::Text* txtOffsetGold{nullptr};      // "Gold/Text" under cargo
+  ll::RectTransform* imgArrow{nullptr};  // "Root/imgArrow": sell-site arrow
+  ll::RectTransform* txtDis{nullptr};    // "txtDis" under imgArrow (carries a Text)
+  bool canScaleImg{false};               // the cargo gauge is pulsing
+  float plusX{1.f};                      // 750 / screen width in pixels
+  ll::Text* txtGiftGold{nullptr};        // "imgCountDown/imgGiftGold/txtGiftGold" under btnGift
+  ll::Image* imgGiftFill{nullptr};       // "imgCountDown/imgCountDownFill" under btnGift
+  ll::Button* btnGift{nullptr};          // "Root/Gift"
 
   // ---- hooks ----
   void InitCtrl() override;

@@ -93,8 +93,10 @@ void UpgradeWindow::SetButtons(bool add) {
   };
   for (const Wire& w : wires) {
     if (!w.btn) continue;
-    if (add) w.btn->onClick.AddListener(w.action);
-    else w.btn->onClick.RemoveListener(w.action);
+    if (add)
+      w.btn->onClick.AddListener(w.action);
+    else
+      w.btn->onClick.RemoveListener(w.action);
   }
 }
 

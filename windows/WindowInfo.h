@@ -2,9 +2,8 @@
 // and animated (read only by the code). Main thread only.
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/scene/Component.h"
 

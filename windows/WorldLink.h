@@ -4,7 +4,6 @@
 // then the gate is kept here and the camera rotation is zero. Main thread only.
 #pragma once
 #include <functional>
-
 #include <glm/glm.hpp>
 
 class WorldLink {

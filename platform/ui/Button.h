@@ -31,8 +31,10 @@ class UiAction {
     return a;
   }
   void operator()() const {
-    if (m_invoke) m_invoke(m_target);
-    else if (m_fn) m_fn();
+    if (m_invoke)
+      m_invoke(m_target);
+    else if (m_fn)
+      m_fn();
   }
   // Same bound object and method; callables without identity are never equal.
   bool operator==(const UiAction& o) const {

@@ -9,9 +9,8 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -30,9 +29,9 @@ class Canvas : public Component {
   static const std::vector<Canvas*>& All();
 
   UILayer layer{UILayer::Normal};
-  int sortOrder{0};           // within one layer, lower first
+  int sortOrder{0};  // within one layer, lower first
   bool worldSpace{false};
-  float worldScale{0.01f};    // world units per layout unit (world space)
+  float worldScale{0.01f};       // world units per layout unit (world space)
   glm::vec2 size{100.f, 100.f};  // layout size of a world-space panel
 
   // Template fields: "layer" ("Normal"/"Modal"/"Tips"/"System" or 0..3), "sortOrder",

@@ -85,8 +85,8 @@ void Text::ReadFields(const FieldReader& f) {
   std::string align;
   f.Read("alignment", align);
   if (!align.empty()) {
-    static const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     bool ok = false;
     for (int i = 0; i < 9; ++i)
       if (align == kNames[i]) {

@@ -4,11 +4,10 @@
 //
 // Index: Graphic, Image (FillMethod), Text (TextAnchor).
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
 #include "platform/ui/RichText.h"
@@ -64,9 +63,15 @@ class Image : public Graphic {
 
 // Where a label places its text inside its rectangle.
 enum class TextAnchor : int32_t {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft = 0,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text : public Graphic {
@@ -74,9 +79,9 @@ class Text : public Graphic {
   LL_COMPONENT(Text)
   Text() { raycastTarget = false; }  // labels let the pointer through unless asked
 
-  int fontSize{28};        // layout units (the font's line height at the 750 reference)
+  int fontSize{28};  // layout units (the font's line height at the 750 reference)
   TextAnchor alignment{TextAnchor::MiddleCenter};
-  bool richText{true};     // parse <color=...> tags
+  bool richText{true};  // parse <color=...> tags
   bool bold{false};
 
   const std::string& text() const { return m_text; }

@@ -39,12 +39,12 @@ bool ApplyAnchorPreset(RectTransform& rt, const std::string& preset) {
     glm::vec2 min, max;
   };
   static const Preset kPresets[] = {
-      {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},      {"stretch", {0.f, 0.f}, {1.f, 1.f}},
-      {"top", {0.5f, 1.f}, {0.5f, 1.f}},           {"bottom", {0.5f, 0.f}, {0.5f, 0.f}},
-      {"left", {0.f, 0.5f}, {0.f, 0.5f}},          {"right", {1.f, 0.5f}, {1.f, 0.5f}},
-      {"top-left", {0.f, 1.f}, {0.f, 1.f}},        {"top-right", {1.f, 1.f}, {1.f, 1.f}},
-      {"bottom-left", {0.f, 0.f}, {0.f, 0.f}},     {"bottom-right", {1.f, 0.f}, {1.f, 0.f}},
-      {"stretch-top", {0.f, 1.f}, {1.f, 1.f}},     {"stretch-bottom", {0.f, 0.f}, {1.f, 0.f}},
+      {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},  {"stretch", {0.f, 0.f}, {1.f, 1.f}},
+      {"top", {0.5f, 1.f}, {0.5f, 1.f}},       {"bottom", {0.5f, 0.f}, {0.5f, 0.f}},
+      {"left", {0.f, 0.5f}, {0.f, 0.5f}},      {"right", {1.f, 0.5f}, {1.f, 0.5f}},
+      {"top-left", {0.f, 1.f}, {0.f, 1.f}},    {"top-right", {1.f, 1.f}, {1.f, 1.f}},
+      {"bottom-left", {0.f, 0.f}, {0.f, 0.f}}, {"bottom-right", {1.f, 0.f}, {1.f, 0.f}},
+      {"stretch-top", {0.f, 1.f}, {1.f, 1.f}}, {"stretch-bottom", {0.f, 0.f}, {1.f, 0.f}},
   };
   for (const Preset& p : kPresets)
     if (preset == p.name) {

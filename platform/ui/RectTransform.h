@@ -12,9 +12,8 @@
 // An object under a canvas without a RectTransform fills its parent (stretch, pivot centre).
 // Main thread only.
 #pragma once
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/scene/Component.h"
 

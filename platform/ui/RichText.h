@@ -2,12 +2,11 @@
 // A tag that is not one of these (or is malformed, or a </color> with nothing open) is shown
 // as written; a colour left open runs to the end of the text. Pure functions.
 #pragma once
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace ll {
 

@@ -4,20 +4,19 @@
 //   { "border": [left, bottom, right, top] }   (pixels of the picture)
 // Main thread only.
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <glm/glm.hpp>
-
 namespace ll {
 
 struct Sprite {
-  std::string path;          // resource path without extension, "Atlas/Common/coin"
-  std::string file;          // the PNG file on disk, for the renderer
-  int width{0};              // natural size in pixels (= layout units at the 750 reference)
+  std::string path;  // resource path without extension, "Atlas/Common/coin"
+  std::string file;  // the PNG file on disk, for the renderer
+  int width{0};      // natural size in pixels (= layout units at the 750 reference)
   int height{0};
-  glm::vec4 border{0.f};     // nine-slice border (left, bottom, right, top); zero: stretch whole
+  glm::vec4 border{0.f};  // nine-slice border (left, bottom, right, top); zero: stretch whole
 };
 
 // Loads (and caches) the sprite at a resource path ("Atlas/Common/coin", ".png" added).

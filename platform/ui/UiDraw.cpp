@@ -17,8 +17,7 @@ struct Walk {
   std::vector<UiDrawItem>* out;
 };
 
-void Visit(const GameObject& go, const glm::mat3& toCanvas, const UiRect& rect, float alpha, bool raycasts,
-           Walk& w) {
+void Visit(const GameObject& go, const glm::mat3& toCanvas, const UiRect& rect, float alpha, bool raycasts, Walk& w) {
   const Outline* outline = nullptr;
   for (const auto& c : go.components()) {
     if (c->IsDestroyed() || !c->enabled()) continue;

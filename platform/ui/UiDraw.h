@@ -15,9 +15,8 @@
 // are groups at alpha 0 that let rays through; an item can still have alpha 0 (a transparent
 // click catcher): the renderer skips those. Main thread only.
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/ui/RectTransform.h"
 
@@ -49,9 +48,9 @@ struct UiDrawItem {
 struct UiCanvasDraw {
   const Canvas* canvas{nullptr};
   bool worldSpace{false};
-  UiRect canvasRect;              // the root rectangle in layout units
-  float pixelsPerUnit{1.f};       // screen canvases: LayoutScale()
-  glm::mat4 canvasToWorld{1.f};   // world canvases: object transform x worldScale
+  UiRect canvasRect;             // the root rectangle in layout units
+  float pixelsPerUnit{1.f};      // screen canvases: LayoutScale()
+  glm::mat4 canvasToWorld{1.f};  // world canvases: object transform x worldScale
   std::vector<UiDrawItem> items;
 };
 

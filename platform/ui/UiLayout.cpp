@@ -54,8 +54,8 @@ Placement PlaceElement(const GameObject& go, const UiRect& parentRect) {
   float c = std::cos(angle), sn = std::sin(angle);
   Placement p;
   // Column-major: T * R * S.
-  p.toParent = glm::mat3(glm::vec3(c * s.x, sn * s.x, 0.f), glm::vec3(-sn * s.y, c * s.y, 0.f),
-                         glm::vec3(pivotPoint, 1.f));
+  p.toParent =
+      glm::mat3(glm::vec3(c * s.x, sn * s.x, 0.f), glm::vec3(-sn * s.y, c * s.y, 0.f), glm::vec3(pivotPoint, 1.f));
   p.rect = UiRect{-pivot * size, (glm::vec2(1.f) - pivot) * size};
   return p;
 }

@@ -1,7 +1,6 @@
-#include "economy/BattleMgr.h"
-
 #include <gtest/gtest.h>
 
+#include "economy/BattleMgr.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
@@ -51,9 +50,7 @@ class BattleMgrTest : public ::testing::Test {
   void Run(float seconds, float dt = 0.5f) {
     for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) Frame(dt);
   }
-  float Ring() const {
-    return gift->Find("imgCountDown/imgCountDownFill")->GetComponent<ll::Image>()->fillAmount();
-  }
+  float Ring() const { return gift->Find("imgCountDown/imgCountDownFill")->GetComponent<ll::Image>()->fillAmount(); }
   ll::GameObject* gift{nullptr};
 };
 

@@ -1,9 +1,8 @@
-#include "frame/AnimText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "frame/AnimText.h"
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Frame.h"

@@ -9,8 +9,8 @@
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Graphic.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Graphic.h"
 #include "windows/WindowMgr.h"
 
 namespace ll::test {

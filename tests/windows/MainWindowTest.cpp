@@ -1,11 +1,10 @@
-#include "windows/MainWindow.h"
-
 #include <gtest/gtest.h>
 
 #include "HudTestEnv.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "windows/MainWindow.h"
 #include "windows/UpgradeWindow.h"
 #include "windows/WorldLink.h"
 
@@ -37,15 +36,16 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsFound) {
   MainWindow* fresh = MainWindow::Instance();
   ASSERT_TRUE(fresh);
   EXPECT_EQ(cap.Count(ll::LogLevel::Warning) + cap.Count(ll::LogLevel::Error), 0);
-  for (const void* p : {(const void*)fresh->ctrl, (const void*)fresh->imgCtrl, (const void*)fresh->imgCapacity,
-                        (const void*)fresh->txtCapacity, (const void*)fresh->txtLevel, (const void*)fresh->txtExp,
-                        (const void*)fresh->imgExp, (const void*)fresh->txtGold, (const void*)fresh->btnGold,
-                        (const void*)fresh->txtFur, (const void*)fresh->btnFur, (const void*)fresh->txtDiamond,
-                        (const void*)fresh->btnDiamond, (const void*)fresh->btnUpgrade, (const void*)fresh->btnShop,
-                        (const void*)fresh->btnSetting, (const void*)fresh->imgFull, (const void*)fresh->cargo,
-                        (const void*)fresh->imgHint, (const void*)fresh->txtOffsetGold, (const void*)fresh->imgArrow,
-                        (const void*)fresh->txtDis, (const void*)fresh->txtGiftGold, (const void*)fresh->imgGiftFill,
-                        (const void*)fresh->btnGift})
+  for (const void* p :
+       {(const void*)fresh->ctrl,        (const void*)fresh->imgCtrl,       (const void*)fresh->imgCapacity,
+        (const void*)fresh->txtCapacity, (const void*)fresh->txtLevel,      (const void*)fresh->txtExp,
+        (const void*)fresh->imgExp,      (const void*)fresh->txtGold,       (const void*)fresh->btnGold,
+        (const void*)fresh->txtFur,      (const void*)fresh->btnFur,        (const void*)fresh->txtDiamond,
+        (const void*)fresh->btnDiamond,  (const void*)fresh->btnUpgrade,    (const void*)fresh->btnShop,
+        (const void*)fresh->btnSetting,  (const void*)fresh->imgFull,       (const void*)fresh->cargo,
+        (const void*)fresh->imgHint,     (const void*)fresh->txtOffsetGold, (const void*)fresh->imgArrow,
+        (const void*)fresh->txtDis,      (const void*)fresh->txtGiftGold,   (const void*)fresh->imgGiftFill,
+        (const void*)fresh->btnGift})
     EXPECT_TRUE(p);
   // touch targets are at least 88 layout units high
   for (ll::Button* b : {fresh->btnGold, fresh->btnFur, fresh->btnDiamond, fresh->btnUpgrade, fresh->btnShop,
@@ -169,11 +169,11 @@ TEST_F(MainWindowTest, SellSiteArrowHidesWithinTenUnits) {
 
 struct StickCase {
   int width, height;
-  glm::vec2 restPos;     // ResetCtrlUI, layout units
-  glm::vec2 touch;       // SetCtrlUI, pixels
-  glm::vec2 touchPos;    // layout units
-  glm::vec2 drag;        // SetCtrlImg, pixels
-  glm::vec2 knob;        // layout units
+  glm::vec2 restPos;   // ResetCtrlUI, layout units
+  glm::vec2 touch;     // SetCtrlUI, pixels
+  glm::vec2 touchPos;  // layout units
+  glm::vec2 drag;      // SetCtrlImg, pixels
+  glm::vec2 knob;      // layout units
 };
 
 TEST_F(MainWindowTest, StickMathsInLayoutUnits) {
@@ -301,9 +301,7 @@ TEST_F(MainWindowTest, CounterButtonsOpenTheShop) {
     ll::LogCapture cap;
     ASSERT_TRUE(ll::test::ClickObject(root->Find(path))) << path;
     // the shop is another issue's window: its template may be missing, which is reported
-    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ShopWindow") ||
-                cap.Contains(ll::LogLevel::Error, "ShopWindow"))
-        << path;
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ShopWindow") || cap.Contains(ll::LogLevel::Error, "ShopWindow")) << path;
     if (WindowMgr::Instance().IsOpen("ShopWindow")) WindowMgr::Instance().CloseWindow("ShopWindow");
     hud->canCtrl = true;
   }

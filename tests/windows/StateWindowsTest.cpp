@@ -39,8 +39,9 @@ TEST_F(StateWindowsTest, StateWindowsOpenFromTheirTemplatesAndClose) {
   for (int g = 0; g < 5; ++g) m.CloseGroupWindow(g);
   ll::test::RunFor(0.35f);  // the game-over and pause screens fade out
   EXPECT_TRUE(m.OpenList().empty());
-  for (BaseWindow* w : {static_cast<BaseWindow*>(LoadingWindow::Instance()), static_cast<BaseWindow*>(BattleWindow::Instance()),
-                        static_cast<BaseWindow*>(GameOverWindow::Instance()), static_cast<BaseWindow*>(PauseWindow::Instance())}) {
+  for (BaseWindow* w :
+       {static_cast<BaseWindow*>(LoadingWindow::Instance()), static_cast<BaseWindow*>(BattleWindow::Instance()),
+        static_cast<BaseWindow*>(GameOverWindow::Instance()), static_cast<BaseWindow*>(PauseWindow::Instance())}) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->gameObject().activeSelf()) << w->TypeName();
   }

@@ -1,5 +1,3 @@
-#include "windows/UpgradeWindow.h"
-
 #include <gtest/gtest.h>
 
 #include "HudTestEnv.h"
@@ -8,6 +6,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "windows/MainWindow.h"
+#include "windows/UpgradeWindow.h"
 #include "windows/WorldLink.h"
 
 namespace {
@@ -48,10 +47,8 @@ TEST_F(UpgradeWindowTest, FirstStartRows) {
     const char* price;
   };
   const Row expected[5] = {
-      {"Level 1", "10 to <color=#0BFD3F>12</color>", "18"},
-      {"Level 1", "10 to <color=#0BFD3F>13</color>", "35"},
-      {"Level 1", "15 to <color=#0BFD3F>16</color>", "35"},
-      {"Level 1", "15 to <color=#0BFD3F>15.5</color>", "80"},
+      {"Level 1", "10 to <color=#0BFD3F>12</color>", "18"},      {"Level 1", "10 to <color=#0BFD3F>13</color>", "35"},
+      {"Level 1", "15 to <color=#0BFD3F>16</color>", "35"},      {"Level 1", "15 to <color=#0BFD3F>15.5</color>", "80"},
       {"Level 1", "from 1 to <color=#0BFD3F>2</color>", "1000"},
   };
   for (int i = 0; i < 5; ++i) {

@@ -1,5 +1,3 @@
-#include "windows/WindowMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "windows/BaseWindow.h"
 #include "windows/MaskItemView.h"
 #include "windows/UIRootTwoD.h"
+#include "windows/WindowMgr.h"
 
 namespace {
 
@@ -48,7 +47,8 @@ class MaskProbe : public BaseWindowWrapper<MaskProbe> {
 std::string WindowJson(const std::string& comp, const std::string& info) {
   return R"({ "name": "Win_)" + comp + R"(", "components": [
       { "type": "RectTransform", "anchor": "stretch", "sizeDelta": [0, 0] },
-      { "type": ")" + comp + R"(" }, { "type": "WindowInfo" )" + info + R"( } ],
+      { "type": ")" +
+         comp + R"(" }, { "type": "WindowInfo" )" + info + R"( } ],
     "children": [ { "name": "panel", "components": [ { "type": "RectTransform", "sizeDelta": [300, 300] },
       { "type": "Image" } ] } ] })";
 }
@@ -179,9 +179,9 @@ TEST_F(WindowMgrTest, AnimationsRunOnUnscaledTimeAndEndWithTheHook) {
     RegisterWindowComponents();
     ll::ComponentRegistry::Add<WinA>("WinA");
     ll::ClearTemplateCache();
-    res.Write("UI/Win_WinA", WindowJson("WinA", std::string(R"(, "openAnimType": ")") + c.anim +
-                                                    R"(", "closeAnimType": ")" + c.anim +
-                                                    R"(", "animTime": 0.3, "defaultPos": [0, -800, 0], "openPos": [0, 0, 0])"));
+    res.Write("UI/Win_WinA",
+              WindowJson("WinA", std::string(R"(, "openAnimType": ")") + c.anim + R"(", "closeAnimType": ")" + c.anim +
+                                     R"(", "animTime": 0.3, "defaultPos": [0, -800, 0], "openPos": [0, 0, 0])"));
     ll::Clock::Main().SetTimeScale(0.f);
     g_hooks.clear();
     mgr().OpenWindow<WinA>();

@@ -1,11 +1,11 @@
 // A resources folder for window tests: a copy of the real UI prefabs and sprites, plus window
 // templates written by the test. The fixture points the resource root at it and back.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"

@@ -1,9 +1,9 @@
-#include "platform/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/ui/Button.h"
 
 namespace ll {
 namespace {

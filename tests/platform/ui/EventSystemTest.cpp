@@ -1,8 +1,7 @@
-#include "platform/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDraw.h"
 
 namespace ll {
@@ -137,7 +136,7 @@ TEST_F(EventSystemTest, ConsumedLastsFromPressThroughReleaseFrame) {
   auto& es = ui::EventSystem::Main();
   es.Process(Press({10, 10}));  // off the UI: the game steers
   EXPECT_FALSE(es.PointerConsumed());
-  es.Process(Hold(centre));     // dragging over a button later does not take it over
+  es.Process(Hold(centre));  // dragging over a button later does not take it over
   EXPECT_FALSE(es.PointerConsumed());
   EXPECT_TRUE(es.IsPointerOverUI());
   es.Process(Release(centre));

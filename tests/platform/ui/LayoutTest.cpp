@@ -1,8 +1,7 @@
-#include "platform/ui/UiLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ll {
 namespace {
@@ -56,7 +55,7 @@ TEST_F(LayoutTest, AnchorsPivotAndSizeDeltaPlaceInLayoutUnits) {
 
 TEST_F(LayoutTest, ChildrenNestInTheirParentsRectAndScaleAboutThePivot) {
   GameObject* canvas = test::MakeCanvas("Canvas");
-  GameObject* panel = test::MakeRect(canvas, "panel", {0, 0}, {400, 200});  // 175..575, 567..767
+  GameObject* panel = test::MakeRect(canvas, "panel", {0, 0}, {400, 200});            // 175..575, 567..767
   GameObject* child = test::MakeRect(panel, "child", {10, 0}, {50, 50}, {0.f, 1.f});  // top-left of panel
   child->GetComponent<RectTransform>()->pivot = {0.f, 1.f};
   ExpectRect(child->GetComponent<RectTransform>()->LayoutRect(), {185, 717}, {235, 767});

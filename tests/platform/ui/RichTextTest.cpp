@@ -1,6 +1,6 @@
-#include "platform/ui/RichText.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ui/RichText.h"
 
 namespace ll {
 namespace {
