@@ -169,6 +169,7 @@ void SceneRenderer::Collect(const glm::vec3& eye) {
     r.flat = mr->shape == MeshShape::Plane || mr->shape == MeshShape::Disc;
     r.shadowCaster = mr->castShadow;
     r.inst.model = mr->WorldMatrix();
+    r.mirrored = glm::determinant(glm::mat3(r.inst.model)) < 0.f;
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(r.inst.model)));
     r.inst.normal0 = glm::vec4(nm[0], 0.f);
     r.inst.normal1 = glm::vec4(nm[1], 0.f);
@@ -187,6 +188,7 @@ void SceneRenderer::Collect(const glm::vec3& eye) {
   std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawRec& a, const DrawRec& b) {
     if (a.flat != b.flat) return b.flat;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mirrored != b.mirrored) return b.mirrored;
     return a.shadowCaster > b.shadowCaster;
   });
   std::sort(m_transparent.begin(), m_transparent.end(),
@@ -194,8 +196,8 @@ void SceneRenderer::Collect(const glm::vec3& eye) {
   m_instances.clear();
   m_ranges.clear();
   for (const DrawRec& r : m_opaque) {
-    if (m_ranges.empty() || m_ranges.back().mesh != r.mesh)
-      m_ranges.push_back(Range{r.mesh, static_cast<uint32_t>(m_instances.size()), 0, 0});
+    if (m_ranges.empty() || m_ranges.back().mesh != r.mesh || m_ranges.back().mirrored != r.mirrored)
+      m_ranges.push_back(Range{r.mesh, static_cast<uint32_t>(m_instances.size()), 0, 0, r.mirrored});
     ++m_ranges.back().count;
     if (r.shadowCaster) ++m_ranges.back().casters;
     m_instances.push_back(r.inst);
@@ -292,10 +294,13 @@ void SceneRenderer::OpaquePass(SceneStats& stats) {
   for (const Range& r : m_ranges) {
     const GpuMesh& m = m_meshes[r.mesh];
     BindInstances(m, r.first);
+    // The mirrored view turns outward faces clockwise; a mirrored object turns them back.
+    glFrontFace(r.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
     ++stats.drawCalls;
     stats.meshes += static_cast<int>(r.count);
   }
+  glFrontFace(GL_CW);
 }
 
 void SceneRenderer::TransparentPass(SceneStats& stats) {
@@ -307,12 +312,14 @@ void SceneRenderer::TransparentPass(SceneStats& stats) {
   for (const DrawRec& r : m_transparent) {
     const GpuMesh& m = m_meshes[r.mesh];
     BindInstances(m, first++);
+    glFrontFace(r.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     ++stats.drawCalls;
     ++stats.meshes;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glFrontFace(GL_CW);
 }
 
 // ---- lines ----

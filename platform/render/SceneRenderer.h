@@ -67,6 +67,7 @@ class SceneRenderer {
   struct DrawRec {
     uint32_t mesh{0};
     bool flat{false};  // plane or disc: usually ground, drawn after the rest (see Collect)
+    bool mirrored{false};  // negative determinant: its faces wind the other way
     bool shadowCaster{false};
     float depth{0.f};  // eye distance, for see-through meshes
     Instance inst;
@@ -76,6 +77,7 @@ class SceneRenderer {
     uint32_t first{0};
     uint32_t count{0};
     uint32_t casters{0};  // the first `casters` of the range cast shadows
+    bool mirrored{false};
   };
 
   uint32_t MeshFor(MeshShape shape, int segments, const glm::vec3& size);

@@ -24,6 +24,8 @@ const char* kWorld = R"({"name":"World","children":[
   {"name":"Ground","components":[{"type":"MeshRenderer","shape":"plane","size":[60,1,60],"color":[0.3,0.75,0.3]}]},
   {"name":"RedBox","position":[-4,1,0],"components":[{"type":"MeshRenderer","shape":"box","size":[2,2,2],"color":[0.9,0.1,0.1]}]},
   {"name":"BlueBall","position":[4,1.2,0],"components":[{"type":"MeshRenderer","shape":"sphere","size":[2.4,2.4,2.4],"color":[0.1,0.2,0.95]}]},
+  {"name":"Plain","position":[-1.5,0.5,10],"components":[{"type":"MeshRenderer","shape":"box","color":[0.6,0.3,0.8]}]},
+  {"name":"Mirrored","position":[1.5,0.5,10],"scale":[-1,1,1],"components":[{"type":"MeshRenderer","shape":"box","color":[0.6,0.3,0.8]}]},
   {"name":"Rope","components":[{"type":"LineRenderer","points":[[-2,4,2],[2,4,2]],"width":0.5,"color":[1,0.9,0.1]}]},
   {"name":"Sign","position":[0,2,7],"components":[{"type":"Canvas","worldSpace":true,"size":[200,100],"worldScale":0.01}],
    "children":[{"name":"face","components":[{"type":"RectTransform","anchor":"stretch","sizeDelta":[0,0]},{"type":"Image","color":[0,1,1]}]}]},
@@ -107,6 +109,11 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   EXPECT_LT(sign.r, 40);
   EXPECT_GT(sign.g, 200);
   EXPECT_GT(sign.b, 200);
+  // A mirrored object (negative scale) shows its outside like its plain twin, not its inside.
+  Rgb plain = At(proj({-1.5f, 1.f, 10.f})), mirrored = At(proj({1.5f, 1.f, 10.f}));
+  EXPECT_NEAR(plain.r, mirrored.r, 4);
+  EXPECT_NEAR(plain.b, mirrored.b, 4);
+  EXPECT_GT(plain.b, 150);
   Rgb sky = At({screen.x * 0.5f, screen.y - 3.f});
   EXPECT_GT(sky.b, 180);
   EXPECT_GT(sky.b, sky.r);
@@ -145,7 +152,7 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
 
   if (const char* shot = std::getenv("LL_RENDER_TEST_SHOT")) window->Screenshot(shot);
   const FrameTimings& ft = window->LastTimings();
-  EXPECT_EQ(ft.meshes, 3);
+  EXPECT_EQ(ft.meshes, 5);
   EXPECT_GT(ft.totalMs, 0.0);
   EXPECT_EQ(ft.uiItems, 5);
 }
