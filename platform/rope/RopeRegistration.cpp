@@ -1,6 +1,7 @@
+#include "platform/rope/Rope.h"
 #include "platform/scene/Template.h"
 
 namespace ll {
 // Component types of platform/rope that templates may name.
-void RegisterRopeComponents() {}
+void RegisterRopeComponents() { ComponentRegistry::Add<Rope>("Rope"); }
 }  // namespace ll
