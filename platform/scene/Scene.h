@@ -15,6 +15,11 @@ namespace ll {
 class Scene {
  public:
   static Scene& Main();
+  Scene() = default;
+  // Objects still alive go first, while the component list they unregister from exists.
+  ~Scene() { Clear(); }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
 
   // A new active object, a root when `parent` is nullptr.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
