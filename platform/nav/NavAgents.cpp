@@ -14,7 +14,8 @@ namespace ll {
 namespace {
 constexpr float kArriveMin = 0.05f;   // arrival tolerance when stoppingDistance is 0
 constexpr float kPlaceReach = 5.f;    // how far a placed or warped agent may be from the mesh
-constexpr float kSlideMax = 8.f;      // moves up to this long slide along the mesh surface
+constexpr float kSlideMax = 1.f;      // moves up to this long a frame slide along the surface;
+                                      // longer ones are jumps to the nearest walkable point
 constexpr float kStallTime = 0.5f;    // no progress this long near the goal ends the walk
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }

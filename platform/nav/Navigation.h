@@ -8,8 +8,13 @@
 // - A NavMeshAgent walks while it has a destination and is not stopped; the agents' step runs in
 //   FrameStage::Navigation, writes each walking agent's position to its transform and turns the
 //   object towards its velocity. Agents at rest cost next to nothing.
-// - The game may place an agent's object directly (a fleeing animal): the next step projects the
-//   new position onto walkable ground (sliding along edges for short moves) and writes it back.
+// - The game may place an agent's object directly (a fleeing animal, a new animal put at its
+//   spot): the next step projects the new position onto walkable ground and writes it back;
+//   moves of up to 1 unit a frame slide along edges and obstacles, longer ones jump to the
+//   nearest walkable point. To move an object freely (a flight through the air), disable its
+//   agent for that time.
+// - The crowd works in world space from the objects' positions; an agent's local position is
+//   what tells a move by the game (moving a parent of a resting agent does not).
 // - Arrival: an agent walks until it is 0.05 inside its stoppingDistance (or within 0.05 of the
 //   goal when that is smaller), then stops (velocity zero) and keeps its destination (hasPath
 //   stays true, hasArrived turns true). An agent held off its goal by another walking agent

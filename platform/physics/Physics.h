@@ -66,7 +66,9 @@ class PhysicsWorld {
 
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const;
-  // Whether colliders of layers a and b meet (both ways); every pair meets by default.
+  // Whether colliders of layers a and b meet (both ways); every pair meets by default. Set it
+  // up before the colliders are built: two colliders already overlapping keep their state
+  // until they part.
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool LayersCollide(int layerA, int layerB) const;
 
