@@ -354,7 +354,7 @@ void SceneRenderer::LinePass(const glm::vec3& eye, SceneStats& stats) {
     AppendRibbon(m_linePoints, lr->width, lr->color, eye);
     ++stats.lines;
   }
-  AppendRopes(eye, stats);
+  AppendRopes(eye, stats);  // platform/rope (RopeDrawing.cpp)
   if (m_lineIdx.empty()) return;
   glBindVertexArray(m_lineVao);
   m_lineVbo.Upload(m_lineVerts.data(), m_lineVerts.size() * sizeof(float));

@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
+#include "platform/rope/Rope.h"
+#include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -27,6 +29,7 @@ const char* kWorld = R"({"name":"World","children":[
   {"name":"Plain","position":[-1.5,0.5,10],"components":[{"type":"MeshRenderer","shape":"box","color":[0.6,0.3,0.8]}]},
   {"name":"Mirrored","position":[1.5,0.5,10],"scale":[-1,1,1],"components":[{"type":"MeshRenderer","shape":"box","color":[0.6,0.3,0.8]}]},
   {"name":"Rope","components":[{"type":"LineRenderer","points":[[-2,4,2],[2,4,2]],"width":0.5,"color":[1,0.9,0.1]}]},
+  {"name":"Lasso","position":[-2,0.8,-1],"components":[{"type":"Rope","segments":8,"restLength":2,"thickness":0.4,"color":[0.9,0.3,0.9]}]},
   {"name":"Sign","position":[0,2,7],"components":[{"type":"Canvas","worldSpace":true,"size":[200,100],"worldScale":0.01}],
    "children":[{"name":"face","components":[{"type":"RectTransform","anchor":"stretch","sizeDelta":[0,0]},{"type":"Image","color":[0,1,1]}]}]},
   {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
@@ -53,6 +56,7 @@ class WindowTest : public ::testing::Test {
     res::SetRoot(LL_TEST_RESOURCES);
     RegisterVisualComponents();
     RegisterUiComponents();
+    RegisterRopeComponents();
     WindowOptions o;
     o.width = 375;
     o.height = 667;
@@ -81,7 +85,12 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   auto t = ParseTemplate("world", kWorld);
   ASSERT_TRUE(t);
-  ASSERT_TRUE(Instantiate(*t));
+  GameObject* world = Instantiate(*t);
+  ASSERT_TRUE(world);
+  Rope* lasso = world->Find("Lasso")->GetComponent<Rope>();
+  ASSERT_TRUE(lasso);
+  lasso->SetTargetPoint(1, {2, 0.8f, -1});
+  RunFrame(1.f / 60.f);  // the rope lays itself out in its first frame
   window->Render(Scene::Main());
   ASSERT_TRUE(window->ReadPixels(pixels, size));
   ASSERT_EQ(size, window->DrawableSize());
@@ -114,6 +123,10 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   EXPECT_NEAR(plain.r, mirrored.r, 4);
   EXPECT_NEAR(plain.b, mirrored.b, 4);
   EXPECT_GT(plain.b, 150);
+  Rgb ropeColour = At(proj({0, 0.8f, -1}));  // the simulated rope, pinned from its object to a point
+  EXPECT_GT(ropeColour.r, 150);
+  EXPECT_LT(ropeColour.g, 120);
+  EXPECT_GT(ropeColour.b, 150);
   Rgb sky = At({screen.x * 0.5f, screen.y - 3.f});
   EXPECT_GT(sky.b, 180);
   EXPECT_GT(sky.b, sky.r);
