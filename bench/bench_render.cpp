@@ -36,7 +36,8 @@ using namespace ll;
 namespace {
 constexpr int kFrames = 600;
 
-MeshRenderer* Mesh(GameObject* parent, const char* name, MeshShape shape, glm::vec3 pos, glm::vec3 size, glm::vec4 color) {
+MeshRenderer* Mesh(GameObject* parent, const char* name, MeshShape shape, glm::vec3 pos, glm::vec3 size,
+                   glm::vec4 color) {
   GameObject* g = Scene::Main().CreateObject(name, parent);
   g->transform().SetLocalPosition(pos);
   MeshRenderer* m = g->AddComponent<MeshRenderer>();
@@ -66,7 +67,8 @@ int BuildWorld() {
   for (int i = 0; i < 16; ++i) {
     GameObject* animal = s.CreateObject("Sheep", world);
     animal->transform().SetPosition({static_cast<float>(i % 4) * 3.f - 4.5f, 0, static_cast<float>(i / 4) * 3.f - 2.f});
-    Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {90, 0, 0};
+    Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {
+        90, 0, 0};
     Mesh(animal, "head", MeshShape::Sphere, {0, 0.95f, 0.65f}, {0.45f, 0.45f, 0.45f}, {0.25f, 0.22f, 0.2f, 1});
     for (int l = 0; l < 4; ++l)
       Mesh(animal, "leg", MeshShape::Cylinder, {l % 2 ? 0.25f : -0.25f, 0.25f, l < 2 ? 0.35f : -0.35f},
@@ -78,7 +80,8 @@ int BuildWorld() {
   Mesh(truck, "glass", MeshShape::Box, {0, 1.35f, 1.15f}, {1.4f, 0.4f, 0.05f}, {0.6f, 0.85f, 1.f, 0.6f});
   for (int w = 0; w < 4; ++w)
     Mesh(truck, "wheel", MeshShape::Cylinder, {w % 2 ? 0.85f : -0.85f, 0.4f, w < 2 ? 1.f : -1.f}, {0.8f, 0.3f, 0.8f},
-         {0.15f, 0.15f, 0.17f, 1})->rotation = {0, 0, 90};
+         {0.15f, 0.15f, 0.17f, 1})
+        ->rotation = {0, 0, 90};
   Mesh(truck, "bumper", MeshShape::Box, {0, 0.5f, 1.3f}, {1.7f, 0.2f, 0.15f}, {0.8f, 0.8f, 0.82f, 1});
   Mesh(truck, "light", MeshShape::Disc, {0.5f, 0.9f, 1.21f}, {0.2f, 1, 0.2f}, {1, 1, 0.8f, 1})->rotation = {90, 0, 0};
   Mesh(truck, "light", MeshShape::Disc, {-0.5f, 0.9f, 1.21f}, {0.2f, 1, 0.2f}, {1, 1, 0.8f, 1})->rotation = {90, 0, 0};
@@ -128,7 +131,8 @@ void BuildHud() {
   canvas->AddComponent<Canvas>();
   const char* counters[3] = {"12,345", "678", "<color=#7CFFFF>9</color> gems"};
   for (int i = 0; i < 3; ++i) {
-    GameObject* slot = UiElement(canvas, "counter", {0.5f, 1.f}, {-230.f + 230.f * static_cast<float>(i), -60}, {210, 64});
+    GameObject* slot =
+        UiElement(canvas, "counter", {0.5f, 1.f}, {-230.f + 230.f * static_cast<float>(i), -60}, {210, 64});
     slot->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
     Label(slot, counters[i], 30, {1, 1, 1, 1});
   }

@@ -1,12 +1,12 @@
 #include "platform/render/Font.h"
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include <stb_truetype.h>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -83,7 +83,8 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, bool bold) {
     m_warnedMissing = true;
     char hex[16];
     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codepoint));
-    LogWarning(Format("render: the UI font has no glyph for U+{0}; a box is shown (further misses are not logged)", hex));
+    LogWarning(
+        Format("render: the UI font has no glyph for U+{0}; a box is shown (further misses are not logged)", hex));
   }
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(info, g.glyphIndex, &adv, &lsb);

@@ -4,21 +4,20 @@
 // Metrics are in em units: multiply by the font size. Main thread only.
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 namespace ll::render {
 
 struct Glyph {
-  float advance{0.f};        // pen advance, em
-  glm::vec2 min{0.f};        // quad corners relative to the pen on the baseline, em, y up
+  float advance{0.f};  // pen advance, em
+  glm::vec2 min{0.f};  // quad corners relative to the pen on the baseline, em, y up
   glm::vec2 max{0.f};
-  glm::vec2 uv0{0.f};        // atlas corners (uv0 at min)
+  glm::vec2 uv0{0.f};  // atlas corners (uv0 at min)
   glm::vec2 uv1{0.f};
-  bool hasImage{false};      // false for spaces and glyphs that did not fit
+  bool hasImage{false};  // false for spaces and glyphs that did not fit
   int glyphIndex{0};
 };
 

@@ -56,8 +56,8 @@ bool SceneRenderer::Init(const SceneRenderOptions& options) {
   // Shadow map: a depth texture compared in the sampler (hardware 2x2 filtering).
   glGenTextures(1, &m_shadowTex);
   glBindTexture(GL_TEXTURE_2D, m_shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_opt.shadowMapSize, m_opt.shadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_opt.shadowMapSize, m_opt.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -119,8 +119,8 @@ uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& 
     const float d = std::max({std::abs(size.x), std::abs(size.z), 1e-4f});
     aspectQ = std::clamp(static_cast<int>(std::lround(std::abs(size.y) / d * 4.f)), 4, 64);
   }
-  const uint32_t key = static_cast<uint32_t>(shape) | (static_cast<uint32_t>(seg) << 4) |
-                       (static_cast<uint32_t>(aspectQ) << 12);
+  const uint32_t key =
+      static_cast<uint32_t>(shape) | (static_cast<uint32_t>(seg) << 4) | (static_cast<uint32_t>(aspectQ) << 12);
   if (auto it = m_meshIndex.find(key); it != m_meshIndex.end()) return it->second;
 
   MeshData data = BuildMesh(shape, seg, static_cast<float>(aspectQ) / 4.f);

@@ -6,11 +6,10 @@
 // allocate. Needs a current GL 3.3 core context; main thread only.
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/GlUtil.h"
 #include "platform/visual/MeshBuilder.h"
@@ -22,7 +21,7 @@ class Camera;
 namespace render {
 
 struct SceneStats {
-  int meshes{0};      // mesh instances drawn
+  int meshes{0};  // mesh instances drawn
   int drawCalls{0};
   int particles{0};
   int lines{0};
@@ -66,7 +65,7 @@ class SceneRenderer {
   };
   struct DrawRec {
     uint32_t mesh{0};
-    bool flat{false};  // plane or disc: usually ground, drawn after the rest (see Collect)
+    bool flat{false};      // plane or disc: usually ground, drawn after the rest (see Collect)
     bool mirrored{false};  // negative determinant: its faces wind the other way
     bool shadowCaster{false};
     float depth{0.f};  // eye distance, for see-through meshes

@@ -22,8 +22,7 @@ bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF); }
 
 // Breaks the chars into lines no wider than `maxWidth` em (when wrapping).
-void BreakLines(Font& font, std::vector<Char>& chars, bool bold, bool wrap, float maxWidth,
-                std::vector<Line>& lines) {
+void BreakLines(Font& font, std::vector<Char>& chars, bool bold, bool wrap, float maxWidth, std::vector<Line>& lines) {
   size_t lineStart = 0;
   float pen = 0.f;
   size_t lastBreak = SIZE_MAX;  // index of the char after which the line may end
@@ -75,8 +74,10 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
     bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
     for (int k = 1; ok && k < len; ++k) {
       const unsigned char c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((c >> 6) != 2) ok = false;
-      else cp = (cp << 6) | (c & 0x3Fu);
+      if ((c >> 6) != 2)
+        ok = false;
+      else
+        cp = (cp << 6) | (c & 0x3Fu);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not characters.
     static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -124,14 +125,18 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
 
   const int col = static_cast<int>(params.alignment) % 3, row = static_cast<int>(params.alignment) / 3;
   float top = rect.max.y;
-  if (row == 1) top = rect.center().y + blockH * 0.5f;
-  else if (row == 2) top = rect.min.y + blockH;
+  if (row == 1)
+    top = rect.center().y + blockH * 0.5f;
+  else if (row == 2)
+    top = rect.min.y + blockH;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
     const float w = l.width * fs;
     float left = rect.min.x;
-    if (col == 1) left = rect.center().x - w * 0.5f;
-    else if (col == 2) left = rect.max.x - w;
+    if (col == 1)
+      left = rect.center().x - w * 0.5f;
+    else if (col == 2)
+      left = rect.max.x - w;
     const float baseline = top - (static_cast<float>(li) * lineH + gap * 0.5f + ascent) * fs;
     for (size_t i = l.begin; i < l.end; ++i) {
       const Char& c = chars[i];

@@ -4,10 +4,9 @@
 // element units (y up). Main thread only (the font rasterises glyphs on first use).
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -111,8 +111,10 @@ UiRect ImageRect(const UiRect& r, const ImageShape& s) {
   const glm::vec2 size = r.size();
   const float aspect = s.spriteSize.x / s.spriteSize.y;
   glm::vec2 fit = size;
-  if (size.x / std::max(size.y, 1e-6f) > aspect) fit.x = size.y * aspect;
-  else fit.y = size.x / aspect;
+  if (size.x / std::max(size.y, 1e-6f) > aspect)
+    fit.x = size.y * aspect;
+  else
+    fit.y = size.x / aspect;
   const glm::vec2 c = r.center();
   return UiRect{c - fit * 0.5f, c + fit * 0.5f};
 }

@@ -3,9 +3,8 @@
 // pixels, or world units for world-space canvases). Pure. Main thread only.
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -34,8 +33,8 @@ struct UiMesh {
 uint32_t PackColor(const glm::vec4& c);
 
 // A quad of `r` with atlas corners uv0 (at r.min) and uv1 (at r.max).
-void AppendQuad(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, glm::vec2 uv0, glm::vec2 uv1,
-                uint32_t color, UiMode mode);
+void AppendQuad(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, uint32_t color,
+                UiMode mode);
 
 struct ImageShape {
   Image::FillMethod fill{Image::FillMethod::None};
@@ -52,7 +51,7 @@ struct ImageShape {
 UiRect ImageRect(const UiRect& r, const ImageShape& shape);
 // Appends an image: filled (fill amount 0 draws nothing), nine-sliced (a border and no fill;
 // the border shrinks when the rectangle is smaller than both sides) or stretched whole.
-void AppendImage(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, const ImageShape& shape,
-                 uint32_t color, UiMode mode);
+void AppendImage(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, const ImageShape& shape, uint32_t color,
+                 UiMode mode);
 
 }  // namespace ll::render

@@ -1,12 +1,12 @@
 // Index: set-up - textures - items (images, texts, outlines) - batching and drawing.
 #include "platform/render/UiRenderer.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <stb_image.h>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -74,7 +74,8 @@ bool UiRenderer::Init(const std::string& fontPath, const std::string& boldFontPa
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
   glBindVertexArray(0);
@@ -150,8 +151,8 @@ void UiRenderer::AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget)
       // Four opaque offset copies of a plain rectangle cover exactly the rectangle grown by
       // the distance: one quad instead of four (a quarter of the fill on software GL).
       const glm::vec2 d = glm::abs(item.outline->effectDistance);
-      AppendQuad(m_mesh, toTarget, UiRect{item.rect.min - d, item.rect.max + d}, {0.f, 0.f}, {1.f, 1.f},
-                 PackColor(oc), mode);
+      AppendQuad(m_mesh, toTarget, UiRect{item.rect.min - d, item.rect.max + d}, {0.f, 0.f}, {1.f, 1.f}, PackColor(oc),
+                 mode);
     } else if (oc.a > 0.f) {
       const uint32_t packed = PackColor(oc);
       for (const glm::vec2& s : kOutlineSigns) {
@@ -197,7 +198,8 @@ void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) 
       const uint32_t packed = PackColor(oc);
       for (const glm::vec2& s : kOutlineSigns) {
         const glm::mat4 t = toTarget * glm::translate(glm::mat4(1.f), glm::vec3(item.outline->effectDistance * s, 0.f));
-        for (const LaidGlyph& g : glyphs) AppendQuad(m_mesh, t, UiRect{g.min, g.max}, g.uv0, g.uv1, packed, UiMode::Text);
+        for (const LaidGlyph& g : glyphs)
+          AppendQuad(m_mesh, t, UiRect{g.min, g.max}, g.uv0, g.uv1, packed, UiMode::Text);
       }
     }
   }
@@ -210,8 +212,10 @@ void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) 
 }
 
 void UiRenderer::AddItem(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
-  if (item.image) AddImage(item, toTarget);
-  else if (item.text) AddText(item, toTarget);
+  if (item.image)
+    AddImage(item, toTarget);
+  else if (item.text)
+    AddText(item, toTarget);
 }
 
 // ---- batching and drawing ----
@@ -223,8 +227,10 @@ void UiRenderer::BeginFrame() {
 
 void UiRenderer::PruneTextCache() {
   for (auto it = m_textCache.begin(); it != m_textCache.end();) {
-    if (m_frame - it->second.lastFrame > kTextCacheFrames) it = m_textCache.erase(it);
-    else ++it;
+    if (m_frame - it->second.lastFrame > kTextCacheFrames)
+      it = m_textCache.erase(it);
+    else
+      ++it;
   }
 }
 

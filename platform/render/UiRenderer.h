@@ -6,12 +6,11 @@
 // layouts are cached per label while their inputs stay the same. Needs a current GL 3.3 core
 // context; main thread only.
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/Font.h"
 #include "platform/render/GlUtil.h"

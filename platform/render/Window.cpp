@@ -3,12 +3,11 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <stb_image_write.h>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -33,7 +32,8 @@ double NowMs() {
 glm::ivec2 FitReferenceSize(glm::ivec2 usable) {
   if (usable.x <= 0 || usable.y <= 0) return {kRefW, kRefH};
   // A margin for the title bar and panels; never larger than the reference itself.
-  const float s = std::min({1.f, 0.92f * static_cast<float>(usable.x) / kRefW, 0.92f * static_cast<float>(usable.y) / kRefH});
+  const float s =
+      std::min({1.f, 0.92f * static_cast<float>(usable.x) / kRefW, 0.92f * static_cast<float>(usable.y) / kRefH});
   return {std::max(1, static_cast<int>(kRefW * s)), std::max(1, static_cast<int>(kRefH * s))};
 }
 
@@ -121,7 +121,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   auto impl = std::make_unique<Impl>();
-  impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  impl->window =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!impl->window) {
     LogError(Format("render: cannot open the window: {0}", SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -143,8 +144,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     LogError("render: the renderer could not start; the window is closed");
     return nullptr;
   }
-  LogInfo(Format("render: window {0}x{1} points, {2}x{3} pixels, {4}", size.x, size.y, m.Drawable().x,
-                 m.Drawable().y, reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+  LogInfo(Format("render: window {0}x{1} points, {2}x{3} pixels, {4}", size.x, size.y, m.Drawable().x, m.Drawable().y,
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
   return w;
 }
 
@@ -161,7 +162,9 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: m.Emit(out, WindowEventType::Quit); break;
+      case SDL_QUIT:
+        m.Emit(out, WindowEventType::Quit);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           if (!m.minimized) m.Emit(out, WindowEventType::Minimized);
@@ -186,19 +189,22 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !m.fingerDown) {
           m.mouseDown = true;
           m.Emit(out, WindowEventType::PointerDown,
-                 PointsToPixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, m.Points(), m.Drawable()));
+                 PointsToPixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, m.Points(),
+                                m.Drawable()));
         }
         break;
       case SDL_MOUSEMOTION:
         if (m.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
           m.Emit(out, WindowEventType::PointerMove,
-                 PointsToPixels({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, m.Points(), m.Drawable()));
+                 PointsToPixels({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, m.Points(),
+                                m.Drawable()));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && m.mouseDown) {
           m.mouseDown = false;
           m.Emit(out, WindowEventType::PointerUp,
-                 PointsToPixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, m.Points(), m.Drawable()));
+                 PointsToPixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, m.Points(),
+                                m.Drawable()));
         }
         break;
       case SDL_FINGERDOWN:
@@ -223,7 +229,8 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -6,18 +6,17 @@
 //
 // Index: WindowOptions, WindowEvent, FrameTimings, Window.
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace ll {
 
 class Scene;
 
 struct WindowOptions {
-  int width{0};        // window size in screen points; 0 x 0: the reference fitted to the display
+  int width{0};  // window size in screen points; 0 x 0: the reference fitted to the display
   int height{0};
   bool fullscreen{false};
   std::string title{"Lassoland"};
@@ -45,10 +44,10 @@ struct WindowEvent {
 // Where the last frame's time went, in milliseconds of wall time. With detailed timing the
 // renderer waits for the GPU after each part, so the split is true but the frame is slower.
 struct FrameTimings {
-  double sceneMs{0.0};  // 3D: collect, shadow map, meshes, lines, particles, world canvases
-  double shadowMs{0.0}; // the shadow map part of sceneMs (detailed timing only)
-  double uiMs{0.0};     // screen UI: draw list, layout, upload, draw
-  double swapMs{0.0};   // buffer swap (with vsync: the wait for the display)
+  double sceneMs{0.0};   // 3D: collect, shadow map, meshes, lines, particles, world canvases
+  double shadowMs{0.0};  // the shadow map part of sceneMs (detailed timing only)
+  double uiMs{0.0};      // screen UI: draw list, layout, upload, draw
+  double swapMs{0.0};    // buffer swap (with vsync: the wait for the display)
   double totalMs{0.0};
   int meshes{0};
   int particles{0};

@@ -12,19 +12,26 @@
 namespace ll {
 namespace {
 bool ParseMotion(std::string_view name, AnimatorMotion& out) {
-  if (name == "Idle") out = AnimatorMotion::Idle;
-  else if (name == "Run") out = AnimatorMotion::Run;
-  else if (name == "Escape") out = AnimatorMotion::Escape;
-  else return false;
+  if (name == "Idle")
+    out = AnimatorMotion::Idle;
+  else if (name == "Run")
+    out = AnimatorMotion::Run;
+  else if (name == "Escape")
+    out = AnimatorMotion::Escape;
+  else
+    return false;
   return true;
 }
 }  // namespace
 
 const char* Animator::MotionName() const {
   switch (m_motion) {
-    case AnimatorMotion::Idle: return "Idle";
-    case AnimatorMotion::Run: return "Run";
-    case AnimatorMotion::Escape: return "Escape";
+    case AnimatorMotion::Idle:
+      return "Idle";
+    case AnimatorMotion::Run:
+      return "Run";
+    case AnimatorMotion::Escape:
+      return "Escape";
   }
   return "Idle";
 }
@@ -60,9 +67,15 @@ void Animator::Step(float dt) {
   if (!(dt > 0.f)) return;
   float bobT = idleBob, swingT = 0.f, freqT = idleFrequency, gaitT = 0.f;
   if (m_motion == AnimatorMotion::Run) {
-    bobT = runBob; swingT = legSwing; freqT = runFrequency; gaitT = 1.f;
+    bobT = runBob;
+    swingT = legSwing;
+    freqT = runFrequency;
+    gaitT = 1.f;
   } else if (m_motion == AnimatorMotion::Escape) {
-    bobT = runBob * 1.25f; swingT = legSwing * 1.2f; freqT = runFrequency * escapeSpeed; gaitT = 1.f;
+    bobT = runBob * 1.25f;
+    swingT = legSwing * 1.2f;
+    freqT = runFrequency * escapeSpeed;
+    gaitT = 1.f;
   }
   // Exponential approach: the same easing whatever the frame rate.
   const float k = blendTime > 0.f ? 1.f - std::exp(-dt / blendTime) : 1.f;
@@ -83,8 +96,7 @@ void Animator::Step(float dt) {
     GameObject* leg = m_legs[i].node.get();
     if (!leg) continue;
     const float a = m_swing * std::sin(m_phase + (i % 2 ? glm::pi<float>() : 0.f));
-    leg->transform().SetLocalRotation(m_legs[i].restRotation *
-                                      glm::angleAxis(glm::radians(a), glm::vec3(1, 0, 0)));
+    leg->transform().SetLocalRotation(m_legs[i].restRotation * glm::angleAxis(glm::radians(a), glm::vec3(1, 0, 0)));
   }
 }
 

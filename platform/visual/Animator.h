@@ -63,11 +63,11 @@ class Animator : public Component {
   Part m_body;
   std::vector<Part> m_legs;
   bool m_bound{false};
-  float m_phase{0.f};      // gait phase, radians
-  float m_bob{0.f};        // current bob height (blended)
-  float m_swing{0.f};      // current leg swing, degrees (blended)
-  float m_freq{0.f};       // current gait frequency, Hz (blended)
-  float m_gait{0.f};       // 0 breathing, 1 trotting (blended)
+  float m_phase{0.f};  // gait phase, radians
+  float m_bob{0.f};    // current bob height (blended)
+  float m_swing{0.f};  // current leg swing, degrees (blended)
+  float m_freq{0.f};   // current gait frequency, Hz (blended)
+  float m_gait{0.f};   // 0 breathing, 1 trotting (blended)
 };
 
 }  // namespace ll

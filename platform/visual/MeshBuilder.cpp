@@ -33,9 +33,8 @@ void BuildBox(MeshData& m) {
   const float h = 0.5f;
   // Each face: normal, then two axes u, v with u x v = n so the quad winds outward.
   const glm::vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (auto& f : faces) {
     glm::vec3 n = f[0], u = f[1] * h, v = f[2] * h, c = n * h;
@@ -55,8 +54,10 @@ void BuildCap(MeshData& m, int seg, float y, bool up) {
   for (int i = 0; i < seg; ++i) {
     uint32_t a = first + static_cast<uint32_t>(i), b = first + static_cast<uint32_t>((i + 1) % seg);
     // Angle grows from +Z toward +X; (a - centre) x (b - centre) then points up.
-    if (up) Tri(m, centre, a, b);
-    else Tri(m, centre, b, a);
+    if (up)
+      Tri(m, centre, a, b);
+    else
+      Tri(m, centre, b, a);
   }
 }
 
@@ -111,14 +112,22 @@ std::optional<MeshShape> ParseMeshShape(std::string_view name) {
 
 const char* MeshShapeName(MeshShape shape) {
   switch (shape) {
-    case MeshShape::Box: return "box";
-    case MeshShape::Sphere: return "sphere";
-    case MeshShape::Cylinder: return "cylinder";
-    case MeshShape::Cone: return "cone";
-    case MeshShape::Capsule: return "capsule";
-    case MeshShape::Plane: return "plane";
-    case MeshShape::Disc: return "disc";
-    case MeshShape::Count: break;
+    case MeshShape::Box:
+      return "box";
+    case MeshShape::Sphere:
+      return "sphere";
+    case MeshShape::Cylinder:
+      return "cylinder";
+    case MeshShape::Cone:
+      return "cone";
+    case MeshShape::Capsule:
+      return "capsule";
+    case MeshShape::Plane:
+      return "plane";
+    case MeshShape::Disc:
+      return "disc";
+    case MeshShape::Count:
+      break;
   }
   return "?";
 }
@@ -128,8 +137,12 @@ MeshData BuildMesh(MeshShape shape, int segments, float capsuleAspect) {
   const int seg = std::clamp(segments, 3, 64);
   const int rings = std::max(2, seg / 2);
   switch (shape) {
-    case MeshShape::Box: BuildBox(m); break;
-    case MeshShape::Sphere: BuildSphereBand(m, seg, rings, 0.5f, 0.f, 0.f, glm::pi<float>()); break;
+    case MeshShape::Box:
+      BuildBox(m);
+      break;
+    case MeshShape::Sphere:
+      BuildSphereBand(m, seg, rings, 0.5f, 0.f, 0.f, glm::pi<float>());
+      break;
     case MeshShape::Cylinder:
       BuildSide(m, seg, -0.5f, 0.5f, 0.5f, 0.5f);
       BuildCap(m, seg, 0.5f, true);
@@ -160,8 +173,11 @@ MeshData BuildMesh(MeshShape shape, int segments, float capsuleAspect) {
     case MeshShape::Plane:
       Quad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
       break;
-    case MeshShape::Disc: BuildCap(m, seg, 0.f, true); break;
-    case MeshShape::Count: break;
+    case MeshShape::Disc:
+      BuildCap(m, seg, 0.f, true);
+      break;
+    case MeshShape::Count:
+      break;
   }
   return m;
 }

@@ -22,8 +22,10 @@ void MeshRenderer::ReadFields(const FieldReader& f) {
   if (f.Has("shape")) {
     std::string name;
     f.Read("shape", name);
-    if (auto s = ParseMeshShape(name)) shape = *s;
-    else LogWarning(Format("MeshRenderer: unknown shape \"{0}\"; box kept", name));
+    if (auto s = ParseMeshShape(name))
+      shape = *s;
+    else
+      LogWarning(Format("MeshRenderer: unknown shape \"{0}\"; box kept", name));
   }
   f.Read("size", size);
   f.Read("offset", offset);

@@ -110,8 +110,10 @@ void ParticleEmitter::Simulate(float dt) {
 void ParticleEmitter::FinishIfDone() {
   if (!m_hasPlayed || m_stopActionDone || IsAlive() || stopAction == ParticleStopAction::None) return;
   m_stopActionDone = true;
-  if (stopAction == ParticleStopAction::Destroy) Scene::Main().Destroy(&gameObject());
-  else gameObject().SetActive(false);
+  if (stopAction == ParticleStopAction::Destroy)
+    Scene::Main().Destroy(&gameObject());
+  else
+    gameObject().SetActive(false);
 }
 
 void ParticleEmitter::Update() {
@@ -132,25 +134,63 @@ glm::vec4 ParticleEmitter::ColorOf(const Particle& p) const {
 bool ParticleEmitter::ApplyPreset(std::string_view name) {
   if (EqualsIgnoreCase(name, "smoke")) {
     // Exhaust: a steady grey puff that rises, grows and fades; started and stopped by the game.
-    playOnAwake = false; loop = true; rate = 14.f; burst = 0;
-    lifetime = 1.1f; lifetimeRandom = 0.25f; speed = 0.7f; speedRandom = 0.3f; spread = 22.f;
-    radius = 0.05f; size = 0.22f; sizeEnd = 0.75f;
-    color = {0.82f, 0.82f, 0.84f, 0.75f}; colorEnd = {0.92f, 0.92f, 0.94f, 0.f};
-    gravity = {0.f, 0.5f, 0.f}; drag = 1.2f; maxParticles = 60;
+    playOnAwake = false;
+    loop = true;
+    rate = 14.f;
+    burst = 0;
+    lifetime = 1.1f;
+    lifetimeRandom = 0.25f;
+    speed = 0.7f;
+    speedRandom = 0.3f;
+    spread = 22.f;
+    radius = 0.05f;
+    size = 0.22f;
+    sizeEnd = 0.75f;
+    color = {0.82f, 0.82f, 0.84f, 0.75f};
+    colorEnd = {0.92f, 0.92f, 0.94f, 0.f};
+    gravity = {0.f, 0.5f, 0.f};
+    drag = 1.2f;
+    maxParticles = 60;
   } else if (EqualsIgnoreCase(name, "dust")) {
     // A one-off cloud of sandy dust that spreads low and settles.
-    playOnAwake = false; loop = false; duration = 1.5f; rate = 18.f; burst = 28;
-    lifetime = 1.6f; lifetimeRandom = 0.3f; speed = 2.4f; speedRandom = 0.4f; spread = 80.f;
-    radius = 0.6f; size = 0.45f; sizeEnd = 1.4f;
-    color = {0.80f, 0.70f, 0.52f, 0.85f}; colorEnd = {0.86f, 0.78f, 0.62f, 0.f};
-    gravity = {0.f, -0.6f, 0.f}; drag = 1.8f; maxParticles = 120;
+    playOnAwake = false;
+    loop = false;
+    duration = 1.5f;
+    rate = 18.f;
+    burst = 28;
+    lifetime = 1.6f;
+    lifetimeRandom = 0.3f;
+    speed = 2.4f;
+    speedRandom = 0.4f;
+    spread = 80.f;
+    radius = 0.6f;
+    size = 0.45f;
+    sizeEnd = 1.4f;
+    color = {0.80f, 0.70f, 0.52f, 0.85f};
+    colorEnd = {0.86f, 0.78f, 0.62f, 0.f};
+    gravity = {0.f, -0.6f, 0.f};
+    drag = 1.8f;
+    maxParticles = 120;
   } else if (EqualsIgnoreCase(name, "sparkle")) {
     // A short golden burst that ends itself (the catch effect).
-    playOnAwake = true; loop = false; duration = 0.05f; rate = 0.f; burst = 26;
-    lifetime = 0.7f; lifetimeRandom = 0.3f; speed = 3.2f; speedRandom = 0.4f; spread = 180.f;
-    radius = 0.1f; size = 0.2f; sizeEnd = 0.02f;
-    color = {1.f, 0.86f, 0.25f, 1.f}; colorEnd = {1.f, 0.98f, 0.7f, 0.f};
-    gravity = {0.f, -5.f, 0.f}; drag = 0.8f; maxParticles = 40;
+    playOnAwake = true;
+    loop = false;
+    duration = 0.05f;
+    rate = 0.f;
+    burst = 26;
+    lifetime = 0.7f;
+    lifetimeRandom = 0.3f;
+    speed = 3.2f;
+    speedRandom = 0.4f;
+    spread = 180.f;
+    radius = 0.1f;
+    size = 0.2f;
+    sizeEnd = 0.02f;
+    color = {1.f, 0.86f, 0.25f, 1.f};
+    colorEnd = {1.f, 0.98f, 0.7f, 0.f};
+    gravity = {0.f, -5.f, 0.f};
+    drag = 0.8f;
+    maxParticles = 40;
     stopAction = ParticleStopAction::Destroy;
   } else {
     return false;
@@ -186,10 +226,14 @@ void ParticleEmitter::ReadFields(const FieldReader& f) {
   if (f.Has("stopAction")) {
     std::string a;
     f.Read("stopAction", a);
-    if (EqualsIgnoreCase(a, "none")) stopAction = ParticleStopAction::None;
-    else if (EqualsIgnoreCase(a, "disable")) stopAction = ParticleStopAction::Disable;
-    else if (EqualsIgnoreCase(a, "destroy")) stopAction = ParticleStopAction::Destroy;
-    else LogWarning(Format("ParticleEmitter: unknown stopAction \"{0}\"", a));
+    if (EqualsIgnoreCase(a, "none"))
+      stopAction = ParticleStopAction::None;
+    else if (EqualsIgnoreCase(a, "disable"))
+      stopAction = ParticleStopAction::Disable;
+    else if (EqualsIgnoreCase(a, "destroy"))
+      stopAction = ParticleStopAction::Destroy;
+    else
+      LogWarning(Format("ParticleEmitter: unknown stopAction \"{0}\"", a));
   }
   lifetimeRandom = std::clamp(lifetimeRandom, 0.f, 1.f);
   speedRandom = std::clamp(speedRandom, 0.f, 1.f);

@@ -50,9 +50,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheRectangle) {
     TextAnchor a;
     int col, row;  // 0 left/top, 1 centre, 2 right/bottom
   };
-  const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},    {TextAnchor::UpperCenter, 1, 0},
-                        {TextAnchor::MiddleRight, 2, 1},  {TextAnchor::MiddleCenter, 1, 1},
-                        {TextAnchor::LowerLeft, 0, 2},    {TextAnchor::LowerRight, 2, 2}};
+  const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},
+                        {TextAnchor::MiddleRight, 2, 1}, {TextAnchor::MiddleCenter, 1, 1},
+                        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerRight, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.a));
     TextLayoutInfo info = Lay("Gold 1234", rect, c.a, 30.f);
@@ -62,12 +62,24 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheRectangle) {
     EXPECT_GE(b.min.x, rect.min.x - 3.f);
     EXPECT_LE(b.max.x, rect.max.x + 3.f);
     const float cx = b.center().x, cy = b.center().y;
-    if (c.col == 0) { EXPECT_LT(b.min.x, 5.f); }
-    if (c.col == 1) { EXPECT_NEAR(cx, 200.f, 4.f); }
-    if (c.col == 2) { EXPECT_GT(b.max.x, 395.f); }
-    if (c.row == 0) { EXPECT_GT(b.max.y, 180.f); }
-    if (c.row == 1) { EXPECT_NEAR(cy, 100.f, 8.f); }
-    if (c.row == 2) { EXPECT_LT(b.min.y, 20.f); }
+    if (c.col == 0) {
+      EXPECT_LT(b.min.x, 5.f);
+    }
+    if (c.col == 1) {
+      EXPECT_NEAR(cx, 200.f, 4.f);
+    }
+    if (c.col == 2) {
+      EXPECT_GT(b.max.x, 395.f);
+    }
+    if (c.row == 0) {
+      EXPECT_GT(b.max.y, 180.f);
+    }
+    if (c.row == 1) {
+      EXPECT_NEAR(cy, 100.f, 8.f);
+    }
+    if (c.row == 2) {
+      EXPECT_LT(b.min.y, 20.f);
+    }
     EXPECT_NEAR(info.size.y, font->LineHeight(false) * 30.f, 1e-3f);
   }
 }
@@ -121,7 +133,11 @@ TEST_F(TextLayoutTest, Utf8DecodingAndMissingGlyphs) {
   DecodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", cps);  // A, e acute, euro, emoji
   EXPECT_EQ(cps, (std::vector<uint32_t>{0x41, 0xE9, 0x20AC, 0x1F600}));
   cps.clear();
-  DecodeUtf8("\xFF" "a\xC3" "\xE0\x80\x80", cps);  // bad byte, truncated, overlong
+  DecodeUtf8(
+      "\xFF"
+      "a\xC3"
+      "\xE0\x80\x80",
+      cps);  // bad byte, truncated, overlong
   EXPECT_EQ(cps.front(), 0xFFFDu);
   EXPECT_EQ(cps[1], static_cast<uint32_t>('a'));
   EXPECT_TRUE(std::all_of(cps.begin() + 2, cps.end(), [](uint32_t c) { return c == 0xFFFD; }));

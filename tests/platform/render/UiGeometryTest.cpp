@@ -14,7 +14,8 @@ using F = Image::FillMethod;
 float Area(const UiMesh& m) {
   float a = 0.f;
   for (size_t i = 0; i < m.indices.size(); i += 3) {
-    glm::vec2 p0(m.vertices[m.indices[i]].pos), p1(m.vertices[m.indices[i + 1]].pos), p2(m.vertices[m.indices[i + 2]].pos);
+    glm::vec2 p0(m.vertices[m.indices[i]].pos), p1(m.vertices[m.indices[i + 1]].pos),
+        p2(m.vertices[m.indices[i + 2]].pos);
     a += std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) * 0.5f;
   }
   return a;
@@ -41,8 +42,8 @@ TEST(UiGeometryTest, LinearFillsCoverTheirShareFromTheOrigin) {
     UiRect expect;
   };
   const Case cases[] = {
-      {F::Horizontal, 0, 0.25f, {{0, 0}, {25, 100}}},  {F::Horizontal, 1, 0.25f, {{75, 0}, {100, 100}}},
-      {F::Vertical, 0, 0.6f, {{0, 0}, {100, 60}}},     {F::Vertical, 1, 0.6f, {{0, 40}, {100, 100}}},
+      {F::Horizontal, 0, 0.25f, {{0, 0}, {25, 100}}}, {F::Horizontal, 1, 0.25f, {{75, 0}, {100, 100}}},
+      {F::Vertical, 0, 0.6f, {{0, 0}, {100, 60}}},    {F::Vertical, 1, 0.6f, {{0, 40}, {100, 100}}},
       {F::Horizontal, 0, 1.5f, {{0, 0}, {100, 100}}},  // clamped
   };
   for (const Case& c : cases) {
@@ -92,8 +93,11 @@ TEST(UiGeometryTest, RadialFillSweepsFromItsOriginInItsDirection) {
     AppendImage(m, kId, kSquare, s, 0xFFFFFFFFu, UiMode::Flat);
     UiRect b = Bounds(m);
     EXPECT_NEAR(b.max.y, 50.f, 1e-3f);
-    if (cw) { EXPECT_NEAR(b.max.x, 50.f, 1e-3f); }
-    else { EXPECT_NEAR(b.min.x, 50.f, 1e-3f); }
+    if (cw) {
+      EXPECT_NEAR(b.max.x, 50.f, 1e-3f);
+    } else {
+      EXPECT_NEAR(b.min.x, 50.f, 1e-3f);
+    }
   }
   // Origin top (2), a half: clockwise takes the right half.
   UiMesh m;

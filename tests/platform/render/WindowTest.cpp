@@ -225,13 +225,13 @@ TEST_F(WindowTest, PointerEventsArePixelsFromTheBottomAndOnePointerAtATime) {
   const glm::ivec2 d = window->DrawableSize();
   const glm::vec2 perPoint = glm::vec2(d) / glm::vec2(window->WindowSize());
   PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
-  PushMouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT);          // not the pointer
+  PushMouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT);  // not the pointer
   PushMouse(SDL_MOUSEMOTION, 30, 40);
-  PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);                         // the mouse holds the pointer
+  PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);  // the mouse holds the pointer
   PushMouse(SDL_MOUSEBUTTONUP, 30, 40);
   PushMouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // a touch as mouse: ignored
   PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
-  PushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);                         // a second finger: ignored
+  PushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);  // a second finger: ignored
   PushFinger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
   PushFinger(SDL_FINGERMOTION, 7, 0.75f, 0.25f);
   PushFinger(SDL_FINGERUP, 7, 0.75f, 0.25f);

@@ -12,8 +12,8 @@ using namespace ll;
 namespace {
 struct ShapeCase {
   MeshShape shape;
-  bool closed;     // every edge shared by exactly two triangles
-  glm::vec3 lo;    // expected bounding box
+  bool closed;   // every edge shared by exactly two triangles
+  glm::vec3 lo;  // expected bounding box
   glm::vec3 hi;
 };
 

@@ -37,12 +37,12 @@ TEST_F(ParticleEmitterTest, BurstRateLifetimeAndCapacity) {
   EXPECT_EQ(e->Particles().size(), 5u);  // the burst leaves at Play
   e->Simulate(0.25f);                    // 2.5 due: 2 now, half carried over
   EXPECT_EQ(e->Particles().size(), 7u);
-  e->Simulate(0.05f);                    // 0.5 + 0.5 = 1 due
+  e->Simulate(0.05f);  // 0.5 + 0.5 = 1 due
   EXPECT_EQ(e->Particles().size(), 8u);
-  e->Simulate(0.3f);                     // 3 due, but the cap holds
+  e->Simulate(0.3f);  // 3 due, but the cap holds
   EXPECT_EQ(e->Particles().size(), 8u);
   e->Stop();
-  e->Simulate(1.01f);                    // everyone has outlived its second
+  e->Simulate(1.01f);  // everyone has outlived its second
   EXPECT_TRUE(e->Particles().empty());
   EXPECT_FALSE(e->IsAlive());
 }
@@ -103,10 +103,10 @@ TEST_F(ParticleEmitterTest, OneShotEffectEndsItselfThroughTheFrameLoop) {
 TEST_F(ParticleEmitterTest, PresetsAreDefaultsThatFieldsOverrideAndBadNamesWarn) {
   ParticleEmitter* e = Make(R"(,"rate":3,"preset":"smoke","stopAction":"disable")");
   ASSERT_TRUE(e);
-  EXPECT_FALSE(e->playOnAwake);        // from the preset
+  EXPECT_FALSE(e->playOnAwake);  // from the preset
   EXPECT_FALSE(e->IsPlaying());
-  EXPECT_FLOAT_EQ(e->rate, 3.f);       // the field wins whatever its place in the entry
-  EXPECT_GT(e->gravity.y, 0.f);        // smoke rises
+  EXPECT_FLOAT_EQ(e->rate, 3.f);  // the field wins whatever its place in the entry
+  EXPECT_GT(e->gravity.y, 0.f);   // smoke rises
   EXPECT_EQ(e->stopAction, ParticleStopAction::Disable);
   e->Play();
   e->Stop();
@@ -132,8 +132,7 @@ TEST_F(ParticleEmitterTest, SameSeedSameParticlesAndSizeColourOverLife) {
   }
   ASSERT_EQ(a->Particles().size(), b->Particles().size());
   ASSERT_FALSE(a->Particles().empty());
-  for (size_t i = 0; i < a->Particles().size(); ++i)
-    EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
+  for (size_t i = 0; i < a->Particles().size(); ++i) EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
 
   a->size = 1.f;
   a->sizeEnd = 3.f;
