@@ -1,0 +1,389 @@
+"""The world template "Level" (see tools/gen_world.py for the layout). Standard library only.
+
+Top-level children the game looks up: "SellShop", "ExchangeShop/Exchange" (panel with
+"btnExchange"), "farm/Farm" (panel with "btnFarm"), "BlackMarket/Blackmarket" (panel with
+"btnBlackmarket"), "house/StayTurned", "door" (the level doors in order) and "Farm" (one
+figure group per species, named by the species). Everything else is scenery: ground, hedges,
+fences, paths, trees with TreeSwinger, decorations, and "Areas" with the spawn areas.
+"""
+import math
+import random
+
+from world_models import SPECIES, box_collider, comp, mesh, node, rect, text, world_canvas
+
+HALF_WIDTH = 16.0
+TOWN_Z0, TOWN_Z1 = -18.0, 14.0
+AREA_DEPTH = 25.0
+AREA_COUNT = 5
+DOOR_WIDTH = 8.0
+END_Z = TOWN_Z1 + AREA_DEPTH * AREA_COUNT
+
+L_DEFAULT, L_SITE, L_DOOR = 0, 2, 5
+
+AREA_SPECIES = [["rabbit", "fox", "cat"], ["donkey", "beaver", "cow"], ["bear", "dog", "elephant"],
+                ["hyena", "seagul", "giraffe"], ["cougar", "snake", "cow02"]]
+START_COUNT = {name: 4 for area in AREA_SPECIES for name in area}
+AREA_CLASS = {"rabbit": ("RabbitArea", 3), "fox": ("FoxArea", 3), "cat": ("CatArea", 3), "cow": ("CowArea", 3),
+              "donkey": ("DonkeyArea", 4), "beaver": ("BeaverArea", 4), "dog": ("DogArea", 4),
+              "hyena": ("HyenaArea", 4), "giraffe": ("GiraffeArea", 4), "cougar": ("CougerArea", 4),
+              "bear": ("BearArea", 4), "elephant": ("ElephantArea", 4), "seagul": ("SeagulArea", 5),
+              "cow02": ("Cow2Area", 5), "snake": ("SnakeArea", 2.5)}
+# Spawn area centres inside an area, relative to its centre: the first species near the entrance
+# on the left, the second on the right, the third (the most valuable) deeper in.
+SPAWN_OFFSETS = [(-8.5, -4.5), (8.5, -4.5), (0.0, 5.5)]
+FIGURE_SCALE = {"rabbit": 0.9, "fox": 0.75, "cat": 0.8, "donkey": 0.45, "beaver": 0.75, "cow": 0.4, "bear": 0.42,
+                "dog": 0.6, "elephant": 0.26, "hyena": 0.5, "seagul": 0.8, "giraffe": 0.3, "cougar": 0.45,
+                "snake": 0.6, "cow02": 0.4}
+FIGURES_PER_GROUP = 4
+
+GROUND = [[0.78, 0.72, 0.52], [0.52, 0.78, 0.36], [0.66, 0.76, 0.34], [0.36, 0.6, 0.3], [0.82, 0.72, 0.42],
+          [0.86, 0.62, 0.4]]
+OUTSIDE = [0.4, 0.62, 0.3]
+WOOD = [0.55, 0.37, 0.2]
+DARK_WOOD = [0.38, 0.25, 0.14]
+HEDGE = [0.22, 0.46, 0.2]
+PATH = [0.74, 0.6, 0.42]
+WHITE = [0.96, 0.95, 0.92]
+
+rng = random.Random(20240611)
+
+
+def area_z(k):
+    z0 = TOWN_Z1 + AREA_DEPTH * (k - 1)
+    return z0, z0 + AREA_DEPTH
+
+
+def r2(v):
+    return round(v, 2)
+
+
+# ---- sites ---------------------------------------------------------------------------------
+def site_panel(name, height, label, button=None, color=None):
+    """A floating panel over a site: a screen-space canvas that follows the site on screen."""
+    color = color or [0.16, 0.5, 0.86, 1]
+    label_node = node("Label", components=[rect(anchor="stretch", sizeDelta=[-20, -16]), text(label, 30)])
+    comps = [rect(anchor="bottom-left", sizeDelta=[250, 96]), comp("Image", sprite="Common/round", color=color)]
+    if button:
+        body = node(button, components=comps + [comp("Button")], children=[label_node])
+    else:
+        comps[1]["raycastTarget"] = False
+        body = node("Board", components=comps, children=[label_node])
+    return node(name, components=[comp("Canvas", layer="Normal", sortOrder=-10), comp("SitePanel", height=height)],
+                children=[body])
+
+
+def trigger(tag, local, size):
+    return node("Trigger", local, [box_collider(size, [0, size[1] / 2, 0], L_SITE, trigger=True),
+                                   mesh("plane", [size[0], 1, size[2]], [1, 1, 1, 0.22], offset=[0, 0.03, 0],
+                                        shadow=False)], tag=tag)
+
+
+def solid(size, center):
+    return [box_collider(size, center), comp("NavObstacle", size=size, center=center)]
+
+
+def sign(label, position, color):
+    return world_canvas("Sign", [240, 70], 0.012, [
+        node("bg", components=[rect(anchor="stretch", sizeDelta=[0, 0]), comp("Image", sprite="Common/round",
+                                                                                color=color)]),
+        node("txt", components=[rect(anchor="stretch", sizeDelta=[0, 0]), text(label, 40)]),
+    ], position=position)
+
+
+def sell_shop():
+    roof = [[0.92, 0.2, 0.2], WHITE]
+    awning = [mesh("box", [1.2, 0.12, 3.2], roof[i % 2], offset=[-3 + i * 1.2 + 0.6, 3.1, 3.6], rotation=[-12, 0, 0])
+              for i in range(5)]
+    stall = node("Stall", [0, 0, 0], solid([6.2, 3, 2.4], [0, 1.5, 4.4]) + [
+        mesh("box", [6, 1.1, 2.2], WOOD, offset=[0, 0.55, 4.4]),
+        mesh("box", [6.2, 0.12, 2.4], DARK_WOOD, offset=[0, 1.12, 4.4]),
+        mesh("cylinder", [0.18, 3, 0.18], DARK_WOOD, offset=[-2.9, 1.5, 3.2]),
+        mesh("cylinder", [0.18, 3, 0.18], DARK_WOOD, offset=[2.9, 1.5, 3.2]),
+        mesh("box", [6, 2.6, 0.2], WOOD, offset=[0, 1.6, 5.5]),
+    ] + awning, [sign("SELL", [0, 3.9, 5.4], [0.9, 0.2, 0.2, 1])])
+    pen = node("Pen", components=[mesh("box", [5.2, 0.7, 0.12], WOOD, offset=[0, 0.45, 2.6]),
+                                  mesh("box", [0.12, 0.7, 5.2], WOOD, offset=[-2.6, 0.45, 0]),
+                                  mesh("box", [0.12, 0.7, 5.2], WOOD, offset=[2.6, 0.45, 0]),
+                                  mesh("box", [2.0, 0.7, 0.12], WOOD, offset=[-1.6, 0.45, -2.6]),
+                                  mesh("plane", [5, 1, 5], [0.7, 0.58, 0.38], offset=[0, 0.02, 0], shadow=False)])
+    return node("SellShop", [-10.5, 0, 6], children=[stall, pen, trigger("Sell", [3.5, 0, -3.0], [6.5, 3, 6])])
+
+
+def building(name, size, wall, roof, extra=None):
+    w, h, d = size
+    comps = solid([w, h + 1.5, d], [0, (h + 1.5) / 2, 0]) + [
+        mesh("box", [w, h, d], wall, offset=[0, h / 2, 0]),
+        mesh("box", [w + 0.5, 0.3, d + 0.5], roof, offset=[0, h + 0.15, 0]),
+        mesh("cone", [w * 0.9, 1.5, d * 0.9], roof, offset=[0, h + 1.0, 0], segments=4, rotation=[0, 45, 0]),
+        mesh("box", [1.2, 2.0, 0.1], DARK_WOOD, offset=[0, 1.0, -d / 2 - 0.05]),
+        mesh("box", [0.9, 0.8, 0.1], [0.6, 0.85, 0.95], offset=[-w / 3.2, h * 0.6, -d / 2 - 0.05]),
+        mesh("box", [0.9, 0.8, 0.1], [0.6, 0.85, 0.95], offset=[w / 3.2, h * 0.6, -d / 2 - 0.05]),
+    ] + (extra or [])
+    return node(name, components=comps)
+
+
+def exchange_shop():
+    coin = [mesh("cylinder", [1.2, 0.2, 1.2], [1, 0.82, 0.2], offset=[0, 5.4, -2.2], rotation=[90, 0, 0]),
+            mesh("cylinder", [0.8, 0.22, 0.8], [0.95, 0.7, 0.1], offset=[0, 5.4, -2.25], rotation=[90, 0, 0])]
+    return node("ExchangeShop", [10.5, 0, 6], children=[
+        node("Building", [0, 0, 4], children=[building("House", [6, 3.4, 4], [0.92, 0.9, 0.82], [0.2, 0.45, 0.8],
+                                                       coin)]),
+        trigger("Exchange", [-1, 0, -1], [6, 3, 5]),
+        site_panel("Exchange", 4.0, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
+    ])
+
+
+def farm_site():
+    barn = building("Barn", [6, 3.6, 5], [0.78, 0.2, 0.16], [0.95, 0.93, 0.88], [
+        mesh("box", [1.6, 1.6, 0.12], WHITE, offset=[0, 2.6, -2.56]),
+        mesh("cylinder", [1.4, 4.2, 1.4], [0.75, 0.75, 0.78], offset=[4.2, 2.1, 0.5]),
+        mesh("sphere", [1.4, 0.9, 1.4], [0.6, 0.62, 0.66], offset=[4.2, 4.2, 0.5]),
+    ])
+    return node("farm", [-10.5, 0, -6], children=[
+        node("Building", [0, 0, -2.5], rotation=[0, 180, 0], children=[barn]),
+        trigger("Farm", [3.5, 0, 2.5], [6, 3, 5]),
+        site_panel("Farm", 4.2, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
+    ])
+
+
+def black_market():
+    purple = [0.32, 0.16, 0.42]
+    tent = node("Tent", [0, 0, -2.5], components=solid([5, 3.5, 4], [0, 1.75, 0]) + [
+        mesh("cone", [5.4, 3.6, 4.4], purple, offset=[0, 1.8, 0], segments=6),
+        mesh("box", [1.4, 1.8, 0.1], [0.1, 0.05, 0.12], offset=[0, 0.9, 2.02]),
+        mesh("cylinder", [0.12, 3.8, 0.12], DARK_WOOD, offset=[0, 1.9, 0]),
+        mesh("sphere", [0.35, 0.45, 0.35], [1, 0.75, 0.3], offset=[1.8, 1.6, 2.2]),
+    ])
+    return node("BlackMarket", [10.5, 0, -6], children=[
+        tent, trigger("BlackMarket", [-3.5, 0, 2.5], [6, 3, 5]),
+        site_panel("Blackmarket", 4.0, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
+    ])
+
+
+def house_site():
+    extra = [mesh("box", [0.7, 1.6, 0.7], [0.6, 0.3, 0.25], offset=[1.5, 4.6, 0.8]),
+             mesh("box", [5.4, 0.25, 1.2], [0.2, 0.6, 0.35], offset=[0, 0.12, -2.6])]
+    return node("house", [0, 0, -13], children=[
+        node("Building", [0, 0, -1.5], rotation=[0, 180, 0],
+             children=[building("Shop", [5, 3.2, 4], [0.98, 0.86, 0.62], [0.3, 0.62, 0.4], extra)]),
+        trigger("ExtraShop", [0, 0, 3.2], [6, 3, 3.5]),
+        site_panel("StayTurned", 4.2, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
+    ])
+
+
+# ---- farm figures ---------------------------------------------------------------------------
+def farm_figures():
+    groups = []
+    names = [s[0] for s in SPECIES]
+    for i, name in enumerate(names):
+        row, col = divmod(i, 5)
+        base = [-14.2 + col * 2.0, 0, -15.0 + row * 1.15]
+        figures = []
+        for j in range(FIGURES_PER_GROUP):
+            fx, fz = (j % 2) * 0.9 - 0.45, (j // 2) * 0.5 - 0.25
+            figures.append({"include": "Prefab/Models/" + name, "name": name + "%d" % j,
+                            "position": [r2(fx), 0, r2(fz)], "rotation": [0, rng.choice([150, 180, 210]), 0],
+                            "scale": FIGURE_SCALE[name]})
+        groups.append(node(name, base, children=figures))
+    pen = node("FarmPen", [-10.2, 0, -13.9], components=[
+        mesh("plane", [10.4, 1, 4.4], [0.66, 0.52, 0.32], offset=[0, 0.02, 0], shadow=False),
+        mesh("box", [10.4, 0.5, 0.1], WHITE, offset=[0, 0.3, -2.2]),
+        mesh("box", [0.1, 0.5, 4.4], WHITE, offset=[-5.2, 0.3, 0]),
+        mesh("box", [0.1, 0.5, 4.4], WHITE, offset=[5.2, 0.3, 0]),
+    ])
+    return [node("Farm", children=groups), pen]
+
+
+# ---- boundaries --------------------------------------------------------------------------
+def fence_x(name, x0, x1, z, color=WOOD, height=1.3):
+    """A fence along x from x0 to x1 at z: rails, posts, one collider."""
+    length = x1 - x0
+    cx = (x0 + x1) / 2
+    comps = solid([length, 2.5, 0.5], [0, 1.25, 0]) + [
+        mesh("box", [length, 0.14, 0.1], color, offset=[0, height * 0.45, 0]),
+        mesh("box", [length, 0.14, 0.1], color, offset=[0, height * 0.85, 0]),
+    ]
+    posts = max(2, int(length / 2.5) + 1)
+    for i in range(posts):
+        px = -length / 2 + i * length / (posts - 1)
+        comps.append(mesh("box", [0.18, height, 0.18], DARK_WOOD if color == WOOD else color,
+                          offset=[r2(px), height / 2, 0]))
+    return node(name, [r2(cx), 0, z], comps)
+
+
+def hedge_z(name, x, z0, z1):
+    length = z1 - z0
+    comps = solid([0.8, 3, length], [0, 1.5, 0]) + [
+        mesh("box", [1.0, 1.3, length], HEDGE, offset=[0, 0.65, 0]),
+    ]
+    for i in range(int(length / 4)):
+        comps.append(mesh("sphere", [1.4, 1.1, 1.6], [0.2, 0.5 + rng.random() * 0.08, 0.2],
+                          offset=[0, 1.2, r2(-length / 2 + 2 + i * 4)]))
+    return node(name, [x, 0, (z0 + z1) / 2], comps)
+
+
+def boundaries():
+    parts = []
+    parts.append(hedge_z("HedgeW", -HALF_WIDTH - 0.5, TOWN_Z0, END_Z))
+    parts.append(hedge_z("HedgeE", HALF_WIDTH + 0.5, TOWN_Z0, END_Z))
+    parts.append(fence_x("FenceS", -HALF_WIDTH, HALF_WIDTH, TOWN_Z0, WHITE, 1.0))
+    gap = 5.0
+    parts.append(fence_x("FenceTownW", -HALF_WIDTH, -gap, TOWN_Z1, WHITE, 1.0))
+    parts.append(fence_x("FenceTownE", gap, HALF_WIDTH, TOWN_Z1, WHITE, 1.0))
+    half_door = DOOR_WIDTH / 2 + 0.6
+    for k in range(1, AREA_COUNT):
+        z = area_z(k)[1]
+        parts.append(fence_x("Fence%dW" % k, -HALF_WIDTH, -half_door, z))
+        parts.append(fence_x("Fence%dE" % k, half_door, HALF_WIDTH, z))
+        for side in (-1, 1):
+            parts.append(node("Pillar%d%s" % (k, "W" if side < 0 else "E"), [side * (DOOR_WIDTH / 2 + 0.3), 0, z],
+                              solid([0.9, 3, 0.9], [0, 1.5, 0]) + [
+                                  mesh("box", [0.9, 3.0, 0.9], [0.62, 0.6, 0.58], offset=[0, 1.5, 0]),
+                                  mesh("box", [1.1, 0.3, 1.1], [0.5, 0.48, 0.46], offset=[0, 3.1, 0])]))
+    parts.append(fence_x("FenceN", -HALF_WIDTH, HALF_WIDTH, END_Z))
+    return node("Bounds", children=parts)
+
+
+def doors():
+    out = []
+    for k in range(1, AREA_COUNT):
+        z = area_z(k)[1]
+        planks = [mesh("box", [DOOR_WIDTH / 4 - 0.1, 2.4, 0.22], WOOD if i % 2 == 0 else [0.62, 0.42, 0.24],
+                       offset=[r2(-DOOR_WIDTH / 2 + DOOR_WIDTH / 8 + i * DOOR_WIDTH / 4), 1.2, 0]) for i in range(4)]
+        bars = [mesh("box", [DOOR_WIDTH, 0.3, 0.3], [0.9, 0.2, 0.15], offset=[0, 0.8, -0.15]),
+                mesh("box", [DOOR_WIDTH, 0.3, 0.3], WHITE, offset=[0, 1.8, -0.15]),
+                mesh("box", [0.8, 0.8, 0.2], [0.95, 0.78, 0.2], offset=[0, 1.3, -0.32])]
+        notice = world_canvas("Canvas", [300, 130], 0.01, [
+            node("Image", components=[rect(anchor="stretch", sizeDelta=[0, 0]),
+                                      comp("Image", sprite="Common/round", color=[0.1, 0.12, 0.2, 0.88])], children=[
+                node("Text", components=[rect(anchor="stretch", sizeDelta=[-16, -10]),
+                                         text("Level", 42, [1, 0.85, 0.3, 1])])])])
+        comps = [comp("DoorProxy"), box_collider([DOOR_WIDTH, 3, 0.8], [0, 1.5, 0], L_DOOR),
+                 comp("NavObstacle", size=[DOOR_WIDTH, 3, 0.8], center=[0, 1.5, 0])] + planks + bars
+        out.append(node("door%d" % (k - 1), [0, 0, z], comps, [
+            node("door_Slider", [0, 4.0, -0.6], children=[notice], scale=0),
+            node("dust", [0, 0.2, -0.6], [comp("ParticleEmitter", preset="dust")]),
+        ], tag="Door"))
+    return node("door", children=out)
+
+
+# ---- ground, paths, areas -------------------------------------------------------------------
+def ground():
+    length = END_Z - TOWN_Z0
+    cz = (END_Z + TOWN_Z0) / 2
+    comps = [box_collider([160, 1, length + 80], [0, -0.5, 0]),
+             mesh("plane", [160, 1, length + 80], OUTSIDE, shadow=False)]
+    tiles = [node("Town", [0, 0.01, (TOWN_Z0 + TOWN_Z1) / 2], [mesh("plane", [2 * HALF_WIDTH, 1, TOWN_Z1 - TOWN_Z0],
+                                                                    GROUND[0], shadow=False)])]
+    for k in range(1, AREA_COUNT + 1):
+        z0, z1 = area_z(k)
+        tiles.append(node("Area%dGround" % k, [0, 0.01, (z0 + z1) / 2], [
+            mesh("plane", [2 * HALF_WIDTH, 1, AREA_DEPTH], GROUND[k], shadow=False),
+            comp("NavSurface", size=[2 * HALF_WIDTH, 1, AREA_DEPTH], center=[0, -0.51, 0])]))
+    tiles.append(node("Path", [0, 0.02, (TOWN_Z0 + 10 + END_Z) / 2], [
+        mesh("plane", [5, 1, END_Z - TOWN_Z0 - 10], PATH, shadow=False)]))
+    tiles.append(node("Square", [0, 0.025, -2], [mesh("disc", [14, 1, 14], [0.72, 0.66, 0.5], shadow=False,
+                                                      segments=32)]))
+    return node("Ground", [0, 0, cz], comps, [dict(t, position=[t["position"][0], t["position"][1],
+                                                                 r2(t["position"][2] - cz)]) for t in tiles])
+
+
+def spawn_areas():
+    areas = []
+    for k, species in enumerate(AREA_SPECIES, start=1):
+        z0, z1 = area_z(k)
+        zc = (z0 + z1) / 2
+        spawns = []
+        for name, (ox, oz) in zip(species, SPAWN_OFFSETS):
+            cls, extent = AREA_CLASS[name]
+            animals = []
+            for i in range(START_COUNT[name]):
+                px = rng.uniform(-extent * 0.8, extent * 0.8)
+                pz = rng.uniform(-extent * 0.8, extent * 0.8)
+                animals.append({"include": "Prefab/Animals/" + name, "name": name,
+                                "position": [r2(px), 0, r2(pz)], "rotation": [0, rng.randrange(0, 360, 15), 0]})
+            spawns.append(node(name, [ox, 0, r2(zc + oz)], [comp(cls)], animals))
+        areas.append(node("Area%d" % k, children=spawns))
+    return node("Areas", children=areas)
+
+
+# ---- trees and decoration -----------------------------------------------------------------
+def tree(kind, position, size):
+    trunk = [0.45, 0.3, 0.17]
+    if kind == "pine":
+        leaves = [0.16, 0.42 + rng.random() * 0.1, 0.22]
+        comps = [mesh("cylinder", [0.35 * size, 1.2 * size, 0.35 * size], trunk, offset=[0, 0.6 * size, 0]),
+                 mesh("cone", [2.4 * size, 2.4 * size, 2.4 * size], leaves, offset=[0, 2.2 * size, 0], segments=7),
+                 mesh("cone", [1.8 * size, 2.0 * size, 1.8 * size], leaves, offset=[0, 3.3 * size, 0], segments=7)]
+    elif kind == "acacia":
+        comps = [mesh("cylinder", [0.3 * size, 2.6 * size, 0.3 * size], trunk, offset=[0, 1.3 * size, 0]),
+                 mesh("cylinder", [3.2 * size, 0.5 * size, 3.2 * size], [0.45, 0.58, 0.22], offset=[0, 2.8 * size, 0],
+                      segments=9)]
+    elif kind == "cactus":
+        green = [0.3, 0.56, 0.3]
+        comps = [mesh("capsule", [0.5 * size, 2.4 * size, 0.5 * size], green, offset=[0, 1.2 * size, 0]),
+                 mesh("capsule", [0.3 * size, 1.0 * size, 0.3 * size], green, offset=[0.45 * size, 1.5 * size, 0]),
+                 mesh("capsule", [0.3 * size, 0.9 * size, 0.3 * size], green, offset=[-0.45 * size, 1.1 * size, 0])]
+    else:
+        leaves = [0.3 + rng.random() * 0.08, 0.6 + rng.random() * 0.1, 0.25]
+        comps = [mesh("cylinder", [0.4 * size, 1.6 * size, 0.4 * size], trunk, offset=[0, 0.8 * size, 0]),
+                 mesh("sphere", [2.2 * size, 2.0 * size, 2.2 * size], leaves, offset=[0, 2.3 * size, 0], segments=8)]
+    return node("Tree", [r2(position[0]), 0, r2(position[1])], comps)
+
+
+def tree_group(name, kind, center, count, spread):
+    trees = [tree(kind, (center[0] + rng.uniform(-spread, spread), center[1] + rng.uniform(-spread, spread)),
+                  rng.uniform(0.8, 1.3)) for _ in range(count)]
+    swing = comp("TreeSwinger", swingSpeedX=1.3, swingSpeedRandomnessX=0.3, swingSpeedY=0.8,
+                 swingSpeedRandomnessY=0.2, swingMaxAngleX=2.5, swingMaxAngleRandomnessX=1.0, swingMaxAngleY=3.0,
+                 swingMaxAngleRandomnessY=1.0, direction=0.0, directionRandomness=180.0, enableYAxisSwinging=False)
+    if kind == "cactus":
+        swing.update(swingMaxAngleX=0.0, swingMaxAngleRandomnessX=0.0)
+    return node(name, components=[swing], children=trees)
+
+
+AREA_TREES = ["round", "round", "pine", "acacia", "cactus"]
+
+
+def scenery():
+    groups = []
+    for side in (-1, 1):
+        for i, z in enumerate(range(int(TOWN_Z0), int(END_Z) + 1, 11)):
+            k = min(AREA_COUNT, max(0, int((z - TOWN_Z1) // AREA_DEPTH) + 1))
+            kind = "round" if k == 0 else AREA_TREES[k - 1]
+            groups.append(tree_group("Trees%s%d" % ("W" if side < 0 else "E", i), kind,
+                                     (side * (HALF_WIDTH + 6.5), z), 4, 3.0))
+    groups.append(tree_group("TreesTown", "round", (0, TOWN_Z0 - 6), 6, 6.0))
+    groups.append(tree_group("TreesEnd", AREA_TREES[-1], (0, END_Z + 7), 6, 8.0))
+    decor = []
+    flower_colors = [[0.95, 0.35, 0.4], [0.98, 0.85, 0.25], [0.85, 0.5, 0.9], [1, 1, 1]]
+    for k in range(1, AREA_COUNT + 1):
+        z0, z1 = area_z(k)
+        comps = []
+        for _ in range(14):
+            x = rng.choice([-1, 1]) * rng.uniform(HALF_WIDTH - 4.0, HALF_WIDTH - 1.0)
+            z = rng.uniform(z0 + 2, z1 - 2)
+            if k <= 2:
+                comps.append(mesh("sphere", [0.3, 0.3, 0.3], rng.choice(flower_colors), offset=[r2(x), 0.15, r2(z)],
+                                  shadow=False, segments=6))
+            elif k == 3:
+                comps.append(mesh("sphere", [0.5, 0.3, 0.5], [0.85, 0.2, 0.15], offset=[r2(x), 0.3, r2(z)], segments=8))
+            else:
+                comps.append(mesh("sphere", [1.2, 0.8, 1.0], [0.62, 0.52, 0.42] if k == 4 else [0.7, 0.42, 0.3],
+                                  offset=[r2(x), 0.3, r2(z)], segments=6))
+        if k == 2:
+            comps += [mesh("cylinder", [1.3, 1.1, 1.3], [0.9, 0.78, 0.35], offset=[17, 0.65, z0 + 5], rotation=[0, 0, 90]),
+                      mesh("cylinder", [1.3, 1.1, 1.3], [0.9, 0.78, 0.35], offset=[17.3, 0.65, z0 + 7],
+                           rotation=[0, 0, 90])]
+        if k == 1:
+            comps.append(mesh("disc", [6, 1, 4], [0.35, 0.62, 0.9], offset=[-16.5, 0.03, z1 - 6], shadow=False))
+        decor.append(node("Decor%d" % k, components=comps))
+    return [node("Trees", children=groups), node("Decor", children=decor)]
+
+
+def level(_camera_rot):
+    children = [ground(), sell_shop(), exchange_shop(), farm_site(), black_market(), house_site()]
+    children += farm_figures()
+    children += [doors(), boundaries(), spawn_areas()]
+    children += scenery()
+    return node("Level", children=children)

@@ -1,0 +1,205 @@
+#include "world/AnimalProxy.h"
+
+#include <array>
+#include <utility>
+
+#include "frame/RefAnimal.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/core/Random.h"
+#include "platform/nav/Navigation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Graphic.h"
+#include "platform/visual/Animator.h"
+#include "world/AnimalMgr.h"
+#include "world/AreaProxy.h"
+#include "world/PlayerMgr.h"
+#include "world/RopeProxy.h"
+
+namespace {
+constexpr float kKeepAwayFromVehicle = 3.f;
+constexpr int kMaxDestinationDraws = 30;
+constexpr float kRoughSpeed = 3.f;
+constexpr float kRegrowSeconds = 0.25f;
+
+// The name tests in their fixed order: a later match overwrites an earlier one.
+constexpr std::array<std::pair<std::string_view, AnimalType>, 15> kNamePrefixes{{
+    {"rabbit", AnimalType::Rabbit},     {"fox", AnimalType::Fox},         {"cat", AnimalType::Cat},
+    {"donkey", AnimalType::Donkey},     {"beaver", AnimalType::Beaver},   {"cow", AnimalType::Cow},
+    {"bear", AnimalType::Bear},         {"dog", AnimalType::Dog},         {"elephant", AnimalType::Elephant},
+    {"hyena", AnimalType::Hyena},       {"seagul", AnimalType::Seagul},   {"giraffe", AnimalType::Giraffe},
+    {"cougar", AnimalType::Cougar},     {"snake", AnimalType::Snake},     {"cow02", AnimalType::Cow02},
+}};
+
+float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+}  // namespace
+
+AnimalType AnimalTypeFromName(std::string_view name) {
+  AnimalType type = AnimalType::Cat;
+  for (const auto& [prefix, t] : kNamePrefixes)
+    if (name.starts_with(prefix)) type = t;
+  return type;
+}
+
+void AnimalProxy::ReadFields(const ll::FieldReader& f) {
+  f.Read("minDuration", minDuration);
+  f.Read("maxDuration", maxDuration);
+  f.Read("escapeSpeed", escapeSpeed);
+}
+
+void AnimalProxy::Awake() {
+  ll::GameObject& go = gameObject();
+  nav = go.GetComponent<ll::NavMeshAgent>();
+  anim = go.GetComponent<ll::Animator>();
+  moveDuration = ll::Random::Main().Range(minDuration, maxDuration);
+  catchRate = go.Find("hunting_Slider");
+  if (ll::GameObject* slider = catchRate.get()) {
+    if (ll::GameObject* fill = slider->Find("Canvas/bg/Fill")) imgRate = fill->GetComponent<ll::Image>();
+  }
+  if (Ring* r = go.GetComponentInChildren<Ring>(true)) {
+    ring = &r->gameObject();
+    r->gameObject().SetActive(false);
+  }
+  if (ll::GameObject* slider = catchRate.get()) slider->SetActive(false);
+  defaultScale = transform().localScale();
+  CheckType();
+}
+
+void AnimalProxy::CheckType() { animalType = AnimalTypeFromName(gameObject().name()); }
+
+void AnimalProxy::Trigger(const char* name) {
+  if (ll::Animator* a = anim.get()) a->SetTrigger(name);
+}
+
+void AnimalProxy::SwitchState(AnimalState s) {
+  if (s == curState) return;
+  curState = s;
+  ll::NavMeshAgent* agent = nav.get();
+  switch (s) {
+    case AnimalState::Escape:
+      if (agent) agent->Stop();
+      Trigger("Escape");
+      isEscape = true;
+      break;
+    case AnimalState::Run: {
+      Trigger("Run");
+      if (agent) agent->Resume();
+      isEscape = false;
+      moveDuration = ll::Random::Main().Range(minDuration, maxDuration);
+      const glm::vec3 point = GetRandomPos();
+      // Arrival is judged against the point the agent really walks to: a point the mesh cannot
+      // hold exactly would otherwise leave the animal running on the spot for good.
+      if (agent && agent->SetDestination(point))
+        target = agent->destination();
+      else
+        target = transform().position();
+      break;
+    }
+    case AnimalState::Idle:
+      if (agent) agent->Stop();
+      Trigger("Idle");
+      isEscape = false;
+      timer = 0.f;
+      break;
+  }
+}
+
+glm::vec3 AnimalProxy::GetRandomPos() {
+  const ll::GameObject* parent = gameObject().parent();
+  const AreaProxy* area = parent ? parent->GetComponent<AreaProxy>() : nullptr;
+  const glm::vec3 a = parent ? parent->transform().position() : transform().position();
+  const float left = area ? area->leftMax() : 0.f;
+  const float right = area ? area->rightMax() : 0.f;
+  const float down = area ? area->downMax() : 0.f;
+  const float up = area ? area->upMax() : 0.f;
+  const glm::vec3 vehicle = PlayerMgr::Instance().GetPos();
+  ll::Random& rnd = ll::Random::Main();
+  // Bounded: an area the vehicle covers whole takes the draw farthest from it.
+  glm::vec3 best(0.f);
+  float bestDistance = -1.f;
+  for (int i = 0; i < kMaxDestinationDraws; ++i) {
+    const glm::vec3 p(rnd.Range(a.x - left, a.x + right), 0.f, rnd.Range(a.z - down, a.z + up));
+    const float d = glm::distance(p, vehicle);
+    if (d > bestDistance) {
+      best = p;
+      bestDistance = d;
+    }
+    if (d > kKeepAwayFromVehicle) break;
+  }
+  target = best;
+  return target;
+}
+
+void AnimalProxy::EnableRate(bool enable) {
+  ll::GameObject* slider = catchRate.get();
+  if (!slider) return;
+  slider->SetActive(enable);
+  const AnimalItemInfo* info = AnimalMgr::Instance().GetItemInfoByType(animalType);
+  if (auto* text = slider->GetComponentInChildren<ll::Text>(true))
+    text->SetText(info && info->refAnimal ? ll::ToText(info->refAnimal->Gold) : std::string());
+}
+
+void AnimalProxy::RefreshRate() {
+  if (ll::Image* img = imgRate.get()) img->SetFillAmount(PlayerMgr::Instance().GetRate(gameObject()));
+}
+
+void AnimalProxy::ResetState() {
+  isCatching = false;
+  EnableRate(false);
+  ll::Tween::Scale(&gameObject(), defaultScale, kRegrowSeconds);
+  if (ll::GameObject* r = ring.get()) r->SetActive(false);
+  isIn = false;
+  if (ll::NavMeshAgent* agent = nav.get(); agent && !agent->enabled()) {
+    agent->SetEnabled(true);
+    agent->Warp(transform().position());
+  }
+}
+
+void AnimalProxy::BeginPull() {
+  // The pull flies the animal through the air: the agent would pin it to the ground.
+  if (ll::NavMeshAgent* agent = nav.get()) agent->SetEnabled(false);
+}
+
+void AnimalProxy::Flee(float dt) {
+  if (isCatching) escapeSpeed = kRoughSpeed;
+  const glm::vec3 vehicle = PlayerMgr::Instance().GetPos();
+  ll::Transform& t = transform();
+  glm::vec3 d = t.position() - vehicle;
+  d.y = 0.f;
+  const float len = glm::length(d);
+  if (len > 1e-6f) {
+    t.LookAt(t.position() + d);
+    t.SetPosition(t.position() + d / len * escapeSpeed * dt);
+  }
+  if (glm::distance(t.position(), vehicle) > PlayerMgr::Instance().GetSafeRange()) SwitchState(AnimalState::Run);
+}
+
+void AnimalProxy::Roam(float dt) {
+  timer += dt;
+  if (timer >= moveDuration) {
+    timer = 0.f;
+    SwitchState(AnimalState::Run);
+  }
+  const ll::NavMeshAgent* agent = nav.get();
+  const float stopping = agent ? agent->stoppingDistance() : 0.f;
+  if (HorizontalDistance(transform().position(), target) <= stopping) SwitchState(AnimalState::Idle);
+  if (isIn && PlayerMgr::Instance().CheckEscape(gameObject())) SwitchState(AnimalState::Escape);
+}
+
+void AnimalProxy::Update() {
+  const float dt = ll::Clock::Main().DeltaTime();
+  if (isEscape)
+    Flee(dt);
+  else
+    Roam(dt);
+  if (isCatching) RefreshRate();
+}
+
+std::string AnimalProxy::DumpState() const {
+  static constexpr const char* kStates[] = {"Idle", "Run", "Escape"};
+  return ll::Format("{0} in={1} catching={2}", kStates[static_cast<int>(curState)], isIn, isCatching);
+}

@@ -1,0 +1,63 @@
+#include "world/AreaProxy.h"
+
+#include "frame/LocalAssetMgr.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+constexpr float kGrowSeconds = 0.25f;
+}
+
+void AreaProxy::Awake() {
+  countMax = curCount = static_cast<float>(gameObject().childCount());
+  animal = LocalAssetMgr::Instance().Load_Template("Animals/" + gameObject().name());
+}
+
+void AreaProxy::Update() {
+  if (curCount >= countMax) return;
+  createTimer += ll::Clock::Main().DeltaTime();
+  if (createTimer < durationTimeMax()) return;
+  createTimer = 0.f;
+  CreateAnimal();
+}
+
+ll::GameObject* AreaProxy::CreateAnimal() {
+  if (!animal) return nullptr;
+  ll::GameObject* go = ll::Instantiate(*animal, &gameObject());
+  if (!go) return nullptr;
+  ll::Random& rnd = ll::Random::Main();
+  ll::Transform& t = go->transform();
+  t.SetLocalPosition(glm::vec3(rnd.Range(-leftMax(), rightMax()), 0.f, rnd.Range(-downMax(), upMax())));
+  t.SetEulerAngles(glm::vec3(0.f, rnd.Range(0.f, 360.f), 0.f));
+  const glm::vec3 scale = t.localScale();
+  t.SetLocalScale(glm::vec3(0.f));
+  ll::Tween::Scale(go, scale, kGrowSeconds);
+  curCount += 1.f;
+  return go;
+}
+
+std::string AreaProxy::DumpState() const {
+  return ll::Format("count={0}/{1}", static_cast<int>(curCount), static_cast<int>(countMax));
+}
+
+void RegisterAreaComponents() {
+  ll::ComponentRegistry::Add<RabbitArea>("RabbitArea");
+  ll::ComponentRegistry::Add<FoxArea>("FoxArea");
+  ll::ComponentRegistry::Add<CatArea>("CatArea");
+  ll::ComponentRegistry::Add<CowArea>("CowArea");
+  ll::ComponentRegistry::Add<DonkeyArea>("DonkeyArea");
+  ll::ComponentRegistry::Add<BeaverArea>("BeaverArea");
+  ll::ComponentRegistry::Add<DogArea>("DogArea");
+  ll::ComponentRegistry::Add<HyenaArea>("HyenaArea");
+  ll::ComponentRegistry::Add<GiraffeArea>("GiraffeArea");
+  ll::ComponentRegistry::Add<CougerArea>("CougerArea");
+  ll::ComponentRegistry::Add<BearArea>("BearArea");
+  ll::ComponentRegistry::Add<ElephantArea>("ElephantArea");
+  ll::ComponentRegistry::Add<SeagulArea>("SeagulArea");
+  ll::ComponentRegistry::Add<Cow2Area>("Cow2Area");
+  ll::ComponentRegistry::Add<SnakeArea>("SnakeArea");
+}

@@ -1,0 +1,162 @@
+#include "world/BGMgr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "economy/CapacityMgr.h"
+#include "economy/GradeMgr.h"
+#include "frame/EnumNames.h"
+#include "frame/LocalAssetMgr.h"
+#include "platform/core/Log.h"
+#include "platform/nav/Navigation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Button.h"
+#include "windows/MainWindow.h"
+#include "windows/WindowMgr.h"
+#include "world/AnimalType.h"
+#include "world/DoorProxy.h"
+#include "world/PlayerMgr.h"
+#include "world/WorldLayers.h"
+
+namespace {
+ll::Button* ButtonUnder(ll::GameObject* panel, const char* name) {
+  ll::GameObject* go = panel ? panel->Find(name) : nullptr;
+  return go ? go->GetComponent<ll::Button>() : nullptr;
+}
+
+// "rabbit" -> "Rabbit", "cow02" -> "Cow02": lower case, then the first letter upper case.
+std::string TitleCase(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+  return s;
+}
+}  // namespace
+
+void BGMgr::Init() {
+  auto tpl = LocalAssetMgr::Instance().Load_Template("Level");
+  if (!tpl) return;  // the loader logged the missing template
+  SetupWorldLayers();
+  const glm::vec3 origin(0.f);
+  ll::GameObject* level = ll::Instantiate(*tpl, nullptr, origin);
+  if (!level) return;
+  bgGO = level;
+  FindSites(*level);
+  for (ShopButtonType t : {ShopButtonType::Exchange, ShopButtonType::BlackMarket, ShopButtonType::Farm,
+                           ShopButtonType::ExtraUpgrade})
+    EnableShopUI(t, false);
+  EnableDoor();
+  RefreshFarm();
+  BuildWalkableGround();
+  InitMsg();
+}
+
+void BGMgr::FindSites(ll::GameObject& level) {
+  sellShop = level.Find("SellShop");
+  exchangeGO = level.Find("ExchangeShop/Exchange");
+  farmGO = level.Find("farm/Farm");
+  blackMarketGO = level.Find("BlackMarket/Blackmarket");
+  extraShopGO = level.Find("house/StayTurned");
+  btnExchange = ButtonUnder(exchangeGO.get(), "btnExchange");
+  btnFarm = ButtonUnder(farmGO.get(), "btnFarm");
+  btnBlackMarket = ButtonUnder(blackMarketGO.get(), "btnBlackmarket");
+  doorRoot = level.Find("door");
+  farmRoot = level.Find("Farm");
+}
+
+void BGMgr::InitMsg() {
+  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  if (ll::Button* b = btnExchange.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
+  if (ll::Button* b = btnFarm.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
+  if (ll::Button* b = btnBlackMarket.get())
+    b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnBlackMarketClick>(this));
+}
+
+void BGMgr::ClearMsg() {
+  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  if (ll::Button* b = btnExchange.get())
+    b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
+  if (ll::Button* b = btnFarm.get()) b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
+  if (ll::Button* b = btnBlackMarket.get())
+    b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnBlackMarketClick>(this));
+}
+
+void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
+  ll::GameObject* panel = nullptr;
+  switch (type) {
+    case ShopButtonType::Exchange: panel = exchangeGO.get(); break;
+    case ShopButtonType::BlackMarket: panel = blackMarketGO.get(); break;
+    case ShopButtonType::Farm: panel = farmGO.get(); break;
+    case ShopButtonType::ExtraUpgrade: panel = extraShopGO.get(); break;
+  }
+  if (panel) panel->SetActive(enable);
+}
+
+void BGMgr::OpenSiteWindow(const char* windowName) {
+  PlayerMgr::Instance().SetCtrl(false);
+  WindowMgr::Instance().OpenWindow(windowName);
+  if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = false;
+}
+
+void BGMgr::OnBtnExchangeClick() { OpenSiteWindow("ExchangerWindow"); }
+void BGMgr::OnFarmClick() { OpenSiteWindow("FarmWindow"); }
+void BGMgr::OnBlackMarketClick() { OpenSiteWindow("BlackmarketWindow"); }
+
+int BGMgr::DoorCount() const {
+  ll::GameObject* root = doorRoot.get();
+  return root ? root->childCount() : 0;
+}
+
+ll::GameObject* BGMgr::GetDoor(int index) const {
+  ll::GameObject* root = doorRoot.get();
+  return root ? root->GetChild(index) : nullptr;
+}
+
+void BGMgr::EnableDoor() {
+  const int g = GradeMgr::Instance().CurGrade();
+  const int doors = DoorCount();
+  const int a = std::min(g - 1, doors);
+  for (int i = 0; i < doors; ++i) GetDoor(i)->SetActive(true);
+  for (int i = 0; i < a; ++i) GetDoor(i)->SetActive(false);
+}
+
+void BGMgr::RefreshDoor(MsgArgs) {
+  const int n = GradeMgr::Instance().CurGrade() - 1;
+  if (n > DoorCount()) return;
+  for (int i = 0; i < n; ++i)
+    if (ll::GameObject* door = GetDoor(i))
+      if (auto* proxy = door->GetComponent<DoorProxy>()) proxy->MoveCamera();
+}
+
+void BGMgr::RefreshFarm() {
+  ll::GameObject* root = farmRoot.get();
+  if (!root) return;
+  CapacityMgr& cap = CapacityMgr::Instance();
+  for (const auto& group : root->children()) {
+    for (const auto& figure : group->children()) figure->SetActive(false);
+    const std::optional<AnimalType> type = EnumTryParse<AnimalType>(TitleCase(group->name()), false);
+    if (!type) {
+      ll::LogError("Farm group is not an animal type: " + group->name());
+      continue;
+    }
+    const int c = std::min(cap.GetCountByType(*type), group->childCount());
+    for (int i = 0; i < c; ++i) group->GetChild(i)->SetActive(true);
+  }
+}
+
+glm::vec3 BGMgr::GetSellShopPos() const {
+  if (ll::GameObject* s = sellShop.get()) return s->transform().position();
+  return glm::vec3(0.f);
+}
+
+void BGMgr::BuildWalkableGround() {
+  ll::NavBuildSettings settings;
+  settings.cellSize = 0.5f;
+  settings.cellHeight = 0.2f;
+  settings.agentRadius = 0.5f;
+  settings.tileSize = 64;
+  ll::NavWorld::Main().BuildFromScene(settings);
+}

@@ -1,0 +1,120 @@
+#include "world/CapacityUnload.h"
+
+#include "economy/CapacityMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/EconomyTypes.h"
+#include "frame/CoDelegator.h"
+#include "frame/EnumNames.h"
+#include "frame/LocalAssetMgr.h"
+#include "frame/RefAnimal.h"
+#include "frame/Send.h"
+#include "platform/routine/RoutineRunner.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/tween/Tween.h"
+#include "windows/MainWindow.h"
+#include "world/AnimalMgr.h"
+#include "world/BGMgr.h"
+#include "world/PlayerMgr.h"
+
+namespace {
+constexpr float kReleaseInterval = 0.1f;
+constexpr float kRiseSeconds = 0.25f;
+constexpr float kRiseHeight = 1.5f;
+constexpr float kFlySeconds = 1.f;
+
+// One currency of a sold animal reaches the counters: a flying icon pays it on arrival; with
+// no heads-up display the payment is made at once.
+void PayOut(PayType type, int amount) {
+  if (amount <= 0) return;
+  if (MainWindow* hud = MainWindow::Instance()) {
+    hud->CreateUI(type, amount);
+    return;
+  }
+  Send::SendMsg(SendType::GoldAdd, {Box(type), Box(amount)});
+}
+
+void PayRow(const RefAnimal& row) {
+  PayOut(PayType::Gold, row.Gold);
+  PayOut(PayType::Fur, row.Fur);
+  PayOut(PayType::Diamond, row.Diamond);
+}
+}  // namespace
+
+int CapacityUnload::QueuedOf(AnimalType type) const {
+  int n = 0;
+  for (const auto& e : createDic) n += e.second == type;
+  return n;
+}
+
+bool CapacityUnload::IsUnloading() const {
+  const ll::RoutineRunner* runner = ll::RoutineRunner::Existing();
+  return runner && runner->IsRunning(delay);
+}
+
+void CapacityUnload::ResetCapacity() {
+  CapacityMgr& cap = CapacityMgr::Instance();
+  cap.SetCurCapacity(0);
+  PlayerMgr::Instance().ResetCage();
+  for (const Animal& record : cap.animalList) {
+    // Animals of a running unloading are still counted in the cage until released: queue
+    // only the ones beyond them.
+    const int more = record.OffsetCount() - QueuedOf(record.type);
+    if (more <= 0) continue;
+    auto tpl = LocalAssetMgr::Instance().Load_Template("SellAnimals/" + EnumToString(record.type));
+    for (int i = 0; i < more; ++i) {
+      ll::GameObject* obj = tpl ? ll::Instantiate(*tpl) : nullptr;
+      if (obj) obj->SetActive(false);
+      createDic.emplace_back(obj, record.type);
+    }
+  }
+  if (!IsUnloading() && !createDic.empty()) delay = CoDelegator::StartRoutine(DelayCreate(), "DelayCreate");
+  BGMgr::Instance().RefreshFarm();
+}
+
+ll::Routine CapacityUnload::DelayCreate() {
+  while (!createDic.empty()) {
+    const auto [ref, type] = createDic.front();
+    createDic.erase(createDic.begin());
+    CreateNew(ref.get(), AnimalMgr::Instance().GetItemInfoByType(type));
+    if (Animal* record = CapacityMgr::Instance().GetAnimal(type)) record->Sell();
+    co_await ll::WaitSeconds{kReleaseInterval};
+  }
+  // The farm shows the animals just sold as well, not only those of earlier sales.
+  BGMgr::Instance().RefreshFarm();
+}
+
+void CapacityUnload::CreateNew(ll::GameObject* obj, const AnimalItemInfo* info) {
+  const RefAnimal* row = info ? info->refAnimal : nullptr;
+  if (!row) {
+    if (obj) ll::Scene::Main().Destroy(obj);
+    return;
+  }
+  CurrencyMgr& money = CurrencyMgr::Instance();
+  money.SetOffsetGold(money.OffsetGold() - row->Gold);
+  money.SetOffsetFur(money.OffsetFur() - row->Fur);
+  money.SetOffsetDiamond(money.OffsetDiamond() - row->Diamond);
+  if (!obj) {
+    PayRow(*row);  // no figure to fly (its template is missing): the money still arrives
+    return;
+  }
+  ll::Transform& t = obj->transform();
+  t.SetPosition(PlayerMgr::Instance().GetPos());
+  t.SetEulerAngles(glm::vec3(0.f, -90.f, 0.f));
+  obj->SetActive(true);
+  const glm::vec3 scale = t.localScale();
+  t.SetLocalScale(glm::vec3(0.f));
+  ll::Tween::Scale(obj, scale, kRiseSeconds);
+  ll::Ref<ll::GameObject> ref(obj);
+  const RefAnimal* paid = row;
+  ll::Tween::MoveY(obj, kRiseHeight, kRiseSeconds).OnComplete([ref, paid] {
+    ll::GameObject* o = ref.get();
+    if (!o) return;
+    ll::Tween::Scale(o, 0.f, kFlySeconds);
+    ll::Tween::Move(o, BGMgr::Instance().GetSellShopPos(), kFlySeconds).OnComplete([ref, paid] {
+      PayRow(*paid);
+      if (ll::GameObject* g = ref.get()) ll::Scene::Main().Destroy(g);
+    });
+  });
+}

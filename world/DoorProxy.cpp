@@ -1,0 +1,84 @@
+#include "world/DoorProxy.h"
+
+#include "platform/core/Format.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Graphic.h"
+#include "platform/visual/ParticleEmitter.h"
+#include "world/CameraMgr.h"
+#include "world/PlayerMgr.h"
+
+namespace {
+constexpr float kNoticeSeconds = 0.25f;
+constexpr float kNoticeScale = 1.5f;
+constexpr float kSinkSeconds = 3.f;
+constexpr float kSinkDepth = -2.5f;
+}  // namespace
+
+void DoorProxy::Awake() {
+  ll::GameObject& go = gameObject();
+  doorWindow = go.Find("door_Slider");
+  if (ll::GameObject* t = go.Find("door_Slider/Canvas/Image/Text")) txtDesc = t->GetComponent<ll::Text>();
+  if (ll::GameObject* d = go.Find("dust")) dust = d->GetComponent<ll::ParticleEmitter>();
+  if (ll::GameObject* w = doorWindow.get()) w->SetActive(false);
+  unlockLevel = go.GetSiblingIndex() + 2;
+  if (ll::Text* text = txtDesc.get()) text->SetText("Level " + ll::ToText(unlockLevel) + "\nrequired!");
+}
+
+void DoorProxy::Update() {
+  ll::GameObject* w = doorWindow.get();
+  if (w && w->activeSelf()) w->transform().SetEulerAngles(CameraMgr::Instance()->GetCameraEuler());
+}
+
+void DoorProxy::EnableDoorWindow(bool enable) {
+  if (isUnlocked) return;
+  ll::GameObject* w = doorWindow.get();
+  if (!w) return;
+  if (enable) {
+    ll::Tween::KillTweensOf(w);
+    w->SetActive(true);
+    ll::Tween::Scale(w, kNoticeScale, kNoticeSeconds);
+  } else {
+    HideNotice();
+  }
+}
+
+void DoorProxy::HideNotice() {
+  ll::GameObject* w = doorWindow.get();
+  if (!w) return;
+  ll::Tween::KillTweensOf(w);
+  ll::Ref<ll::GameObject> ref(w);
+  ll::Tween::Scale(w, 0.f, kNoticeSeconds).OnComplete([ref] {
+    if (ll::GameObject* g = ref.get()) g->SetActive(false);
+  });
+}
+
+void DoorProxy::MoveCamera() {
+  PlayerMgr& player = PlayerMgr::Instance();
+  player.SetCanBack(false);
+  player.SetCtrl(false);
+  CameraMgr::Instance()->MoveToDoor(gameObject());
+  isUnlocked = true;
+}
+
+void DoorProxy::DisableDoor() {
+  PlayerMgr& player = PlayerMgr::Instance();
+  player.SetCanBack(true);
+  player.SetCtrl(true);
+  if (ll::ParticleEmitter* fx = dust.get()) fx->Play();
+  HideNotice();
+  ll::Ref<ll::GameObject> self(&gameObject());
+  ll::Tween::MoveY(&gameObject(), kSinkDepth, kSinkSeconds).SetEase(ll::Ease::Linear).OnComplete([self] {
+    ll::GameObject* door = self.get();
+    if (!door) return;
+    door->SetActive(false);
+    // A later door may have taken the camera meanwhile (two grades in quick succession): its
+    // own opening brings the camera back, and calling it back here would cut that flight short.
+    CameraMgr* cam = CameraMgr::Instance();
+    if (cam->IsShowingDoor(*door)) cam->BackToPlayer();
+  });
+}
+
+std::string DoorProxy::DumpState() const {
+  return ll::Format("unlock={0} opening={1}", unlockLevel, isUnlocked);
+}

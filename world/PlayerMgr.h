@@ -1,0 +1,71 @@
+// PlayerMgr: owns the vehicle, reads the pointer every frame and steers through the stick of
+// the heads-up display, and is the facade through which the camera, the catch range, the rope,
+// the animals, the doors and the cargo manager reach the vehicle. Main thread only.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "frame/Send.h"
+#include "frame/Singleton.h"
+#include "platform/scene/Object.h"
+
+namespace ll {
+class GameObject;
+}
+class PlayerProxy;
+
+class PlayerMgr : public Singleton<PlayerMgr> {
+ public:
+  // InitPlayer, then InitMsg.
+  void Init();
+  // Creates the vehicle from the template "Player" at the origin and keeps its PlayerProxy.
+  void InitPlayer();
+  // Listens to StartBattle and TotalReset (both without effect).
+  void InitMsg();
+  void ClearMsg();
+  // Every frame (Launch): turns the pointer into CtrlDown / CtrlDrag / CtrlUp while canCtrl.
+  void OnUpdate();
+  // Touch-down at `pos` (screen pixels): stick under the finger, smoke, wheels, speed ramp.
+  void CtrlDown(const glm::vec2& pos);
+  // Held at `pos`: drives along pos - firstPos and moves the stick's knob.
+  void CtrlDrag(const glm::vec2& pos);
+  // Release: stick back, smoke off, speed ramps down, wheels straight.
+  void CtrlUp();
+
+  // Vehicle world position (the origin when there is no vehicle).
+  glm::vec3 GetPos() const;
+  // The "CatchPoint" node of the vehicle, or nullptr.
+  ll::GameObject* GetCatchPoint() const;
+  void SetCtrl(bool enable) { canCtrl = enable; }
+  void SetCanBack(bool enable) { canBack = enable; }
+  // A fresh uniform draw in [safeRange, 2 * safeRange].
+  float GetSafeRange() const;
+  // True while the vehicle is driven and `target` is within safeRange of it.
+  bool CheckEscape(const ll::GameObject& target) const;
+
+  // Forwarded to the vehicle's catch range.
+  float GetRate(ll::GameObject& animal) const;
+  void RemoveTarget(ll::GameObject& animal);
+  int GetCatchListCount() const;
+  void TryCatchAnimal();
+  void StopAllCatch();
+  void DecreaseIn();
+  // Forwarded to the vehicle.
+  void ResetCage();
+  void RefreshCage();
+  void ShakeCar();
+
+  ll::Ref<ll::GameObject> playerGO;
+  glm::vec2 firstPos{0.f};
+  glm::vec2 curPos{0.f};
+  ll::Ref<PlayerProxy> proxy;
+  bool canCtrl{true};
+  bool isMove{false};
+  bool canBack{false};
+
+ private:
+  // The windows reach the input gate through WorldLink.
+  void InstallWorldLink();
+  void OnStartBattle(MsgArgs) {}
+  void OnTotalReset(MsgArgs) {}
+  bool m_pressIgnored{false};  // the press under way began on a UI button
+};

@@ -1,0 +1,26 @@
+#include "world/SitePanel.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/visual/Camera.h"
+
+bool WorldToLayoutPoint(const glm::vec3& world, glm::vec2& out) {
+  const ll::Camera* cam = ll::Camera::Main();
+  if (!cam) return false;
+  const glm::vec2 screen(ll::ui::ScreenPixels());
+  const glm::vec3 p = cam->WorldToScreenPoint(world, screen);
+  if (p.z <= 0.f) return false;
+  out = glm::vec2(p.x, p.y) / ll::ui::LayoutScale();
+  return true;
+}
+
+void SitePanel::ReadFields(const ll::FieldReader& f) { f.Read("height", height); }
+
+void SitePanel::Follow() {
+  glm::vec2 at(0.f);
+  if (!WorldToLayoutPoint(transform().position() + glm::vec3(0.f, height, 0.f), at)) return;
+  for (const auto& child : gameObject().children())
+    if (auto* rt = child->GetComponent<ll::RectTransform>()) rt->anchoredPosition = at;
+}

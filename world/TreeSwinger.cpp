@@ -1,0 +1,52 @@
+#include "world/TreeSwinger.h"
+
+#include <cmath>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+
+SwingingTree::SwingingTree(ll::GameObject* _tree, float _speedX, float _speedY, float _maxAngleX, float _maxAngleY,
+                           float _direction)
+    : tree(_tree), speedX(_speedX), speedY(_speedY), maxAngleX(_maxAngleX), maxAngleY(_maxAngleY),
+      direction(_direction) {}
+
+void TreeSwinger::ReadFields(const ll::FieldReader& f) {
+  f.Read("swingSpeedX", swingSpeedX);
+  f.Read("swingSpeedRandomnessX", swingSpeedRandomnessX);
+  f.Read("swingSpeedY", swingSpeedY);
+  f.Read("swingSpeedRandomnessY", swingSpeedRandomnessY);
+  f.Read("swingMaxAngleX", swingMaxAngleX);
+  f.Read("swingMaxAngleRandomnessX", swingMaxAngleRandomnessX);
+  f.Read("swingMaxAngleY", swingMaxAngleY);
+  f.Read("swingMaxAngleRandomnessY", swingMaxAngleRandomnessY);
+  f.Read("direction", direction);
+  f.Read("directionRandomness", directionRandomness);
+  f.Read("enableYAxisSwinging", enableYAxisSwinging);
+}
+
+void TreeSwinger::Start() {
+  ll::Random& rnd = ll::Random::Main();
+  auto spread = [&rnd](float s) { return rnd.Range(-s, s); };
+  trees.clear();
+  for (const auto& child : gameObject().children()) {
+    const float sx = spread(swingSpeedRandomnessX);
+    const float sy = spread(swingSpeedRandomnessY);
+    const float ax = spread(swingMaxAngleRandomnessX);
+    const float ay = spread(swingMaxAngleRandomnessY);
+    const float d = spread(directionRandomness);
+    trees.emplace_back(child.get(), swingSpeedX + sx, swingSpeedY + sy, swingMaxAngleX + ax, swingMaxAngleY + ay,
+                       direction + d);
+  }
+}
+
+void TreeSwinger::Update() {
+  const float t = static_cast<float>(ll::Clock::Main().Time());
+  for (const SwingingTree& s : trees) {
+    ll::GameObject* tree = s.tree.get();
+    if (!tree) continue;
+    const float y = enableYAxisSwinging ? s.maxAngleY * std::sin(t * s.speedY) : s.direction;
+    tree->transform().SetEulerAngles(glm::vec3(s.maxAngleX * std::sin(t * s.speedX), y, 0.f));
+  }
+}
