@@ -216,4 +216,7 @@ class NavObstacle : public Component {
   void ReadFields(const FieldReader& fields) override;
 };
 
+// Adds the template names of this module's components (NavMeshAgent, NavSurface, NavObstacle); main thread, at start-up.
+void RegisterNavComponents();
+
 }  // namespace ll

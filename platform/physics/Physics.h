@@ -211,4 +211,7 @@ class Rigidbody : public Component {
   detail::PhysObject* m_object{nullptr};
 };
 
+// Adds the template names of this module's components (Rigidbody, BoxCollider, SphereCollider, CapsuleCollider); main thread, at start-up.
+void RegisterPhysicsComponents();
+
 }  // namespace ll

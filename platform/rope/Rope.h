@@ -121,4 +121,7 @@ class Rope : public Component {
   bool m_laid{false};
 };
 
+// Adds the template names of this module's components (Rope); main thread, at start-up.
+void RegisterRopeComponents();
+
 }  // namespace ll

@@ -8,6 +8,7 @@
 #include "platform/nav/Navigation.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 
 namespace ll {
 namespace {
@@ -261,6 +262,32 @@ TEST(NavigationSceneTest, NothingWalkableIsALogLineAndAgentsStayPut) {
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "no walkable ground"));
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "is not on a navigation mesh"));
   EXPECT_EQ(g->transform().position(), glm::vec3(1, 2, 3));
+  ResetEverything();
+}
+
+TEST(NavigationSceneTest, TemplatesNameTheComponentsAndTheirFields) {
+  ResetEverything();
+  RegisterNavComponents();
+  auto t = ParseTemplate("rabbit", R"({"name": "rabbit", "components": [
+      {"type": "NavMeshAgent", "speed": 2.5, "radius": 0.3, "height": 1, "stoppingDistance": 0.5,
+       "acceleration": 12, "angularSpeed": 360, "avoidance": false},
+      {"type": "NavSurface", "size": [4, 0.2, 4], "center": [0, -0.1, 0]},
+      {"type": "NavObstacle", "size": [1, 2, 1], "center": [1, 1, 1]}]})");
+  ASSERT_TRUE(t);
+  GameObject* g = Instantiate(*t);
+  auto* a = g->GetComponent<NavMeshAgent>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->speed(), 2.5f);
+  EXPECT_EQ(a->radius(), 0.3f);
+  EXPECT_EQ(a->height(), 1.f);
+  EXPECT_EQ(a->stoppingDistance(), 0.5f);
+  EXPECT_EQ(a->acceleration(), 12.f);
+  EXPECT_EQ(a->angularSpeed(), 360.f);
+  EXPECT_FALSE(a->avoidance());
+  EXPECT_EQ(g->GetComponent<NavSurface>()->size, glm::vec3(4, 0.2f, 4));
+  EXPECT_EQ(g->GetComponent<NavSurface>()->center, glm::vec3(0, -0.1f, 0));
+  EXPECT_EQ(g->GetComponent<NavObstacle>()->size, glm::vec3(1, 2, 1));
+  EXPECT_EQ(g->GetComponent<NavObstacle>()->center, glm::vec3(1, 1, 1));
   ResetEverything();
 }
 

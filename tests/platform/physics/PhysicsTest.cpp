@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 
 namespace ll {
 namespace {
@@ -236,6 +237,39 @@ TEST_F(PhysicsTest, RaycastHitsSolidsAndSkipsTriggersUnlessAsked) {
   ASSERT_TRUE(PhysicsWorld::Main().Raycast({0, 0, 0}, {0, 0, 1}, 20.f, &hit, true));
   EXPECT_EQ(hit.gameObject->name(), "Zone");
   EXPECT_FALSE(PhysicsWorld::Main().Raycast({0, 0, 0}, {0, 0, 1}, 5.f));
+}
+
+TEST_F(PhysicsTest, TemplatesNameTheComponentsAndTheirFields) {
+  RegisterPhysicsComponents();
+  auto t = ParseTemplate("Truck", R"({"name": "Truck", "components": [
+      {"type": "Rigidbody", "mass": 3, "drag": 0.5, "useGravity": false, "freeYaw": true},
+      {"type": "BoxCollider", "size": [2, 1, 4], "center": [0, 0.5, 0], "layer": 3},
+      {"type": "SphereCollider", "radius": 2.5, "isTrigger": true},
+      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.2}]})");
+  ASSERT_TRUE(t);
+  GameObject* g = Instantiate(*t);
+  ASSERT_NE(g, nullptr);
+  auto* rb = g->GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->mass(), 3.f);
+  EXPECT_EQ(rb->drag(), 0.5f);
+  EXPECT_FALSE(rb->useGravity());
+  EXPECT_TRUE(rb->freeYaw());
+  auto* box = g->GetComponent<BoxCollider>();
+  EXPECT_EQ(box->boxSize(), glm::vec3(2, 1, 4));
+  EXPECT_EQ(box->center(), glm::vec3(0, 0.5f, 0));
+  EXPECT_EQ(box->layer(), 3);
+  EXPECT_FALSE(box->isTrigger());
+  auto* sphere = g->GetComponent<SphereCollider>();
+  EXPECT_EQ(sphere->radius(), 2.5f);
+  EXPECT_TRUE(sphere->isTrigger());
+  auto* capsule = g->GetComponent<CapsuleCollider>();
+  EXPECT_EQ(capsule->radius(), 0.3f);
+  EXPECT_EQ(capsule->height(), 1.2f);
+  Frames(1);
+  EXPECT_EQ(box->attachedRigidbody(), rb);
+  EXPECT_EQ(sphere->attachedRigidbody(), nullptr);  // a trigger stays apart from the body
+  EXPECT_EQ(PhysicsWorld::Main().ObjectCount(), 2);  // body (box + capsule) and the trigger
 }
 
 }  // namespace

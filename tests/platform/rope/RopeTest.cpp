@@ -7,6 +7,7 @@
 #include "platform/rope/Rope.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 
 namespace ll {
 namespace {
@@ -94,6 +95,28 @@ TEST(RopeComponentTest, EndsFollowTheirNodesAndHoldWhenANodeIsDestroyed) {
   RunFrame(kDt);
   EXPECT_EQ(rope->EndPosition(1), glm::vec3(-2, 0, 0));
   EXPECT_EQ(rope->points().back(), glm::vec3(-2, 0, 0));
+  ResetEverything();
+}
+
+TEST(RopeComponentTest, TemplatesNameTheComponentAndItsFields) {
+  ResetEverything();
+  RegisterRopeComponents();
+  auto t = ParseTemplate("Rope", R"({"name": "Rope", "components": [{"type": "Rope", "segments": 20,
+      "restLength": 1.5, "slack": 0.1, "iterations": 6, "damping": 1, "gravity": [0, -5, 0],
+      "thickness": 0.08, "color": "#FF0000"}]})");
+  ASSERT_TRUE(t);
+  auto* rope = Instantiate(*t)->GetComponent<Rope>();
+  ASSERT_NE(rope, nullptr);
+  EXPECT_EQ(rope->segments(), 20);
+  EXPECT_EQ(rope->sim().restLength(), 1.5f);
+  EXPECT_EQ(rope->sim().slack(), 0.1f);
+  EXPECT_EQ(rope->sim().iterations(), 6);
+  EXPECT_EQ(rope->sim().damping(), 1.f);
+  EXPECT_EQ(rope->sim().gravity(), glm::vec3(0, -5, 0));
+  EXPECT_EQ(rope->thickness(), 0.08f);
+  EXPECT_EQ(rope->color(), glm::vec4(1, 0, 0, 1));
+  RunFrame(kDt);
+  EXPECT_EQ(rope->points().size(), 21u);
   ResetEverything();
 }
 
