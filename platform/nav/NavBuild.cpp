@@ -195,23 +195,13 @@ bool NavWorld::Impl::BuildMesh(const NavBuildSettings& s) {
   return true;
 }
 
-unsigned char* NavWorld::Impl::BuildTile(int tx, int ty, const float* tileMin, const float* tileMax,
-                                         const std::vector<unsigned char>& triAreas, int* dataSize) {
-  NavContext ctx;
-  rcConfig cfg = MakeConfig(settings);
-  rcVcopy(cfg.bmin, tileMin);
-  rcVcopy(cfg.bmax, tileMax);
-  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-  cfg.bmin[0] -= border;
-  cfg.bmin[2] -= border;
-  cfg.bmax[0] += border;
-  cfg.bmax[2] += border;
-
-  HeightfieldSet h;
+namespace {
+// Voxelises the triangles touching the tile (with its border) and filters the spans.
+bool RasterizeTile(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
+                   const std::vector<unsigned char>& triAreas, HeightfieldSet& h) {
   h.solid = rcAllocHeightfield();
   if (!h.solid || !rcCreateHeightfield(&ctx, *h.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return nullptr;
-  // Only the triangles touching this tile (with its border) are voxelised.
+    return false;
   std::vector<int> tileTris;
   std::vector<unsigned char> tileAreas;
   const int nt = static_cast<int>(tris.size() / 3);
@@ -228,14 +218,47 @@ unsigned char* NavWorld::Impl::BuildTile(int tx, int ty, const float* tileMin, c
     for (int k = 0; k < 3; ++k) tileTris.push_back(tris[static_cast<size_t>(i * 3 + k)]);
     tileAreas.push_back(triAreas[static_cast<size_t>(i)]);
   }
-  if (tileAreas.empty()) return nullptr;
-  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tileTris.data(),
-                            tileAreas.data(), static_cast<int>(tileAreas.size()), *h.solid, cfg.walkableClimb))
-    return nullptr;
+  if (tileAreas.empty()) return false;
+  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tileTris.data(), tileAreas.data(),
+                            static_cast<int>(tileAreas.size()), *h.solid, cfg.walkableClimb))
+    return false;
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *h.solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *h.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *h.solid);
+  return true;
+}
 
+// Regions, contours, polygons and detail heights of the carved and eroded tile.
+bool PolygonizeTile(rcContext& ctx, const rcConfig& cfg, HeightfieldSet& h) {
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *h.chf)) return false;
+  if (!rcBuildDistanceField(&ctx, *h.chf)) return false;
+  if (!rcBuildRegions(&ctx, *h.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  h.cset = rcAllocContourSet();
+  if (!h.cset || !rcBuildContours(&ctx, *h.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *h.cset)) return false;
+  if (h.cset->nconts == 0) return false;
+  h.pmesh = rcAllocPolyMesh();
+  if (!h.pmesh || !rcBuildPolyMesh(&ctx, *h.cset, cfg.maxVertsPerPoly, *h.pmesh)) return false;
+  h.dmesh = rcAllocPolyMeshDetail();
+  if (!h.dmesh || !rcBuildPolyMeshDetail(&ctx, *h.pmesh, *h.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *h.dmesh))
+    return false;
+  return h.pmesh->npolys > 0;
+}
+}  // namespace
+
+unsigned char* NavWorld::Impl::BuildTile(int tx, int ty, const float* tileMin, const float* tileMax,
+                                         const std::vector<unsigned char>& triAreas, int* dataSize) {
+  NavContext ctx;
+  rcConfig cfg = MakeConfig(settings);
+  rcVcopy(cfg.bmin, tileMin);
+  rcVcopy(cfg.bmax, tileMax);
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] -= border;
+  cfg.bmin[2] -= border;
+  cfg.bmax[0] += border;
+  cfg.bmax[2] += border;
+
+  HeightfieldSet h;
+  if (!RasterizeTile(ctx, cfg, verts, tris, triAreas, h)) return nullptr;
   h.chf = rcAllocCompactHeightfield();
   if (!h.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *h.solid, *h.chf))
     return nullptr;
@@ -246,19 +269,7 @@ unsigned char* NavWorld::Impl::BuildTile(int tx, int ty, const float* tileMin, c
     const float below = std::max(settings.agentMaxClimb, cfg.ch * 2.f);
     rcMarkConvexPolyArea(&ctx, o.footprint, 4, o.ymin - below, o.ymax, RC_NULL_AREA, *h.chf);
   }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *h.chf)) return nullptr;
-  if (!rcBuildDistanceField(&ctx, *h.chf)) return nullptr;
-  if (!rcBuildRegions(&ctx, *h.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
-  h.cset = rcAllocContourSet();
-  if (!h.cset || !rcBuildContours(&ctx, *h.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *h.cset))
-    return nullptr;
-  if (h.cset->nconts == 0) return nullptr;
-  h.pmesh = rcAllocPolyMesh();
-  if (!h.pmesh || !rcBuildPolyMesh(&ctx, *h.cset, cfg.maxVertsPerPoly, *h.pmesh)) return nullptr;
-  h.dmesh = rcAllocPolyMeshDetail();
-  if (!h.dmesh || !rcBuildPolyMeshDetail(&ctx, *h.pmesh, *h.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *h.dmesh))
-    return nullptr;
-  if (h.pmesh->npolys == 0) return nullptr;
+  if (!PolygonizeTile(ctx, cfg, h)) return nullptr;
   if (h.pmesh->nverts >= 0xffff) {
     LogWarning(Format("navigation: tile {0},{1} has too many vertices; left out", tx, ty));
     return nullptr;
