@@ -55,7 +55,9 @@ int BuildWorld() {
   cam->transform().SetPosition({0, 14, -13});
   cam->transform().SetEulerAngles({45, 0, 0});
   cam->AddComponent<Camera>();
-  s.CreateObject("Sun")->AddComponent<DirectionalLight>();
+  GameObject* sun = s.CreateObject("Sun");
+  sun->transform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<DirectionalLight>();
   GameObject* world = s.CreateObject("World");
   Mesh(world, "ground", MeshShape::Plane, {0, 0, 0}, {120, 1, 120}, {0.45f, 0.78f, 0.36f, 1});
   for (int i = 0; i < 50; ++i) {

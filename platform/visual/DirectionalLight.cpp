@@ -14,13 +14,17 @@ DirectionalLight* DirectionalLight::Main() {
 }
 
 glm::vec3 DirectionalLight::Direction() const {
-  const float len = glm::length(direction);
+  const glm::vec3 d = useDirection ? direction : transform().forward();
+  const float len = glm::length(d);
   if (!(len > 1e-6f)) return glm::vec3(0, -1, 0);
-  return direction / len;
+  return d / len;
 }
 
 void DirectionalLight::ReadFields(const FieldReader& f) {
-  f.Read("direction", direction);
+  if (f.Has("direction")) {
+    f.Read("direction", direction);
+    useDirection = true;
+  }
   f.Read("color", color);
   f.Read("intensity", intensity);
   f.Read("ambient", ambient);

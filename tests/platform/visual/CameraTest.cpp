@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -110,6 +112,16 @@ TEST_F(VisualSceneTest, TemplateFieldsOfMeshLightAndLine) {
   ASSERT_TRUE(l);
   EXPECT_EQ(l->Direction(), glm::vec3(0, -1, 0));  // a zero direction falls back to straight down
   EXPECT_FLOAT_EQ(l->shadowStrength, 1.f);
+  // Without a direction field the light follows its object's forward, as scenes aim the sun.
+  GameObject* sun = Scene::Main().CreateObject("Sun");
+  sun->transform().SetEulerAngles({50, -30, 0});
+  DirectionalLight* aimed = sun->AddComponent<DirectionalLight>();
+  const glm::vec3 d = aimed->Direction();
+  EXPECT_NEAR(d.y, -std::sin(glm::radians(50.f)), 1e-4f);
+  EXPECT_LT(d.x, 0.f);  // yawed left
+  EXPECT_GT(d.z, 0.f);  // and away from a camera looking along +Z
+  aimed->SetDirection({1, 0, 0});
+  EXPECT_EQ(aimed->Direction(), glm::vec3(1, 0, 0));
 
   std::vector<glm::vec3> pts;
   w->Find("line")->GetComponent<LineRenderer>()->WorldPoints(pts);
