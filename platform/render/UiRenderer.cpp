@@ -170,7 +170,7 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   const int align = static_cast<int>(text.alignment);
   const bool same = c.text == text.text() && c.color == text.color && c.rect.min == rect.min &&
                     c.rect.max == rect.max && c.fontSize == text.fontSize && c.alignment == align &&
-                    c.richText == text.richText && c.bold == text.bold && !c.glyphs.empty();
+                    c.richText == text.richText && c.bold == text.bold && c.valid;
   if (same) return c.glyphs;
   c.text = text.text();
   c.color = text.color;
@@ -179,6 +179,7 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   c.alignment = align;
   c.richText = text.richText;
   c.bold = text.bold;
+  c.valid = true;
   c.glyphs.clear();
   TextLayoutParams p;
   p.fontSize = static_cast<float>(text.fontSize);

@@ -60,6 +60,7 @@ class UiRenderer {
     int fontSize{0};
     int alignment{0};
     bool richText{false}, bold{false};
+    bool valid{false};
     uint64_t lastFrame{0};
     std::vector<LaidGlyph> glyphs;
   };
