@@ -22,6 +22,9 @@
 #include "frame/SoundMgr.h"
 #include "platform/core/Screen.h"
 #include "world/AnimalMgr.h"
+#include "world/BGMgr.h"
+#include "world/CameraMgr.h"
+#include "world/PlayerMgr.h"
 
 void Launch::Awake() {
   ll::LogInfo(" Launch Awake Begin......");
@@ -59,17 +62,24 @@ void Launch::InitLogic() {
   SignMgr::Instance().Init();
   SettingsMgr::Instance().Init();
   LevelMgr::Instance().Init();
+  BGMgr::Instance().Init();
+  PlayerMgr::Instance().InitPlayer();
+  PlayerMgr::Instance().InitMsg();
+  CameraMgr::Instance()->Init();
   GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
 void Launch::Update() {
+  PlayerMgr::Instance().OnUpdate();
   FarmMgr::Instance().OnUpdate();
   BattleMgr::Instance().OnUpdate();
 }
 
-void Launch::LateUpdate() {}
+void Launch::LateUpdate() { CameraMgr::Instance()->m_LateUpdate(); }
 
 void Launch::ClearMsg() {
+  PlayerMgr::Instance().ClearMsg();
   CurrencyMgr::Instance().Clear();
   CapacityMgr::Instance().Clear();
+  BGMgr::Instance().ClearMsg();
 }
