@@ -1,6 +1,7 @@
 // A resources folder for window tests: a copy of the real UI prefabs and sprites, plus window
 // templates written by the test. The fixture points the resource root at it and back.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,8 @@ class WindowResources {
  public:
   explicit WindowResources(const std::string& name) {
     namespace fs = std::filesystem;
-    m_root = fs::path(LL_BINARY_DIR) / "test_resources" / name;
+    // One folder per process: ctest runs the tests of a binary in parallel processes.
+    m_root = fs::path(LL_BINARY_DIR) / "test_resources" / (name + "." + std::to_string(::getpid()));
     fs::remove_all(m_root);
     fs::create_directories(m_root / "UI");
     fs::copy(fs::path(LL_TEST_RESOURCES) / "UI", m_root / "UI", fs::copy_options::recursive);
@@ -34,6 +36,8 @@ class WindowResources {
     ClearSpriteCache();
   }
   ~WindowResources() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
     res::SetRoot(LL_TEST_RESOURCES);
     ClearTemplateCache();
     ClearSpriteCache();
