@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
@@ -138,24 +139,23 @@ class BaseSend : public Singleton<Concrete> {
   };
 
   void BaseRegisterMsg(T type, BroadcastCallBack cb) {
-    List& l = broadcastTable[type];
+    List& l = GetOrCreate(type);
     for (const Entry& e : l.entries)
       if (e.removedAt == 0 && e.callback == cb) return;
     l.entries.push_back(Entry{cb, m_serial, 0});
   }
 
   void BaseUnregisterMsg(T type, BroadcastCallBack cb) {
-    auto it = broadcastTable.find(type);
-    if (it == broadcastTable.end()) return;
-    List& l = it->second;
-    for (size_t i = 0; i < l.entries.size(); ++i) {
-      Entry& e = l.entries[i];
+    List* l = Find(type);
+    if (!l) return;
+    for (size_t i = 0; i < l->entries.size(); ++i) {
+      Entry& e = l->entries[i];
       if (e.removedAt == 0 && e.callback == cb) {
-        if (l.delivering > 0) {
+        if (l->delivering > 0) {
           e.removedAt = m_serial;  // deliveries already under way still call it
-          l.dirty = true;
+          l->dirty = true;
         } else {
-          l.entries.erase(l.entries.begin() + static_cast<std::ptrdiff_t>(i));
+          l->entries.erase(l->entries.begin() + static_cast<std::ptrdiff_t>(i));
         }
         return;
       }
@@ -163,12 +163,10 @@ class BaseSend : public Singleton<Concrete> {
   }
 
   void BaseSendMsg(T type, MsgArgs objs) {
-    auto it = broadcastTable.find(type);
-    if (it == broadcastTable.end()) return;
+    List* l = Find(type);  // lists are heap nodes: listeners may register other types meanwhile
+    if (!l) return;
     const uint64_t serial = ++m_serial;
-    List* l = &it->second;  // map nodes are stable: listeners may register other types
     struct Guard {
-      BaseSend* self;
       List* list;
       ~Guard() {
         if (--list->delivering == 0 && list->dirty) {
@@ -176,7 +174,7 @@ class BaseSend : public Singleton<Concrete> {
           list->dirty = false;
         }
       }
-    } guard{this, l};
+    } guard{l};
     ++l->delivering;
     const size_t n = l->entries.size();
     for (size_t i = 0; i < n; ++i) {
@@ -190,16 +188,43 @@ class BaseSend : public Singleton<Concrete> {
 
   // Number of registered listeners of a type (removed ones excluded).
   size_t ListenerCount(T type) const {
-    auto it = broadcastTable.find(type);
-    if (it == broadcastTable.end()) return 0;
+    const List* l = const_cast<BaseSend*>(this)->Find(type);
+    if (!l) return 0;
     size_t n = 0;
-    for (const Entry& e : it->second.entries) n += e.removedAt == 0;
+    for (const Entry& e : l->entries) n += e.removedAt == 0;
     return n;
   }
-  bool HasList(T type) const { return broadcastTable.count(type) != 0; }
+  // True once a list exists for the type (it stays when it becomes empty).
+  bool HasList(T type) const { return const_cast<BaseSend*>(this)->Find(type) != nullptr; }
 
  protected:
-  std::unordered_map<T, List> broadcastTable;
+  // The map from key to listener list: small non-negative keys index a dense table (one
+  // load per send), any other key goes to a hash map.
+  static constexpr int64_t kDenseKeys = 256;
+  List* Find(T type) {
+    const int64_t k = static_cast<int64_t>(type);
+    if (k >= 0 && k < kDenseKeys) {
+      return static_cast<size_t>(k) < m_dense.size() ? m_dense[static_cast<size_t>(k)].get() : nullptr;
+    }
+    auto it = broadcastTable.find(type);
+    return it == broadcastTable.end() ? nullptr : it->second.get();
+  }
+  List& GetOrCreate(T type) {
+    if (List* l = Find(type)) return *l;
+    const int64_t k = static_cast<int64_t>(type);
+    auto fresh = std::make_unique<List>();
+    List* raw = fresh.get();
+    if (k >= 0 && k < kDenseKeys) {
+      if (m_dense.size() <= static_cast<size_t>(k)) m_dense.resize(static_cast<size_t>(k) + 1);
+      m_dense[static_cast<size_t>(k)] = std::move(fresh);
+    } else {
+      broadcastTable.emplace(type, std::move(fresh));
+    }
+    return *raw;
+  }
+
+  std::vector<std::unique_ptr<List>> m_dense;
+  std::unordered_map<T, std::unique_ptr<List>> broadcastTable;
   uint64_t m_serial{0};
 };
 
