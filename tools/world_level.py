@@ -30,7 +30,7 @@ AREA_CLASS = {"rabbit": ("RabbitArea", 3), "fox": ("FoxArea", 3), "cat": ("CatAr
               "cow02": ("Cow2Area", 5), "snake": ("SnakeArea", 2.5)}
 # Spawn area centres inside an area, relative to its centre: the first species near the entrance
 # on the left, the second on the right, the third (the most valuable) deeper in.
-SPAWN_OFFSETS = [(-8.5, -4.5), (8.5, -4.5), (0.0, 5.5)]
+SPAWN_OFFSETS = [(-7.0, -4.5), (7.0, -4.5), (0.0, 5.5)]
 FIGURE_SCALE = {"rabbit": 0.9, "fox": 0.75, "cat": 0.8, "donkey": 0.45, "beaver": 0.75, "cow": 0.4, "bear": 0.42,
                 "dog": 0.6, "elephant": 0.26, "hyena": 0.5, "seagul": 0.8, "giraffe": 0.3, "cougar": 0.45,
                 "snake": 0.6, "cow02": 0.4}

@@ -204,21 +204,28 @@ float CatchRangeProxy::GetRate(ll::GameObject& animal) const {
 }
 
 void CatchRangeProxy::StopAllCatch() {
+  // The zone ignores every animal until the next unloading, exits included, so every animal it
+  // holds is forgotten and uncounted (roped ones by ResetState, waiting ones here): each is
+  // noticed again when it next enters. The animal whose catch filled the cage is counted out
+  // by that catch.
   for (const auto& [a, rope] : targetRopeDic)
     if (ll::GameObject* animal = a.get())
-      if (auto* proxy = animal->GetComponent<AnimalProxy>()) proxy->ResetState();
+      if (auto* proxy = animal->GetComponent<AnimalProxy>()) {
+        if (proxy->isIn) --inCount;
+        proxy->ResetState();
+      }
   for (const auto& [a, ropeRef] : targetRopeDic) {
     if (RopeProxy* rope = ropeRef.get()) {
       rope->StopCatch();
       ll::Scene::Main().Destroy(&rope->gameObject());
     }
   }
-  // The zone ignores every animal until the next unloading, exits included: the waiting animals
-  // are forgotten too, so that each is noticed again when it next enters.
   for (const auto& r : catchList)
     if (ll::GameObject* animal = r.get())
-      if (auto* proxy = animal->GetComponent<AnimalProxy>()) proxy->isIn = false;
-  inCount = 0;
+      if (auto* proxy = animal->GetComponent<AnimalProxy>(); proxy && proxy->isIn) {
+        proxy->isIn = false;
+        --inCount;
+      }
   catchList.clear();
   targetRopeDic.clear();
   isFull = true;

@@ -96,6 +96,10 @@ void PlayerProxy::Awake() {
   InitCage();
 }
 
+ll::GameObject* PlayerProxy::GetCatchPoint() const { return catchPoint.get(); }
+
+CatchRangeProxy* PlayerProxy::GetCatchRange() const { return catchProxy.get(); }
+
 // ---- driving ----
 
 void PlayerProxy::Move(const glm::vec2& dir) {
@@ -280,5 +284,6 @@ void PlayerProxy::OnTriggerExit(ll::GameObject& other) {
 }
 
 std::string PlayerProxy::DumpState() const {
-  return ll::Format("speed={0} top={1}", offsetMoveSpeed, moveSpeed);
+  const glm::vec3 p = transform().position();
+  return ll::Format("pos={0},{1} speed={2} top={3}", p.x, p.z, offsetMoveSpeed, moveSpeed);
 }

@@ -55,9 +55,10 @@ class PlayerProxy : public ll::Component {
   void ResetCage();
   // The catch shake of the body (0.75 s); the idle bob pauses meanwhile.
   void ShakeCar();
-  ll::GameObject* GetCatchPoint() const { return catchPoint.get(); }
+  ll::GameObject* GetCatchPoint() const;
   float GetSafeRange() const { return safeRange; }
-  CatchRangeProxy* GetCatchRange() const { return catchProxy.get(); }
+  // The catch range component on "CatchRange", or nullptr.
+  CatchRangeProxy* GetCatchRange() const;
 
   // Creation: children, body, upgrades, cage.
   void Awake() override;

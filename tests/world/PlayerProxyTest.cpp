@@ -22,15 +22,6 @@ float Yaw(const ll::GameObject& go) {
 
 class PlayerTest : public WorldTest {
  protected:
-  void StartVehicle(const std::vector<std::pair<std::string, int>>& ints = {}) {
-    StartEconomy(ints);
-    Floor();
-    PlayerMgr::Instance().InitPlayer();
-    ASSERT_NE(Proxy(), nullptr);
-    Frames(30);  // settle on the floor
-  }
-  static PlayerProxy* Proxy() { return PlayerMgr::Instance().proxy.get(); }
-  static ll::GameObject& Vehicle() { return *PlayerMgr::Instance().playerGO.get(); }
   // One frame of the pointer as the game reads it.
   void Pointer(bool pressed, const glm::vec2& at) {
     ll::Input::Main().Feed(pressed, at);

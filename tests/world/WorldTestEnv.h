@@ -26,6 +26,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "world/AnimalMgr.h"
+#include "world/PlayerMgr.h"
+#include "world/PlayerProxy.h"
+#include "world/WorldLayers.h"
 
 namespace worldtest {
 
@@ -72,6 +75,18 @@ class WorldTest : public ::testing::Test {
     if (go) go->transform().SetPosition(at);
     return go;
   }
+  // The economy, a floor, the world's physics layers and the vehicle at the origin, settled.
+  void StartVehicle(const std::vector<std::pair<std::string, int>>& ints = {}) {
+    StartEconomy(ints);
+    SetupWorldLayers();
+    Floor();
+    PlayerMgr::Instance().InitPlayer();
+    ASSERT_NE(PlayerMgr::Instance().proxy.get(), nullptr);
+    Frames(30);
+  }
+  static PlayerProxy* Proxy() { return PlayerMgr::Instance().proxy.get(); }
+  static ll::GameObject& Vehicle() { return *PlayerMgr::Instance().playerGO.get(); }
+
   // A flat static floor whose top is y = 0.
   static ll::GameObject* Floor() {
     ll::GameObject* go = ll::Scene::Main().CreateObject("Floor");

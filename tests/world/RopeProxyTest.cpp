@@ -1,0 +1,121 @@
+// The rope: countdown and display, the pull along the arc with its shrink, the catch's effects
+// and their order, and a pull that outlives its rope.
+#include "WorldTestEnv.h"
+#include "economy/GradeMgr.h"
+#include "frame/Send.h"
+#include "platform/rope/Rope.h"
+#include "platform/ui/Graphic.h"
+#include "world/AnimalProxy.h"
+#include "world/CatchRangeProxy.h"
+#include "world/RopeProxy.h"
+
+namespace worldtest {
+namespace {
+
+class RopeTest : public WorldTest {
+ protected:
+  CatchRangeProxy& Range() { return *Proxy()->GetCatchRange(); }
+  static ll::GameObject* Rabbit(float x) { return Spawn("Prefab/Animals/rabbit", {x, 0.f, 0.f}); }
+  static int CountNamed(const char* name) {
+    int n = 0;
+    ll::Scene::Main().ForEachObject([&](ll::GameObject& g) { n += g.name() == name && !g.IsDestroyed(); });
+    return n;
+  }
+};
+
+TEST_F(RopeTest, CountsDownThenPullsTheAnimalInAndCatchesIt) {
+  StartVehicle();
+  ll::Ref<ll::GameObject> rabbit(Rabbit(2.5f));
+  Frames(2);
+  RopeProxy* rope = Range().RopeOf(*rabbit.get());
+  ASSERT_NE(rope, nullptr);
+  auto& animal = *rabbit.get()->GetComponent<AnimalProxy>();
+  EXPECT_FALSE(rope->canCatchCount) << "still flying";
+  Seconds(0.5f);
+  ASSERT_TRUE(rope->canCatchCount);
+  EXPECT_TRUE(rope->canFollow);
+  EXPECT_TRUE(animal.isCatching);
+  EXPECT_TRUE(animal.ring.get()->activeSelf());
+  EXPECT_FALSE(rope->circle.get()->activeSelf());
+  EXPECT_EQ(rope->ctrl[1].line.get()->target(1), animal.ring.get()->Find("LinkPoint"));
+  EXPECT_EQ(rope->ctrl[0].line.get()->target(0), PlayerMgr::Instance().GetCatchPoint());
+  ll::GameObject* slider = animal.catchRate.get();
+  EXPECT_TRUE(slider->activeSelf());
+  EXPECT_EQ(slider->GetComponentInChildren<ll::Text>()->text(), "2") << "the rabbit's Gold";
+  EXPECT_NEAR(rope->GetRate(), 1.f, 0.02f);
+  Seconds(1.75f);
+  EXPECT_NEAR(rope->GetRate(), 0.5f, 0.02f);
+  EXPECT_NEAR(animal.imgRate.get()->fillAmount(), rope->GetRate(), 0.02f);
+  const glm::vec3 scale = rabbit.get()->transform().localScale();
+  Seconds(1.75f);
+  EXPECT_FALSE(rope->canCatchCount) << "the pull has begun";
+  EXPECT_FALSE(slider->activeSelf());
+  EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 0);
+  Seconds(0.2f);
+  EXPECT_NEAR(rabbit.get()->transform().localScale().x, scale.x, 1e-4f) << "full size before half-way";
+  EXPECT_GT(rabbit.get()->transform().position().y, 0.5f) << "on the arc";
+  Seconds(0.175f);
+  EXPECT_LT(rabbit.get()->transform().localScale().x, scale.x * 0.8f);
+  Seconds(0.2f);
+  EXPECT_EQ(rabbit.get(), nullptr) << "caught and gone";
+  CapacityMgr& cap = CapacityMgr::Instance();
+  EXPECT_EQ(cap.CurCapacity(), 1);
+  EXPECT_EQ(cap.GetAnimal(AnimalType::Rabbit)->OffsetCount(), 1);
+  EXPECT_EQ(ll::Prefs::Current().GetInt("Rabbit_OffsetCount", -1), 1);
+  EXPECT_EQ(CurrencyMgr::Instance().OffsetGold(), 2);
+  EXPECT_EQ(GradeMgr::Instance().CurExp(), 5);
+  EXPECT_EQ(CountNamed("CatchFX"), 1);
+  EXPECT_EQ(CountNamed("gold_Slider"), 1);
+  EXPECT_EQ(Range().RopeCount(), 0);
+  EXPECT_EQ(Range().inCount, 0);
+  Seconds(1.1f);
+  EXPECT_EQ(CountNamed("gold_Slider"), 0) << "the label rises, shrinks and goes";
+}
+
+TEST_F(RopeTest, TheCatchThatFillsTheCageAbandonsTheOtherRopesBeforeShakeAndExperience) {
+  StartVehicle({{"CurCapacity", 9}, {"Rope", 2}});
+  Rabbit(2.f);
+  Rabbit(-2.f);
+  Frames(2);
+  ASSERT_EQ(Range().RopeCount(), 2);
+  struct Seen {
+    int ropes{-1};
+    bool shaking{false};
+    int calls{0};
+    void On(MsgArgs) {
+      ropes = PlayerMgr::Instance().proxy.get()->GetCatchRange()->RopeCount();
+      shaking = !PlayerMgr::Instance().proxy.get()->canAutoShake;
+      ++calls;
+    }
+  } seen;
+  Send::RegisterMsg(SendType::ExpAdd, BroadcastCallBack::Bind<&Seen::On>(&seen));
+  Seconds(4.6f);
+  Send::UnregisterMsg(SendType::ExpAdd, BroadcastCallBack::Bind<&Seen::On>(&seen));
+  EXPECT_EQ(seen.calls, 1) << "one catch filled the cage";
+  EXPECT_EQ(seen.ropes, 0);
+  EXPECT_TRUE(seen.shaking);
+  EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 10);
+  EXPECT_TRUE(Range().isFull);
+  Seconds(5.f);
+  EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 10) << "no more catches";
+  EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 1);
+}
+
+TEST_F(RopeTest, APullWhoseAnimalLeavesTheZoneStillCompletesTheCatch) {
+  StartVehicle();
+  ll::Ref<ll::GameObject> rabbit(Rabbit(2.f));
+  Frames(2);
+  ll::Ref<RopeProxy> rope(Range().RopeOf(*rabbit.get()));
+  Seconds(4.1f);
+  ASSERT_TRUE(rope.get() && !rope.get()->canCatchCount) << "pulling";
+  Range().OnTriggerExit(*rabbit.get());  // it got out of the zone during the pull
+  Frames(1);
+  EXPECT_EQ(rope.get(), nullptr);
+  Seconds(0.6f);
+  EXPECT_EQ(rabbit.get(), nullptr);
+  EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 1);
+  EXPECT_EQ(Range().inCount, 0) << "counted out once, not twice";
+}
+
+}  // namespace
+}  // namespace worldtest
