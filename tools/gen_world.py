@@ -129,7 +129,7 @@ def player_template():
 
 def rope_template():
     rope_color = [0.86, 0.7, 0.42]
-    line = node("Line", components=[comp("Rope", segments=14, restLength=1.5, slack=0.08, thickness=0.06,
+    line = node("Line", components=[comp("Rope", segments=14, restLength=1.5, slack=0.08, thickness=0.09,
                                          color=rope_color + [1])])
     return node("Rope", components=[comp("RopeProxy")], children=[
         node("RopeCircle", components=[mesh("cylinder", [0.6, 0.05, 0.6], rope_color),

@@ -58,7 +58,7 @@ def r2(v):
 
 
 # ---- sites ---------------------------------------------------------------------------------
-def site_panel(name, height, label, button=None, color=None):
+def site_panel(name, position, height, label, button=None, color=None):
     """A floating panel over a site: a screen-space canvas that follows the site on screen."""
     color = color or [0.16, 0.5, 0.86, 1]
     label_node = node("Label", components=[rect(anchor="stretch", sizeDelta=[-20, -16]), text(label, 30)])
@@ -68,7 +68,7 @@ def site_panel(name, height, label, button=None, color=None):
     else:
         comps[1]["raycastTarget"] = False
         body = node("Board", components=comps, children=[label_node])
-    return node(name, components=[comp("Canvas", layer="Normal", sortOrder=-10), comp("SitePanel", height=height)],
+    return node(name, position, [comp("Canvas", layer="Normal", sortOrder=-10), comp("SitePanel", height=height)],
                 children=[body])
 
 
@@ -129,12 +129,12 @@ def exchange_shop():
         node("Building", [0, 0, 4], children=[building("House", [6, 3.4, 4], [0.92, 0.9, 0.82], [0.2, 0.45, 0.8],
                                                        coin)]),
         trigger("Exchange", [-1, 0, -1], [6, 3, 5]),
-        site_panel("Exchange", 4.0, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
+        site_panel("Exchange", [-1, 0, -1], 3.0, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
     ])
 
 
 def farm_site():
-    barn = building("Barn", [6, 3.6, 5], [0.78, 0.2, 0.16], [0.95, 0.93, 0.88], [
+    barn = building("Barn", [6, 3.6, 5], [0.78, 0.2, 0.16], [0.45, 0.2, 0.16], [
         mesh("box", [1.6, 1.6, 0.12], WHITE, offset=[0, 2.6, -2.56]),
         mesh("cylinder", [1.4, 4.2, 1.4], [0.75, 0.75, 0.78], offset=[4.2, 2.1, 0.5]),
         mesh("sphere", [1.4, 0.9, 1.4], [0.6, 0.62, 0.66], offset=[4.2, 4.2, 0.5]),
@@ -142,7 +142,7 @@ def farm_site():
     return node("farm", [-10.5, 0, -6], children=[
         node("Building", [0, 0, -2.5], rotation=[0, 180, 0], children=[barn]),
         trigger("Farm", [3.5, 0, 2.5], [6, 3, 5]),
-        site_panel("Farm", 4.2, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
+        site_panel("Farm", [3.5, 0, 2.5], 3.0, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
     ])
 
 
@@ -156,7 +156,7 @@ def black_market():
     ])
     return node("BlackMarket", [10.5, 0, -6], children=[
         tent, trigger("BlackMarket", [-3.5, 0, 2.5], [6, 3, 5]),
-        site_panel("Blackmarket", 4.0, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
+        site_panel("Blackmarket", [-3.5, 0, 2.5], 3.0, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
     ])
 
 
@@ -167,7 +167,7 @@ def house_site():
         node("Building", [0, 0, -1.5], rotation=[0, 180, 0],
              children=[building("Shop", [5, 3.2, 4], [0.98, 0.86, 0.62], [0.3, 0.62, 0.4], extra)]),
         trigger("ExtraShop", [0, 0, 3.2], [6, 3, 3.5]),
-        site_panel("StayTurned", 4.2, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
+        site_panel("StayTurned", [0, 0, 3.2], 3.0, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
     ])
 
 

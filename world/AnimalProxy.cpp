@@ -153,6 +153,7 @@ void AnimalProxy::ResetState() {
   ll::Tween::Scale(&gameObject(), defaultScale, kRegrowSeconds);
   if (ll::GameObject* r = ring.get()) r->SetActive(false);
   isIn = false;
+  m_pulled = false;
   if (ll::NavMeshAgent* agent = nav.get(); agent && !agent->enabled()) {
     agent->SetEnabled(true);
     agent->Warp(transform().position());
@@ -161,6 +162,7 @@ void AnimalProxy::ResetState() {
 
 void AnimalProxy::BeginPull() {
   // The pull flies the animal through the air: the agent would pin it to the ground.
+  m_pulled = true;
   if (ll::NavMeshAgent* agent = nav.get()) agent->SetEnabled(false);
 }
 
@@ -191,6 +193,7 @@ void AnimalProxy::Roam(float dt) {
 }
 
 void AnimalProxy::Update() {
+  if (m_pulled) return;
   const float dt = ll::Clock::Main().DeltaTime();
   if (isEscape)
     Flee(dt);

@@ -36,7 +36,8 @@ class AnimalProxy : public ll::Component {
   void ResetState();
   // The species from the object's name ("cow02..." is Cow02, an unknown name is Cat).
   void CheckType();
-  // The rope starts pulling: navigation lets go of the animal until ResetState.
+  // The rope starts pulling: the animal stops roaming and navigation lets go of it until
+  // ResetState.
   void BeginPull();
 
   void Awake() override;
@@ -64,6 +65,7 @@ class AnimalProxy : public ll::Component {
   glm::vec3 defaultScale{1.f};
 
  private:
+  bool m_pulled{false};  // flying along the rope's arc: no roaming
   void Flee(float dt);
   void Roam(float dt);
   void Trigger(const char* name);

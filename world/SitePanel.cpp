@@ -1,5 +1,7 @@
 #include "world/SitePanel.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/RectTransform.h"
@@ -16,11 +18,16 @@ bool WorldToLayoutPoint(const glm::vec3& world, glm::vec2& out) {
   return true;
 }
 
-void SitePanel::ReadFields(const ll::FieldReader& f) { f.Read("height", height); }
+void SitePanel::ReadFields(const ll::FieldReader& f) {
+  f.Read("height", height);
+  f.Read("minX", minX);
+  f.Read("maxX", maxX);
+}
 
 void SitePanel::Follow() {
   glm::vec2 at(0.f);
   if (!WorldToLayoutPoint(transform().position() + glm::vec3(0.f, height, 0.f), at)) return;
+  at.x = std::clamp(at.x, minX, std::max(minX, maxX));
   for (const auto& child : gameObject().children())
     if (auto* rt = child->GetComponent<ll::RectTransform>()) rt->anchoredPosition = at;
 }
