@@ -28,7 +28,9 @@ std::string UsageText() {
       "  --fullscreen           open the window full screen (F11 toggles)\n"
       "  --windowed             open the window in a window (the default)\n"
       "  --resources DIR        read resources from DIR\n"
-      "  --quiet                log warnings and errors only\n";
+      "  --quiet                log warnings and errors only\n"
+      "  --stats                at the end, print frame-time figures (median, p99, max; in a\n"
+      "                         window also the scene / UI / swap split)\n";
 }
 
 std::string VersionText() {
@@ -74,6 +76,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (a == "--fullscreen") { o.fullscreen = true; continue; }
     if (a == "--windowed") { o.fullscreen = false; continue; }
     if (a == "--quiet") { o.quiet = true; continue; }
+    if (a == "--stats") { o.stats = true; continue; }
     if (a == "--frames") {
       auto v = value(a);
       auto n = v ? ParseInt64(*v) : std::nullopt;

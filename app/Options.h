@@ -27,6 +27,7 @@ struct Options {
   std::string screenshot;      // write the window's image here after the last frame
   std::string resources;       // another resources folder
   bool quiet{false};           // information lines off
+  bool stats{false};           // at the end, frame-time figures on stdout
 };
 
 struct ParseResult {

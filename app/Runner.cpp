@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -166,6 +167,14 @@ std::string DumpTree() {
 
 std::string DumpPrefs() { return FormatPrefsDump(Prefs::Current().Dump()); }
 
+std::string FrameStatsLine(const char* name, std::vector<double> ms) {
+  if (ms.empty()) return std::string(name) + ": no frames\n";
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+  return Format("{0}: median {1} ms, p99 {2} ms, max {3} ms over {4} frames\n", name, ToTextFixed(at(0.5), 3),
+                ToTextFixed(at(0.99), 3), ToTextFixed(ms.back(), 3), static_cast<int64_t>(ms.size()));
+}
+
 int Run(const Options& options, Presenter* presenter) {
   GameSession session;
   session.SetPresenter(presenter);
@@ -175,6 +184,10 @@ int Run(const Options& options, Presenter* presenter) {
 
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
+  std::vector<double> updateMs, presentMs, frameMs;
+  auto since = [](SteadyClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
+  };
   while (!g_stop && (options.frames < 0 || session.Frame() < options.frames)) {
     if (presenter) {
       if (!presenter->PumpEvents()) break;
@@ -189,10 +202,20 @@ int Run(const Options& options, Presenter* presenter) {
       float real = std::chrono::duration<float>(now - last).count();
       last = now;
       float dt = options.dtGiven ? options.dt : std::min(real, 0.1f);
+      auto t0 = SteadyClock::now();
       session.Step(dt);
+      auto t1 = SteadyClock::now();
       presenter->Present();
+      if (options.stats) {
+        updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        presentMs.push_back(since(t1));
+        frameMs.push_back(since(t0));
+        presenter->RecordStats();
+      }
     } else {
+      auto t0 = SteadyClock::now();
       session.Step(options.dt);
+      if (options.stats) updateMs.push_back(since(t0));
     }
   }
   int status = 0;
@@ -204,6 +227,15 @@ int Run(const Options& options, Presenter* presenter) {
       LogError("Failed to write the screenshot " + options.screenshot);
       status = 1;
     }
+  }
+  if (options.stats) {
+    std::string report = FrameStatsLine("update", updateMs);
+    if (presenter) {
+      report += FrameStatsLine("present", presentMs);
+      report += FrameStatsLine("frame", frameMs);
+      report += presenter->StatsReport();
+    }
+    std::fputs(report.c_str(), stdout);
   }
   session.Finish();
   return status;

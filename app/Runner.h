@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InputScript.h"
 #include "app/Options.h"
@@ -29,7 +30,14 @@ class Presenter {
   virtual glm::ivec2 ScreenSize() const = 0;
   // Sound pauses while minimized.
   virtual void SetAudioPaused(bool paused) = 0;
+  // --stats: where the last Present's time went ("scene 3.1 ui 0.8 swap 0.4", milliseconds),
+  // recorded once per frame; empty when the presenter has no split.
+  virtual void RecordStats() {}
+  virtual std::string StatsReport() const { return {}; }
 };
+
+// Median, 99th percentile and maximum of a list of milliseconds, as one line.
+std::string FrameStatsLine(const char* name, std::vector<double> ms);
 
 class GameSession {
  public:

@@ -1,6 +1,7 @@
 #include "app/WindowPresenter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,21 @@ class WindowPresenter : public Presenter {
   void Present() override { m_window->Render(Scene::Main()); }
   bool Screenshot(const std::string& path) override { return m_window->Screenshot(path); }
   glm::ivec2 ScreenSize() const override { return m_window->DrawableSize(); }
+  void RecordStats() override {
+    const FrameTimings& t = m_window->LastTimings();
+    m_scene.push_back(t.sceneMs);
+    m_ui.push_back(t.uiMs);
+    m_swap.push_back(t.swapMs);
+    m_last = t;
+  }
+  std::string StatsReport() const override {
+    std::string counts = "  last frame: " + std::to_string(m_last.meshes) + " meshes, " +
+                         std::to_string(m_last.particles) + " particles, " + std::to_string(m_last.sceneDrawCalls) +
+                         " scene draw calls, " + std::to_string(m_last.uiDrawCalls) + " UI draw calls\n";
+    return FrameStatsLine("  scene draw", m_scene) + FrameStatsLine("  ui draw", m_ui) +
+           FrameStatsLine("  swap", m_swap) + counts;
+  }
+  void SetDetailedTiming(bool on) { m_window->SetDetailedTiming(on); }
   void SetAudioPaused(bool paused) override {
     AudioDevice& d = GetAudioDevice();
     if (d.IsPaused() != paused) d.SetPaused(paused);
@@ -60,6 +76,8 @@ class WindowPresenter : public Presenter {
  private:
   std::unique_ptr<Window> m_window;
   std::vector<WindowEvent> m_events;
+  std::vector<double> m_scene, m_ui, m_swap;
+  FrameTimings m_last;
   bool m_minimized{false};
   bool m_pressed{false};
   glm::vec2 m_position{0.f};
@@ -83,6 +101,8 @@ int RunWindowed(const Options& options) {
   }
   SelectAudioDevice(false);
   WindowPresenter presenter(std::move(window));
+  // With --stats the renderer waits for the GPU after each part, so that the split is true.
+  if (options.stats && !std::getenv("LL_STATS_NO_SPLIT")) presenter.SetDetailedTiming(true);
   int status = Run(options, &presenter);
   SetAudioDevice(nullptr);
   return status;
