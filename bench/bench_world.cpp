@@ -52,8 +52,8 @@ void Populate(int total) {
     AreaProxy* area = areas[static_cast<size_t>(i) % areas.size()];
     if (!area->animal) continue;
     GameObject* go = Instantiate(*area->animal, &area->gameObject());
-    go->transform().SetLocalPosition(glm::vec3(r.Range(-area->leftMax(), area->rightMax()), 0.f,
-                                               r.Range(-area->downMax(), area->upMax())));
+    go->transform().SetLocalPosition(
+        glm::vec3(r.Range(-area->leftMax(), area->rightMax()), 0.f, r.Range(-area->downMax(), area->upMax())));
   }
 }
 
@@ -114,7 +114,14 @@ void BM_GameFrame(benchmark::State& state) {
 }
 
 // 60: the shipped world; 100 / 1000 / 5000: the growth of the cost with the herd sizes.
-BENCHMARK(BM_GameFrame)->Arg(60)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)
+    ->Arg(60)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

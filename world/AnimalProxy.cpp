@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "frame/RefAnimal.h"
+#include "frame/Util.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Random.h"
@@ -26,11 +27,21 @@ constexpr float kRegrowSeconds = 0.25f;
 
 // The name tests in their fixed order: a later match overwrites an earlier one.
 constexpr std::array<std::pair<std::string_view, AnimalType>, 15> kNamePrefixes{{
-    {"rabbit", AnimalType::Rabbit},     {"fox", AnimalType::Fox},         {"cat", AnimalType::Cat},
-    {"donkey", AnimalType::Donkey},     {"beaver", AnimalType::Beaver},   {"cow", AnimalType::Cow},
-    {"bear", AnimalType::Bear},         {"dog", AnimalType::Dog},         {"elephant", AnimalType::Elephant},
-    {"hyena", AnimalType::Hyena},       {"seagul", AnimalType::Seagul},   {"giraffe", AnimalType::Giraffe},
-    {"cougar", AnimalType::Cougar},     {"snake", AnimalType::Snake},     {"cow02", AnimalType::Cow02},
+    {"rabbit", AnimalType::Rabbit},
+    {"fox", AnimalType::Fox},
+    {"cat", AnimalType::Cat},
+    {"donkey", AnimalType::Donkey},
+    {"beaver", AnimalType::Beaver},
+    {"cow", AnimalType::Cow},
+    {"bear", AnimalType::Bear},
+    {"dog", AnimalType::Dog},
+    {"elephant", AnimalType::Elephant},
+    {"hyena", AnimalType::Hyena},
+    {"seagul", AnimalType::Seagul},
+    {"giraffe", AnimalType::Giraffe},
+    {"cougar", AnimalType::Cougar},
+    {"snake", AnimalType::Snake},
+    {"cow02", AnimalType::Cow02},
 }};
 
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
@@ -57,9 +68,7 @@ void AnimalProxy::Awake() {
   anim = go.GetComponent<ll::Animator>();
   moveDuration = ll::Random::Main().Range(minDuration, maxDuration);
   catchRate = go.Find("hunting_Slider");
-  if (ll::GameObject* slider = catchRate.get()) {
-    if (ll::GameObject* fill = slider->Find("Canvas/bg/Fill")) imgRate = fill->GetComponent<ll::Image>();
-  }
+  imgRate = Util::GetChildControl<ll::Image>(catchRate.get(), "Canvas/bg/Fill");
   if (Ring* r = go.GetComponentInChildren<Ring>(true)) {
     ring = &r->gameObject();
     r->gameObject().SetActive(false);
@@ -203,6 +212,5 @@ void AnimalProxy::Update() {
 }
 
 std::string AnimalProxy::DumpState() const {
-  static constexpr const char* kStates[] = {"Idle", "Run", "Escape"};
-  return ll::Format("{0} in={1} catching={2}", kStates[static_cast<int>(curState)], isIn, isCatching);
+  return ll::Format("{0} in={1} catching={2}", EnumToString(curState), isIn, isCatching);
 }

@@ -3,10 +3,9 @@
 // while the animal is in the catch range, and shows its catch progress while a rope counts
 // down on it. Its species comes from the start of its object's name. Main thread only.
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"

@@ -40,12 +40,12 @@ class AreaProxy : public ll::Component {
 };
 
 // The species areas: breeding interval and extent of each.
-#define LL_AREA(Name, Interval, Extent)                        \
-  class Name : public AreaProxy {                              \
-   public:                                                     \
-    LL_COMPONENT(Name)                                         \
+#define LL_AREA(Name, Interval, Extent)                         \
+  class Name : public AreaProxy {                               \
+   public:                                                      \
+    LL_COMPONENT(Name)                                          \
     float durationTimeMax() const override { return Interval; } \
-    float upMax() const override { return Extent; }            \
+    float upMax() const override { return Extent; }             \
   };
 
 LL_AREA(RabbitArea, 5.f, 3.f)

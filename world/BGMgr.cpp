@@ -9,6 +9,7 @@
 #include "economy/GradeMgr.h"
 #include "frame/EnumNames.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/Util.h"
 #include "platform/core/Log.h"
 #include "platform/nav/Navigation.h"
 #include "platform/scene/GameObject.h"
@@ -22,11 +23,6 @@
 #include "world/WorldLayers.h"
 
 namespace {
-ll::Button* ButtonUnder(ll::GameObject* panel, const char* name) {
-  ll::GameObject* go = panel ? panel->Find(name) : nullptr;
-  return go ? go->GetComponent<ll::Button>() : nullptr;
-}
-
 // "rabbit" -> "Rabbit", "cow02" -> "Cow02": lower case, then the first letter upper case.
 std::string TitleCase(std::string_view name) {
   std::string s(name);
@@ -45,8 +41,8 @@ void BGMgr::Init() {
   if (!level) return;
   bgGO = level;
   FindSites(*level);
-  for (ShopButtonType t : {ShopButtonType::Exchange, ShopButtonType::BlackMarket, ShopButtonType::Farm,
-                           ShopButtonType::ExtraUpgrade})
+  for (ShopButtonType t :
+       {ShopButtonType::Exchange, ShopButtonType::BlackMarket, ShopButtonType::Farm, ShopButtonType::ExtraUpgrade})
     EnableShopUI(t, false);
   EnableDoor();
   RefreshFarm();
@@ -60,9 +56,9 @@ void BGMgr::FindSites(ll::GameObject& level) {
   farmGO = level.Find("farm/Farm");
   blackMarketGO = level.Find("BlackMarket/Blackmarket");
   extraShopGO = level.Find("house/StayTurned");
-  btnExchange = ButtonUnder(exchangeGO.get(), "btnExchange");
-  btnFarm = ButtonUnder(farmGO.get(), "btnFarm");
-  btnBlackMarket = ButtonUnder(blackMarketGO.get(), "btnBlackmarket");
+  btnExchange = Util::GetChildControl<ll::Button>(exchangeGO.get(), "btnExchange");
+  btnFarm = Util::GetChildControl<ll::Button>(farmGO.get(), "btnFarm");
+  btnBlackMarket = Util::GetChildControl<ll::Button>(blackMarketGO.get(), "btnBlackmarket");
   doorRoot = level.Find("door");
   farmRoot = level.Find("Farm");
 }
@@ -87,10 +83,18 @@ void BGMgr::ClearMsg() {
 void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
   ll::GameObject* panel = nullptr;
   switch (type) {
-    case ShopButtonType::Exchange: panel = exchangeGO.get(); break;
-    case ShopButtonType::BlackMarket: panel = blackMarketGO.get(); break;
-    case ShopButtonType::Farm: panel = farmGO.get(); break;
-    case ShopButtonType::ExtraUpgrade: panel = extraShopGO.get(); break;
+    case ShopButtonType::Exchange:
+      panel = exchangeGO.get();
+      break;
+    case ShopButtonType::BlackMarket:
+      panel = blackMarketGO.get();
+      break;
+    case ShopButtonType::Farm:
+      panel = farmGO.get();
+      break;
+    case ShopButtonType::ExtraUpgrade:
+      panel = extraShopGO.get();
+      break;
   }
   if (panel) panel->SetActive(enable);
 }

@@ -4,7 +4,6 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "frame/Send.h"

@@ -27,9 +27,7 @@ constexpr float kThrowHeight = 1.f;
 int RopeLevel() { return UpgradeMgr::Instance().Rope(); }
 }  // namespace
 
-float CatchTimeFor(int rank, float power) {
-  return std::max(static_cast<float>(rank) + 3.f - 0.5f * power, 0.5f);
-}
+float CatchTimeFor(int rank, float power) { return std::max(static_cast<float>(rank) + 3.f - 0.5f * power, 0.5f); }
 
 void CatchRangeProxy::Awake() {
   inCount = 0;
@@ -97,8 +95,8 @@ void CatchRangeProxy::AnimalExit(ll::GameObject& animal, AnimalProxy& proxy) {
   std::erase_if(catchList, [&](const auto& r) { return r.get() == &animal || r.get() == nullptr; });
 
   RopeProxy* rope = RopeOf(animal);
-  const bool hadEntry = std::any_of(targetRopeDic.begin(), targetRopeDic.end(),
-                                    [&](const auto& e) { return e.first.get() == &animal; });
+  const bool hadEntry =
+      std::any_of(targetRopeDic.begin(), targetRopeDic.end(), [&](const auto& e) { return e.first.get() == &animal; });
   if (inCount <= 0 && !targetRopeDic.empty()) {
     if (rope) rope->canCatchCount = false;
     ShowIndicator(false);

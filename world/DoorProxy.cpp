@@ -1,5 +1,6 @@
 #include "world/DoorProxy.h"
 
+#include "frame/Util.h"
 #include "platform/core/Format.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
@@ -18,8 +19,8 @@ constexpr float kSinkDepth = -2.5f;
 void DoorProxy::Awake() {
   ll::GameObject& go = gameObject();
   doorWindow = go.Find("door_Slider");
-  if (ll::GameObject* t = go.Find("door_Slider/Canvas/Image/Text")) txtDesc = t->GetComponent<ll::Text>();
-  if (ll::GameObject* d = go.Find("dust")) dust = d->GetComponent<ll::ParticleEmitter>();
+  txtDesc = Util::GetChildControl<ll::Text>(go, "door_Slider/Canvas/Image/Text");
+  dust = Util::GetChildControl<ll::ParticleEmitter>(go, "dust");
   if (ll::GameObject* w = doorWindow.get()) w->SetActive(false);
   unlockLevel = go.GetSiblingIndex() + 2;
   if (ll::Text* text = txtDesc.get()) text->SetText("Level " + ll::ToText(unlockLevel) + "\nrequired!");
@@ -79,6 +80,4 @@ void DoorProxy::DisableDoor() {
   });
 }
 
-std::string DoorProxy::DumpState() const {
-  return ll::Format("unlock={0} opening={1}", unlockLevel, isUnlocked);
-}
+std::string DoorProxy::DumpState() const { return ll::Format("unlock={0} opening={1}", unlockLevel, isUnlocked); }

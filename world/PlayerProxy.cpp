@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/CapacityMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/Util.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Physics.h"
@@ -83,7 +83,7 @@ void PlayerProxy::Awake() {
   autoRoot = go.Find("car");
   leftForword = go.Find("car/001");
   rightForword = go.Find("car/003");
-  if (ll::GameObject* smoke = go.Find("Smoke")) smokeFX = smoke->GetComponent<ll::ParticleEmitter>();
+  smokeFX = Util::GetChildControl<ll::ParticleEmitter>(go, "Smoke");
   rig = go.GetComponent<ll::Rigidbody>();
   if (ll::GameObject* range = catchRange.get()) {
     catchProxy = range->GetComponent<CatchRangeProxy>();

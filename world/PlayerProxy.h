@@ -5,10 +5,9 @@
 //
 // Index: AutoRotate, PlayerProxy (driving, cage display, shakes, triggers), steering helpers.
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"

@@ -176,18 +176,18 @@ void RopeProxy::StartPull() {
   // The pull belongs to the animal: it completes the catch even if the rope is destroyed
   // meanwhile (the animal got out of the zone during the pull).
   PullEnd end{ll::Ref<RopeProxy>(this), animalRef, targetAnimal->refAnimal};
-  moveTarget = ll::Tween::Float(animal, 0.f, 1.f, kPullSeconds,
-                                [animalRef, s](float v) {
-                                  ll::GameObject* a = animalRef.get();
-                                  ll::GameObject* point = PlayerMgr::Instance().GetCatchPoint();
-                                  if (!a || !point) return;
-                                  ll::Transform& t = a->transform();
-                                  t.SetPosition(EMath::Parabola(t.position(), point->transform().position(),
-                                                                kPullHeight, v));
-                                  if (v >= 0.5f) t.SetLocalScale(s * (1.f - v) * 2.f);
-                                })
-                   .SetEase(ll::Ease::Linear)
-                   .OnComplete([end] { FinishCatch(end); });
+  moveTarget =
+      ll::Tween::Float(animal, 0.f, 1.f, kPullSeconds,
+                       [animalRef, s](float v) {
+                         ll::GameObject* a = animalRef.get();
+                         ll::GameObject* point = PlayerMgr::Instance().GetCatchPoint();
+                         if (!a || !point) return;
+                         ll::Transform& t = a->transform();
+                         t.SetPosition(EMath::Parabola(t.position(), point->transform().position(), kPullHeight, v));
+                         if (v >= 0.5f) t.SetLocalScale(s * (1.f - v) * 2.f);
+                       })
+          .SetEase(ll::Ease::Linear)
+          .OnComplete([end] { FinishCatch(end); });
 }
 
 std::string RopeProxy::DumpState() const {

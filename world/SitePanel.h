@@ -4,9 +4,8 @@
 // and maxX across the screen so that it stays clear of the heads-up display's side buttons.
 // Main thread only.
 #pragma once
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/scene/Component.h"
 

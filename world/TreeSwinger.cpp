@@ -9,7 +9,11 @@
 
 SwingingTree::SwingingTree(ll::GameObject* _tree, float _speedX, float _speedY, float _maxAngleX, float _maxAngleY,
                            float _direction)
-    : tree(_tree), speedX(_speedX), speedY(_speedY), maxAngleX(_maxAngleX), maxAngleY(_maxAngleY),
+    : tree(_tree),
+      speedX(_speedX),
+      speedY(_speedY),
+      maxAngleX(_maxAngleX),
+      maxAngleY(_maxAngleY),
       direction(_direction) {}
 
 void TreeSwinger::ReadFields(const ll::FieldReader& f) {

@@ -11,7 +11,7 @@ void SetupWorldLayers() {
   constexpr std::array kLayers{Default, Vehicle, Site, Animal, CatchZone, Door};
   for (int a : kLayers)
     for (int b : kLayers) world.SetLayerCollision(a, b, false);
-  constexpr std::array<std::pair<int, int>, 5> kMeet{{
-      {Vehicle, Default}, {Vehicle, Site}, {Vehicle, Door}, {CatchZone, Animal}, {CatchZone, Door}}};
+  constexpr std::array<std::pair<int, int>, 5> kMeet{
+      {{Vehicle, Default}, {Vehicle, Site}, {Vehicle, Door}, {CatchZone, Animal}, {CatchZone, Door}}};
   for (const auto& [a, b] : kMeet) world.SetLayerCollision(a, b, true);
 }

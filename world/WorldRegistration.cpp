@@ -1,5 +1,4 @@
 #include "frame/Registration.h"
-
 #include "platform/scene/Template.h"
 #include "world/AnimalProxy.h"
 #include "world/AreaProxy.h"

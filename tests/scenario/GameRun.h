@@ -2,12 +2,12 @@
 // with a pointer that tests steer like a finger: a press, then a drag from the press point
 // along the wanted world direction (screen right is world +X, screen up is world +Z).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
-#include <gtest/gtest.h>
+#include <string>
 
 #include "app/Options.h"
 #include "app/Runner.h"

@@ -118,9 +118,9 @@ TEST_F(WorldRun, GradeTwoSendsTheCameraToTheFirstDoorSinksItAndOpensTheWay) {
   CameraMgr& cam = *CameraMgr::Instance();
   Frames(62);
   const glm::vec3 over = door->transform().position() + cam.offset;  // the door has begun to sink
-  EXPECT_NEAR(glm::distance(glm::vec2(cam.transform().position().x, cam.transform().position().z),
-                            glm::vec2(over.x, over.z)),
-              0.f, 0.01f);
+  EXPECT_NEAR(
+      glm::distance(glm::vec2(cam.transform().position().x, cam.transform().position().z), glm::vec2(over.x, over.z)),
+      0.f, 0.01f);
   EXPECT_TRUE(PlayerMgr::Instance().canCtrl);
   ASSERT_TRUE(RunUntil([&] { return !door->activeSelf(); }, 3.5f));
   EXPECT_LT(door->transform().position().y, -2.4f);

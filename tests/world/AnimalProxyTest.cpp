@@ -8,13 +8,13 @@ namespace {
 
 TEST(AnimalType, FromTheStartOfTheObjectName) {
   const std::pair<const char*, AnimalType> cases[] = {
-      {"rabbit", AnimalType::Rabbit},   {"fox(Clone)", AnimalType::Fox}, {"cat", AnimalType::Cat},
-      {"donkey2", AnimalType::Donkey},  {"beaver", AnimalType::Beaver},  {"cow", AnimalType::Cow},
-      {"cowboy", AnimalType::Cow},      {"cow02", AnimalType::Cow02},    {"cow02 (3)", AnimalType::Cow02},
-      {"bear", AnimalType::Bear},       {"dog", AnimalType::Dog},        {"elephant", AnimalType::Elephant},
-      {"hyena", AnimalType::Hyena},     {"seagul", AnimalType::Seagul},  {"giraffe", AnimalType::Giraffe},
-      {"cougar", AnimalType::Cougar},   {"snake", AnimalType::Snake},    {"zebra", AnimalType::Cat},
-      {"Rabbit", AnimalType::Cat},      {"", AnimalType::Cat},
+      {"rabbit", AnimalType::Rabbit},  {"fox(Clone)", AnimalType::Fox}, {"cat", AnimalType::Cat},
+      {"donkey2", AnimalType::Donkey}, {"beaver", AnimalType::Beaver},  {"cow", AnimalType::Cow},
+      {"cowboy", AnimalType::Cow},     {"cow02", AnimalType::Cow02},    {"cow02 (3)", AnimalType::Cow02},
+      {"bear", AnimalType::Bear},      {"dog", AnimalType::Dog},        {"elephant", AnimalType::Elephant},
+      {"hyena", AnimalType::Hyena},    {"seagul", AnimalType::Seagul},  {"giraffe", AnimalType::Giraffe},
+      {"cougar", AnimalType::Cougar},  {"snake", AnimalType::Snake},    {"zebra", AnimalType::Cat},
+      {"Rabbit", AnimalType::Cat},     {"", AnimalType::Cat},
   };
   for (const auto& [name, type] : cases) EXPECT_EQ(AnimalTypeFromName(name), type) << name;
 }
@@ -23,8 +23,10 @@ class AnimalTest : public WorldTest {
  protected:
   // An area of `cls` with `count` animals of template `name`, built like the world builds it.
   ll::GameObject* Area(const std::string& cls, const std::string& name, int count, const glm::vec3& at) {
-    nlohmann::json j = {{"name", name}, {"position", {at.x, at.y, at.z}},
-                        {"components", nlohmann::json::array({{{"type", cls}}})}, {"children", nlohmann::json::array()}};
+    nlohmann::json j = {{"name", name},
+                        {"position", {at.x, at.y, at.z}},
+                        {"components", nlohmann::json::array({{{"type", cls}}})},
+                        {"children", nlohmann::json::array()}};
     for (int i = 0; i < count; ++i)
       j["children"].push_back({{"include", "Prefab/Animals/" + name}, {"position", {0.5 * i, 0, 0}}});
     auto tpl = ll::ParseTemplate("area", j.dump());

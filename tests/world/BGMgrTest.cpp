@@ -51,7 +51,8 @@ TEST_F(BGMgrTest, DoorsAtStartFollowTheGradeAndTellTheirLevel) {
     int grade;
     std::vector<bool> shown;
   };
-  const Case cases[] = {{1, {true, true, true, true}}, {3, {false, false, true, true}}, {9, {false, false, false, false}}};
+  const Case cases[] = {
+      {1, {true, true, true, true}}, {3, {false, false, true, true}}, {9, {false, false, false, false}}};
   for (const Case& c : cases) {
     SetUp();
     StartWorld({{"Grade", c.grade}});
@@ -178,8 +179,10 @@ TEST_F(BGMgrTest, SitePanelsFollowTheVehicleInAndOutAndTheirButtonsOpenWindows) 
     const char* trigger;
     ll::GameObject* panel;
   };
-  const Site sites[] = {{"ExchangeShop/Trigger", bg.exchangeGO.get()}, {"farm/Trigger", bg.farmGO.get()},
-                        {"BlackMarket/Trigger", bg.blackMarketGO.get()}, {"house/Trigger", bg.extraShopGO.get()}};
+  const Site sites[] = {{"ExchangeShop/Trigger", bg.exchangeGO.get()},
+                        {"farm/Trigger", bg.farmGO.get()},
+                        {"BlackMarket/Trigger", bg.blackMarketGO.get()},
+                        {"house/Trigger", bg.extraShopGO.get()}};
   for (const Site& s : sites) {
     ll::GameObject* t = bg.bgGO.get()->Find(s.trigger);
     ASSERT_NE(t, nullptr) << s.trigger;
