@@ -2,7 +2,9 @@
 // Awake (creation step, once, when the object is first active), OnEnable, Start (before the
 // first Update), Update, LateUpdate every frame, OnDisable, OnDestroy. Main thread only.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/scene/Object.h"
 
@@ -54,7 +56,29 @@ class Component : public Object {
   bool m_enableCalled{false};  // OnEnable delivered and OnDisable not yet
   bool m_inStartQueue{false};
   int32_t m_sceneIndex{-1};    // slot in the scene's creation-ordered list
+  int32_t m_updateIndex{-1};   // slot in the scene's Update list
+  int32_t m_lateIndex{-1};     // slot in the scene's LateUpdate list
+
+ public:
+  // Which per-frame hooks the class overrides (kHookUpdate | kHookLateUpdate); classes built
+  // through AddComponent<T> or the registry know it, others are assumed to have both.
+  static constexpr uint8_t kHookUpdate = 1, kHookLateUpdate = 2;
+  uint8_t hookMask() const { return m_hookMask; }
+  void SetHookMask(uint8_t mask) { m_hookMask = mask; }
+
+ private:
+  uint8_t m_hookMask{kHookUpdate | kHookLateUpdate};
 };
+
+// The per-frame hooks T overrides: &T::Update names Component::Update unless T (or a base
+// between) declares its own.
+template <typename T>
+constexpr uint8_t ComponentHookMask() {
+  uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kHookLateUpdate;
+  return m;
+}
 
 // Declares TypeName for a component class.
 #define LL_COMPONENT(Name) \

@@ -53,6 +53,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->SetHookMask(ComponentHookMask<T>());
     AttachComponent(std::move(c));
     return raw;
   }

@@ -52,15 +52,30 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::Register(Component* c) {
   c->m_sceneIndex = static_cast<int32_t>(m_components.size());
   m_components.push_back(c);
+  if (c->hookMask() & Component::kHookUpdate) {
+    c->m_updateIndex = static_cast<int32_t>(m_updates.size());
+    m_updates.push_back(c);
+  }
+  if (c->hookMask() & Component::kHookLateUpdate) {
+    c->m_lateIndex = static_cast<int32_t>(m_lates.size());
+    m_lates.push_back(c);
+  }
 }
 
-void Scene::Unregister(Component* c) {
-  if (c->m_sceneIndex >= 0 && static_cast<size_t>(c->m_sceneIndex) < m_components.size() &&
-      m_components[static_cast<size_t>(c->m_sceneIndex)] == c) {
-    m_components[static_cast<size_t>(c->m_sceneIndex)] = nullptr;
-    ++m_holes;
+namespace {
+void ClearSlot(std::vector<Component*>& list, int32_t& index, Component* c, size_t& holes) {
+  if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == c) {
+    list[static_cast<size_t>(index)] = nullptr;
+    ++holes;
   }
-  c->m_sceneIndex = -1;
+  index = -1;
+}
+}  // namespace
+
+void Scene::Unregister(Component* c) {
+  ClearSlot(m_components, c->m_sceneIndex, c, m_holes);
+  ClearSlot(m_updates, c->m_updateIndex, c, m_updateHoles);
+  ClearSlot(m_lates, c->m_lateIndex, c, m_lateHoles);
   if (c->m_inStartQueue) {
     for (auto& q : m_startQueue)
       if (q == c) q = nullptr;
@@ -91,9 +106,9 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdate() {
   ++m_iterating;
-  const size_t n = m_components.size();
+  const size_t n = m_updates.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = m_components[i];
+    Component* c = m_updates[i];
     if (c && c->m_started && c->m_enableCalled && !c->IsDestroyed()) c->Update();
   }
   --m_iterating;
@@ -101,9 +116,9 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
   ++m_iterating;
-  const size_t n = m_components.size();
+  const size_t n = m_lates.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = m_components[i];
+    Component* c = m_lates[i];
     if (c && c->m_started && c->m_enableCalled && !c->IsDestroyed()) c->LateUpdate();
   }
   --m_iterating;
@@ -163,19 +178,29 @@ void Scene::FlushDestroyed() {
       }
     }
   }
-  if (m_iterating == 0 && m_holes > 64 && m_holes * 4 > m_components.size()) Compact();
+  if (m_iterating == 0) Compact();
 }
 
-void Scene::Compact() {
+namespace {
+// Removes the holes of a list once they are many, renumbering the slots.
+void CompactList(std::vector<Component*>& list, size_t& holes, int32_t Component::*index) {
+  if (holes <= 64 || holes * 4 <= list.size()) return;
   size_t w = 0;
-  for (size_t i = 0; i < m_components.size(); ++i) {
-    Component* c = m_components[i];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c) continue;
-    c->m_sceneIndex = static_cast<int32_t>(w);
-    m_components[w++] = c;
+    c->*index = static_cast<int32_t>(w);
+    list[w++] = c;
   }
-  m_components.resize(w);
-  m_holes = 0;
+  list.resize(w);
+  holes = 0;
+}
+}  // namespace
+
+void Scene::Compact() {
+  CompactList(m_components, m_holes, &Component::m_sceneIndex);
+  CompactList(m_updates, m_updateHoles, &Component::m_updateIndex);
+  CompactList(m_lates, m_lateHoles, &Component::m_lateIndex);
 }
 
 void Scene::UnloadSceneObjects() {
@@ -189,7 +214,9 @@ void Scene::Clear() {
   m_startQueue.clear();
   while (!m_roots.empty()) m_roots.pop_back();
   m_components.clear();
-  m_holes = 0;
+  m_updates.clear();
+  m_lates.clear();
+  m_holes = m_updateHoles = m_lateHoles = 0;
   m_objectCount = 0;
 }
 

@@ -67,9 +67,13 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> m_roots;
   std::vector<Component*> m_components;  // creation order; nullptr holes until compaction
+  std::vector<Component*> m_updates;     // those with an Update, creation order, with holes
+  std::vector<Component*> m_lates;       // those with a LateUpdate
   std::vector<Component*> m_startQueue;
   std::vector<Ref<Object>> m_pendingDestroy;
   size_t m_holes{0};
+  size_t m_updateHoles{0};
+  size_t m_lateHoles{0};
   size_t m_objectCount{0};
   int m_iterating{0};
 };

@@ -19,6 +19,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/scene/Component.h"
+
 namespace ll {
 
 class Component;
@@ -74,7 +76,11 @@ class ComponentRegistry {
   static void Add(std::string name, Factory f);
   template <typename T>
   static void Add(std::string name) {
-    Add(std::move(name), [] { return std::unique_ptr<Component>(new T()); });
+    Add(std::move(name), [] {
+      auto c = std::unique_ptr<Component>(new T());
+      c->SetHookMask(ComponentHookMask<T>());
+      return c;
+    });
   }
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);

@@ -182,3 +182,39 @@ TEST_F(SceneTest, UnloadKeepsPersistentRoots) {
   ASSERT_EQ(Scene::Main().roots().size(), 1u);
   EXPECT_EQ(Scene::Main().roots()[0]->name(), "Keep");
 }
+
+namespace {
+struct Plain : Component {};
+struct Ticks : Component {
+  void Update() override { ++ticks; }
+  int ticks{0};
+};
+struct InheritsTicks : Ticks {};
+struct LateOnly : Component {
+  void LateUpdate() override { ++lates; }
+  int lates{0};
+};
+}  // namespace
+
+TEST_F(SceneTest, OnlyComponentsWithFrameHooksAreWalkedAndInheritedHooksCount) {
+  static_assert(ComponentHookMask<Plain>() == 0);
+  static_assert(ComponentHookMask<Ticks>() == Component::kHookUpdate);
+  static_assert(ComponentHookMask<InheritsTicks>() == Component::kHookUpdate);
+  static_assert(ComponentHookMask<LateOnly>() == Component::kHookLateUpdate);
+  GameObject* go = Scene::Main().CreateObject("G");
+  go->AddComponent<Plain>();
+  auto* inherited = go->AddComponent<InheritsTicks>();
+  auto* late = go->AddComponent<LateOnly>();
+  // A component attached without its type known keeps both hooks (it is walked, to be safe).
+  auto* attached = static_cast<Ticks*>(go->AttachComponent(std::make_unique<Ticks>()));
+  RunFrame(0.1f);
+  RunFrame(0.1f);
+  EXPECT_EQ(inherited->ticks, 2);
+  EXPECT_EQ(late->lates, 2);
+  EXPECT_EQ(attached->ticks, 2);
+  // Removal during the walk leaves the other lists intact.
+  Scene::Main().Destroy(inherited);
+  RunFrame(0.1f);
+  EXPECT_EQ(late->lates, 3);
+  EXPECT_EQ(attached->ticks, 3);
+}
