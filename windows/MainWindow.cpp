@@ -141,26 +141,17 @@ void MainWindow::ClearMsg() {
 }
 
 void MainWindow::SetButtons(bool add) {
-  struct Wire {
-    ll::Button* btn;
-    ll::UiAction action;
-  };
-  const Wire wires[] = {
-      {btnGold, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
-      {btnFur, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
-      {btnDiamond, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
-      {btnShop, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
-      {btnUpgrade, ll::UiAction::Bind<&MainWindow::ChangeToUpgrade>(this)},
-      {btnSetting, ll::UiAction::Bind<&MainWindow::ChangeToSetting>(this)},
-      {btnGift, ll::UiAction::Bind<&MainWindow::ChangeToGift>(this)},
-  };
-  for (const Wire& w : wires) {
-    if (!w.btn) continue;
-    if (add)
-      w.btn->onClick.AddListener(w.action);
-    else
-      w.btn->onClick.RemoveListener(w.action);
-  }
+  ll::WireButtons(
+      {
+          {btnGold, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
+          {btnFur, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
+          {btnDiamond, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
+          {btnShop, ll::UiAction::Bind<&MainWindow::ChangeToShop>(this)},
+          {btnUpgrade, ll::UiAction::Bind<&MainWindow::ChangeToUpgrade>(this)},
+          {btnSetting, ll::UiAction::Bind<&MainWindow::ChangeToSetting>(this)},
+          {btnGift, ll::UiAction::Bind<&MainWindow::ChangeToGift>(this)},
+      },
+      add);
 }
 
 // ---- steering stick ----

@@ -79,25 +79,16 @@ void UpgradeWindow::InitMsg() { SetButtons(true); }
 void UpgradeWindow::ClearMsg() { SetButtons(false); }
 
 void UpgradeWindow::SetButtons(bool add) {
-  struct Wire {
-    ll::Button* btn;
-    ll::UiAction action;
-  };
-  const Wire wires[] = {
-      {btnPowerBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyPower>(this)},
-      {btnCapacityBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyCapacity>(this)},
-      {btnSpeedBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuySpeed>(this)},
-      {btnRangeBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyRange>(this)},
-      {btnRopeBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyRope>(this)},
-      {btnClose, ll::UiAction::Bind<&UpgradeWindow::OnCloseClick>(this)},
-  };
-  for (const Wire& w : wires) {
-    if (!w.btn) continue;
-    if (add)
-      w.btn->onClick.AddListener(w.action);
-    else
-      w.btn->onClick.RemoveListener(w.action);
-  }
+  ll::WireButtons(
+      {
+          {btnPowerBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyPower>(this)},
+          {btnCapacityBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyCapacity>(this)},
+          {btnSpeedBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuySpeed>(this)},
+          {btnRangeBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyRange>(this)},
+          {btnRopeBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyRope>(this)},
+          {btnClose, ll::UiAction::Bind<&UpgradeWindow::OnCloseClick>(this)},
+      },
+      add);
 }
 
 // ---- rows ----

@@ -35,4 +35,14 @@ void Button::ReadFields(const FieldReader& f) { f.Read("interactable", interacta
 
 std::string Button::DumpState() const { return interactable ? std::string() : std::string("interactable=false"); }
 
+void WireButtons(std::initializer_list<ButtonWire> wires, bool add) {
+  for (const ButtonWire& w : wires) {
+    if (!w.btn) continue;
+    if (add)
+      w.btn->onClick.AddListener(w.action);
+    else
+      w.btn->onClick.RemoveListener(w.action);
+  }
+}
+
 }  // namespace ll

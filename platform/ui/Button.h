@@ -6,6 +6,7 @@
 // Index: UiAction, ButtonClickedEvent, Button.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -88,5 +89,14 @@ class Button : public Component {
   // "interactable=false" when not interactable.
   std::string DumpState() const override;
 };
+
+// One button and the listener a window puts on it.
+struct ButtonWire {
+  Button* btn{nullptr};
+  UiAction action;
+};
+// Adds (`add`) or removes each wire's listener on its button; wires without a button are
+// skipped. Windows call it with the same list from InitMsg and ClearMsg.
+void WireButtons(std::initializer_list<ButtonWire> wires, bool add);
 
 }  // namespace ll
