@@ -6,15 +6,25 @@
 
 namespace ll::res {
 namespace {
-std::string& RootRef() {
-  static std::string root = [] {
-    if (const char* env = std::getenv("LL_RESOURCES"); env && *env) return std::string(env);
+// The default folder: LL_RESOURCES from the environment; else "resources" beside the running
+// binary (an installed game); else the source tree's folder the build was made from; else
+// "resources" under the working directory.
+std::string DefaultRoot() {
+  if (const char* env = std::getenv("LL_RESOURCES"); env && *env) return std::string(env);
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside = exe.parent_path() / "resources";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+  }
 #ifdef LL_RESOURCES_DIR
-    return std::string(LL_RESOURCES_DIR);
-#else
-    return std::string("resources");
+  if (std::filesystem::is_directory(LL_RESOURCES_DIR, ec)) return std::string(LL_RESOURCES_DIR);
 #endif
-  }();
+  return std::string("resources");
+}
+
+std::string& RootRef() {
+  static std::string root = DefaultRoot();
   return root;
 }
 }  // namespace
