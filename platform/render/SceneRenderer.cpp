@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/SceneShaders.h"
@@ -159,51 +160,111 @@ uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& 
 }
 
 // ---- collecting the frame ----
-void SceneRenderer::Collect(const glm::vec3& eye) {
+void SceneRenderer::Collect(const Camera& camera, glm::ivec2 pixels, bool shadows) {
   m_opaque.clear();
   m_transparent.clear();
-  for (MeshRenderer* mr : MeshRenderer::All()) {
+  m_candidates.clear();
+  const Transform& t = camera.transform();
+  const glm::vec3 eye = t.position(), fwd = t.forward();
+  const Frustum view = Frustum::FromMatrix(m_proj * m_view);
+  // Pass 1: bounds and the camera's test; the lowest visible point is the ground the shadow
+  // box stands on.
+  float groundY = std::numeric_limits<float>::max();
+  for (const MeshRenderer* mr : MeshRenderer::All()) {
     if (!mr->IsDrawn()) continue;
-    DrawRec r;
-    r.mesh = MeshFor(mr->shape, mr->segments, mr->size);
-    r.flat = mr->shape == MeshShape::Plane || mr->shape == MeshShape::Disc;
-    r.shadowCaster = mr->castShadow;
-    r.inst.model = mr->WorldMatrix();
-    r.mirrored = glm::determinant(glm::mat3(r.inst.model)) < 0.f;
-    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(r.inst.model)));
-    r.inst.normal0 = glm::vec4(nm[0], 0.f);
-    r.inst.normal1 = glm::vec4(nm[1], 0.f);
-    r.inst.normal2 = glm::vec4(nm[2], 0.f);
-    r.inst.color = mr->color;
-    if (mr->color.a < 0.999f) {
+    Candidate c;
+    c.renderer = mr;
+    c.model = mr->WorldMatrix();
+    c.bounds = ShapeBounds(mr->shape, c.model);
+    c.visible = view.Intersects(c.bounds);
+    if (c.visible) groundY = std::min(groundY, ShapeBottom(mr->shape, c.model));
+    m_candidates.push_back(c);
+  }
+  const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
+  ShadowBox box = FitShadow(camera, aspect, groundY < std::numeric_limits<float>::max() ? groundY : 0.f);
+  // Pass 2: the passes of each mesh. Only opaque meshes cast shadows.
+  const float pxPerUnit = m_proj[1][1] * 0.5f * static_cast<float>(pixels.y);  // at eye distance 1
+  for (const Candidate& c : m_candidates) {
+    const bool opaque = c.renderer->color.a >= 0.999f;
+    const bool caster = shadows && opaque && c.renderer->castShadow && IncludeCaster(box, c.bounds);
+    if (!c.visible && !caster) continue;
+    if (!opaque) {
+      DrawRec r = MakeRecord(c, Passes::MainOnly, eye, fwd, pxPerUnit);
       r.depth = glm::length(glm::vec3(r.inst.model[3]) - eye);
       m_transparent.push_back(r);
-    } else {
-      m_opaque.push_back(r);
+      continue;
     }
+    const Passes passes = !c.visible ? Passes::ShadowOnly : caster ? Passes::MainAndShadow : Passes::MainOnly;
+    m_opaque.push_back(MakeRecord(c, passes, eye, fwd, pxPerUnit));
   }
-  // Opaque: grouped by mesh, shadow casters first in each group. Flat shapes (the ground)
-  // go last: the depth test then skips the ground hidden under everything else, which
-  // saves most of a full-screen shading pass on software GL.
+  m_lightViewProj = ShadowViewProj(box, 2.f);
+  // Opaque: grouped by mesh (see GroupOpaque); see-through: back to front.
+  std::sort(m_transparent.begin(), m_transparent.end(),
+            [](const DrawRec& a, const DrawRec& b) { return a.depth > b.depth; });
+  GroupOpaque();
+  for (const DrawRec& r : m_transparent) m_instances.push_back(r.inst);
+  m_instanceBuf.Upload(m_instances.data(), m_instances.size() * sizeof(Instance));
+}
+
+ShadowBox SceneRenderer::FitShadow(const Camera& camera, float aspect, float groundY) const {
+  const Transform& t = camera.transform();
+  glm::mat4 eyeToWorld = glm::mat4_cast(glm::normalize(t.rotation()));
+  eyeToWorld[3] = glm::vec4(t.position(), 1.f);
+  const float fovY = glm::radians(std::clamp(camera.fieldOfView, 1.f, 179.f));
+  const float nearDist = std::max(camera.nearClip, 1e-4f);
+  const float cap = std::max(std::min({camera.farClip, m_opt.shadowDistance, m_opt.fogEnd}), nearDist * 2.f);
+  const float farDist = std::max(GroundFarDistance(eyeToWorld, fovY, aspect, groundY, cap), nearDist * 2.f);
+  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir,
+                      m_opt.shadowMapSize, m_opt.shadowBoxStep);
+}
+
+SceneRenderer::DrawRec SceneRenderer::MakeRecord(const Candidate& c, Passes passes, const glm::vec3& eye,
+                                                 const glm::vec3& fwd, float pxPerUnit) {
+  const MeshRenderer& mr = *c.renderer;
+  // Round shapes small on screen take fewer segments (their outline moves under a pixel).
+  const float ahead = glm::dot(c.bounds.center - eye, fwd);
+  const float round = RoundRadius(mr.shape, c.model);
+  int segments = std::clamp(mr.segments, 3, 64);
+  if (ahead > round) segments = LodSegments(mr.shape, segments, round * pxPerUnit / ahead);
+  DrawRec r;
+  r.mesh = MeshFor(mr.shape, segments, mr.size);
+  r.flat = mr.shape == MeshShape::Plane || mr.shape == MeshShape::Disc;
+  r.passes = passes;
+  r.inst.model = c.model;
+  r.mirrored = glm::determinant(glm::mat3(c.model)) < 0.f;
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
+  r.inst.normal0 = glm::vec4(nm[0], 0.f);
+  r.inst.normal1 = glm::vec4(nm[1], 0.f);
+  r.inst.normal2 = glm::vec4(nm[2], 0.f);
+  r.inst.color = mr.color;
+  return r;
+}
+
+void SceneRenderer::GroupOpaque() {
+  // Grouped by mesh; in each group the main-pass-only instances, then those of both passes,
+  // then the shadow-only ones, so that each pass draws one run. Flat shapes (the ground) go
+  // last: the depth test then skips the ground hidden under everything else, which saves
+  // most of a full-screen shading pass on software GL.
   std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawRec& a, const DrawRec& b) {
     if (a.flat != b.flat) return b.flat;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.mirrored != b.mirrored) return b.mirrored;
-    return a.shadowCaster > b.shadowCaster;
+    return a.passes < b.passes;
   });
-  std::sort(m_transparent.begin(), m_transparent.end(),
-            [](const DrawRec& a, const DrawRec& b) { return a.depth > b.depth; });
   m_instances.clear();
   m_ranges.clear();
   for (const DrawRec& r : m_opaque) {
+    const uint32_t index = static_cast<uint32_t>(m_instances.size());
     if (m_ranges.empty() || m_ranges.back().mesh != r.mesh || m_ranges.back().mirrored != r.mirrored)
-      m_ranges.push_back(Range{r.mesh, static_cast<uint32_t>(m_instances.size()), 0, 0, r.mirrored});
-    ++m_ranges.back().count;
-    if (r.shadowCaster) ++m_ranges.back().casters;
+      m_ranges.push_back(Range{r.mesh, index, 0, index, 0, r.mirrored});
+    Range& range = m_ranges.back();
+    if (r.passes != Passes::ShadowOnly) ++range.count;
+    if (r.passes == Passes::MainOnly)
+      range.casterFirst = index + 1;
+    else
+      ++range.casters;
     m_instances.push_back(r.inst);
   }
-  for (const DrawRec& r : m_transparent) m_instances.push_back(r.inst);
-  m_instanceBuf.Upload(m_instances.data(), m_instances.size() * sizeof(Instance));
 }
 
 void SceneRenderer::BindInstances(const GpuMesh& m, uint32_t first) {
@@ -225,26 +286,6 @@ void SceneRenderer::BindInstances(const GpuMesh& m, uint32_t first) {
 }
 
 // ---- shadow pass ----
-glm::mat4 SceneRenderer::LightViewProj(const Camera& camera, const glm::vec3& lightDir) const {
-  // Shadows cover a square around the ground point the camera looks at.
-  const Transform& t = camera.transform();
-  const glm::vec3 eye = t.position(), fwd = t.forward();
-  glm::vec3 focus = eye + fwd * 15.f;
-  if (fwd.y < -0.05f) {
-    const float along = std::min(-eye.y / fwd.y, 60.f);
-    if (along > 0.f) focus = eye + fwd * along;
-  }
-  const float r = m_opt.shadowDistance;
-  const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 view = glm::lookAt(focus - lightDir * 60.f, focus, up);
-  // Snap the focus to whole shadow texels, so that the shadows do not crawl as the camera moves.
-  const float texel = 2.f * r / static_cast<float>(m_opt.shadowMapSize);
-  glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
-  glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-  view = glm::translate(glm::mat4(1.f), glm::vec3(snapped - glm::vec2(origin), 0.f)) * view;
-  return glm::ortho(-r, r, -r, r, 1.f, 160.f) * view;
-}
-
 void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glViewport(0, 0, m_opt.shadowMapSize, m_opt.shadowMapSize);
@@ -257,9 +298,10 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats
   for (const Range& r : m_ranges) {
     if (!r.casters) continue;
     const GpuMesh& m = m_meshes[r.mesh];
-    BindInstances(m, r.first);
+    BindInstances(m, r.casterFirst);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.casters));
     ++stats.drawCalls;
+    stats.casters += static_cast<int>(r.casters);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -292,6 +334,7 @@ void SceneRenderer::SetLitUniforms(const Camera& camera, const glm::mat4& lightV
 
 void SceneRenderer::OpaquePass(SceneStats& stats) {
   for (const Range& r : m_ranges) {
+    if (!r.count) continue;
     const GpuMesh& m = m_meshes[r.mesh];
     BindInstances(m, r.first);
     // The mirrored view turns outward faces clockwise; a mirrored object turns them back.
@@ -419,8 +462,9 @@ void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& st
   m_lightDir = light ? light->Direction() : glm::normalize(glm::vec3(-0.35f, -1.f, 0.45f));
   const bool shadows = !light || light->shadows;
 
-  Collect(eye);
-  const glm::mat4 lightViewProj = LightViewProj(*camera, m_lightDir);
+  Collect(*camera, pixels, shadows);
+  stats.culled = static_cast<int>(m_candidates.size() - m_opaque.size() - m_transparent.size());
+  const glm::mat4& lightViewProj = m_lightViewProj;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (shadows) {

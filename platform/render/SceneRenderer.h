@@ -3,7 +3,10 @@
 // hemisphere ambient, then line ribbons (LineRenderer and ropes), see-through meshes back to
 // front and particles as soft camera-facing discs. Meshes are drawn instanced, one draw call
 // per primitive mesh; per-frame buffers keep their capacity so the steady state does not
-// allocate. Needs a current GL 3.3 core context; main thread only.
+// allocate. Only what can show is drawn: meshes outside the camera's frustum are left out of
+// the main pass, the shadow map covers what the camera sees (and takes only the casters that
+// can shadow it), and round shapes small on screen get fewer segments (see Culling.h).
+// Needs a current GL 3.3 core context; main thread only.
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -11,17 +14,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Culling.h"
 #include "platform/render/GlUtil.h"
 #include "platform/visual/MeshBuilder.h"
 
 namespace ll {
 
 class Camera;
+class MeshRenderer;
 
 namespace render {
 
 struct SceneStats {
-  int meshes{0};  // mesh instances drawn
+  int meshes{0};   // mesh instances drawn in the main pass
+  int casters{0};  // mesh instances drawn into the shadow map
+  int culled{0};   // drawn meshes left out of both passes
   int drawCalls{0};
   int particles{0};
   int lines{0};
@@ -30,7 +37,8 @@ struct SceneStats {
 
 struct SceneRenderOptions {
   int shadowMapSize{1024};     // 2048 costs about 4 ms more per frame on software GL
-  float shadowDistance{28.f};  // half the side of the square around the focus that has shadows
+  float shadowDistance{90.f};  // eye distance beyond which nothing has shadows
+  float shadowBoxStep{2.f};    // the shadow box grows and shrinks in steps of this many metres
   float fogStart{45.f};
   float fogEnd{140.f};
 };
@@ -63,24 +71,43 @@ class SceneRenderer {
     glm::vec4 normal0{0.f}, normal1{0.f}, normal2{0.f};  // normal matrix columns
     glm::vec4 color{1.f};
   };
+  // Which passes an opaque instance takes part in; the order within a mesh's range.
+  enum class Passes : uint8_t { MainOnly = 0, MainAndShadow = 1, ShadowOnly = 2 };
   struct DrawRec {
     uint32_t mesh{0};
     bool flat{false};      // plane or disc: usually ground, drawn after the rest (see Collect)
     bool mirrored{false};  // negative determinant: its faces wind the other way
-    bool shadowCaster{false};
+    Passes passes{Passes::MainOnly};
     float depth{0.f};  // eye distance, for see-through meshes
     Instance inst;
   };
+  // A mesh's instances: [first, first + count) in the main pass, [casterFirst, casterFirst +
+  // casters) in the shadow map (the two overlap where instances take both passes).
   struct Range {
     uint32_t mesh{0};
     uint32_t first{0};
     uint32_t count{0};
-    uint32_t casters{0};  // the first `casters` of the range cast shadows
+    uint32_t casterFirst{0};
+    uint32_t casters{0};
     bool mirrored{false};
+  };
+  // A drawn MeshRenderer of this frame before the passes are chosen.
+  struct Candidate {
+    const MeshRenderer* renderer{nullptr};
+    glm::mat4 model{1.f};
+    Sphere bounds;
+    bool visible{false};
   };
 
   uint32_t MeshFor(MeshShape shape, int segments, const glm::vec3& size);
-  void Collect(const glm::vec3& eye);
+  // Gathers this frame's meshes: culls them, fits the shadow box (m_lightViewProj), sorts
+  // and uploads the instances.
+  void Collect(const Camera& camera, glm::ivec2 pixels, bool shadows);
+  // The light box around what the camera sees at or above `groundY`.
+  ShadowBox FitShadow(const Camera& camera, float aspect, float groundY) const;
+  // The record of a kept candidate (mesh with its level of detail, normal matrix, colour).
+  DrawRec MakeRecord(const Candidate& c, Passes passes, const glm::vec3& eye, const glm::vec3& fwd, float pxPerUnit);
+  void GroupOpaque();
   void BindInstances(const GpuMesh& m, uint32_t first);
   void ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats);
   void OpaquePass(SceneStats& stats);
@@ -91,7 +118,6 @@ class SceneRenderer {
   // The simulated ropes of platform/rope, drawn as ribbons.
   void AppendRopes(const glm::vec3& eye, SceneStats& stats);
   void ParticlePass(SceneStats& stats);
-  glm::mat4 LightViewProj(const Camera& camera, const glm::vec3& lightDir) const;
   void SetLitUniforms(const Camera& camera, const glm::mat4& lightViewProj, bool shadows);
 
   SceneRenderOptions m_opt;
@@ -105,6 +131,7 @@ class SceneRenderer {
   std::unordered_map<uint32_t, uint32_t> m_meshIndex;  // shape key -> m_meshes index
 
   // Per-frame lists, cleared each frame (capacity kept).
+  std::vector<Candidate> m_candidates;
   std::vector<DrawRec> m_opaque, m_transparent;
   std::vector<Instance> m_instances;
   std::vector<Range> m_ranges;
@@ -113,7 +140,7 @@ class SceneRenderer {
   std::vector<uint32_t> m_lineIdx;
   std::vector<glm::vec3> m_linePoints;
 
-  glm::mat4 m_view{1.f}, m_proj{1.f};
+  glm::mat4 m_view{1.f}, m_proj{1.f}, m_lightViewProj{1.f};
   glm::vec3 m_lightDir{0, -1, 0};
 };
 
