@@ -12,6 +12,33 @@ bool IsFlat(MeshShape shape) { return shape == MeshShape::Plane || shape == Mesh
 
 // Half extents of the unit shape's box: flat shapes have no height.
 glm::vec3 HalfExtents(MeshShape shape) { return IsFlat(shape) ? glm::vec3(0.5f, 0.f, 0.5f) : glm::vec3(0.5f); }
+
+float Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of `n` points (n <= 20) into `out`, counter-clockwise; returns its size
+// (monotone chain).
+int ConvexHull(glm::vec2* pts, int n, glm::vec2* out) {
+  std::sort(pts, pts + n, [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (n < 3) {
+    std::copy(pts, pts + n, out);
+    return n;
+  }
+  glm::vec2 chain[2 * 20];
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    while (k >= 2 && Cross(chain[k - 2], chain[k - 1], pts[i]) <= 0.f) --k;
+    chain[k++] = pts[i];
+  }
+  for (int i = n - 2, lower = k + 1; i >= 0; --i) {
+    while (k >= lower && Cross(chain[k - 2], chain[k - 1], pts[i]) <= 0.f) --k;
+    chain[k++] = pts[i];
+  }
+  const int size = std::min(k - 1, 20);
+  std::copy(chain, chain + size, out);
+  return size;
+}
 }  // namespace
 
 // ---- bounds ----
@@ -102,12 +129,14 @@ float GroundFarDistance(const glm::mat4& eyeToWorld, float fovY, float aspect, f
   return std::min(far, cap);
 }
 
-ShadowBox FitShadowBox(const std::array<glm::vec3, 8>& slice, float groundY, const glm::vec3& lightDir, int mapSize,
-                       float sizeStep) {
+ShadowBox FitShadowBox(const std::array<glm::vec3, 8>& slice, float groundY, const glm::vec3& lightDir,
+                       const glm::vec3& viewForward, int mapSize, float sizeStep) {
   ShadowBox box;
   const glm::vec3 dir = glm::normalize(lightDir);
-  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  box.view = glm::lookAt(glm::vec3(0.f), dir, up);
+  // The light's up: the view direction across the light, else any axis across it.
+  glm::vec3 up = viewForward - dir * glm::dot(viewForward, dir);
+  if (glm::dot(up, up) < 1e-6f) up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  box.view = glm::lookAt(glm::vec3(0.f), dir, glm::normalize(up));
 
   // The slice cut by the ground: its corners above the ground and where its edges cross it.
   glm::vec3 pts[8 + 12];
@@ -125,11 +154,14 @@ ShadowBox FitShadowBox(const std::array<glm::vec3, 8>& slice, float groundY, con
 
   constexpr float kInf = std::numeric_limits<float>::max();
   glm::vec3 lo(kInf), hi(-kInf);
+  glm::vec2 flat[8 + 12];
   for (int i = 0; i < count; ++i) {
     const glm::vec3 q(box.view * glm::vec4(pts[i], 1.f));
     lo = glm::min(lo, q);
     hi = glm::max(hi, q);
+    flat[i] = glm::vec2(q);
   }
+  box.hullCount = ConvexHull(flat, count, box.hull.data());
   // Whole steps of size (with a metre to spare each side, so that snapping never cuts an edge)
   // and a corner on whole texels: the box only jumps by texels while the view slides.
   const float step = std::max(sizeStep, 0.01f), texels = static_cast<float>(std::max(mapSize, 1));
@@ -150,6 +182,14 @@ bool IncludeCaster(ShadowBox& box, const Sphere& s) {
   const glm::vec3 q(box.view * glm::vec4(s.center, 1.f));
   const float r = s.radius;
   if (q.x + r < box.min.x || q.x - r > box.max.x || q.y + r < box.min.y || q.y - r > box.max.y) return false;
+  if (box.hullCount >= 3)
+    for (int i = 0; i < box.hullCount; ++i) {
+      const glm::vec2 a = box.hull[static_cast<size_t>(i)], b = box.hull[static_cast<size_t>((i + 1) % box.hullCount)];
+      const glm::vec2 edge = b - a;
+      const float len = glm::length(edge);
+      // Counter-clockwise: the outside of an edge is on its right.
+      if (len > 1e-6f && (edge.y * (q.x - a.x) - edge.x * (q.y - a.y)) / len > r) return false;
+    }
   if (q.z + r < box.zFar) return false;  // wholly beyond every receiver, seen from the light
   box.zNear = std::max(box.zNear, q.z + r);
   return true;

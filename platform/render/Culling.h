@@ -62,16 +62,21 @@ struct ShadowBox {
   glm::vec2 min{0.f}, max{0.f};  // light-space x/y bounds of the receivers
   float zFar{0.f};               // light-space z of the farthest receiver (negative: along the light)
   float zNear{0.f};              // light-space z of the nearest caster (closest to the light)
+  // The outline of the receivers seen from the light: a convex polygon, counter-clockwise.
+  std::array<glm::vec2, 20> hull{};
+  int hullCount{0};
 };
 // Fits the box around the parts of `slice` (a frustum slice, see FrustumSlice) at or above
-// world y = `groundY`, seen along `lightDir`. The box's size is rounded up to `sizeStep`
-// metres and its corner snapped to whole shadow texels of a `mapSize` map, so that it keeps
-// still while the camera moves; zNear is left at zFar's height above (callers widen it
-// with the casters, see IncludeCaster).
-ShadowBox FitShadowBox(const std::array<glm::vec3, 8>& slice, float groundY, const glm::vec3& lightDir, int mapSize,
-                       float sizeStep);
-// True when a caster sphere can shadow a receiver inside the box: inside its x/y bounds and
-// not wholly behind its farthest receiver. Widens box.zNear to include it.
+// world y = `groundY`, seen along `lightDir`; the box's y axis follows `viewForward` (the
+// camera's view direction) so that the view's outline fills it. The box's size is rounded up
+// to `sizeStep` metres and its corner snapped to whole shadow texels of a `mapSize` map, so
+// that it keeps still while the camera moves; zNear is left at the receivers' top (callers
+// widen it with the casters, see IncludeCaster).
+ShadowBox FitShadowBox(const std::array<glm::vec3, 8>& slice, float groundY, const glm::vec3& lightDir,
+                       const glm::vec3& viewForward, int mapSize, float sizeStep);
+// True when a caster sphere can shadow a receiver: seen from the light it overlaps the
+// receivers' outline, and it is not wholly beyond the farthest receiver. Widens box.zNear to
+// include it.
 bool IncludeCaster(ShadowBox& box, const Sphere& worldSphere);
 // The light view-projection of the box, with a depth margin of `margin` metres each way.
 glm::mat4 ShadowViewProj(const ShadowBox& box, float margin);

@@ -214,7 +214,7 @@ ShadowBox SceneRenderer::FitShadow(const Camera& camera, float aspect, float gro
   const float nearDist = std::max(camera.nearClip, 1e-4f);
   const float cap = std::max(std::min({camera.farClip, m_opt.shadowDistance, m_opt.fogEnd}), nearDist * 2.f);
   const float farDist = std::max(GroundFarDistance(eyeToWorld, fovY, aspect, groundY, cap), nearDist * 2.f);
-  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir,
+  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir, t.forward(),
                       m_opt.shadowMapSize, m_opt.shadowBoxStep);
 }
 
@@ -256,7 +256,7 @@ void SceneRenderer::GroupOpaque() {
   for (const DrawRec& r : m_opaque) {
     const uint32_t index = static_cast<uint32_t>(m_instances.size());
     if (m_ranges.empty() || m_ranges.back().mesh != r.mesh || m_ranges.back().mirrored != r.mirrored)
-      m_ranges.push_back(Range{r.mesh, index, 0, index, 0, r.mirrored});
+      m_ranges.push_back(Range{r.mesh, index, 0, index, 0, r.mirrored, r.flat});
     Range& range = m_ranges.back();
     if (r.passes != Passes::ShadowOnly) ++range.count;
     if (r.passes == Passes::MainOnly)
@@ -290,7 +290,10 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats
   glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glViewport(0, 0, m_opt.shadowMapSize, m_opt.shadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);  // thin shapes (planes, discs) cast from both sides
+  // Closed shapes cast with the faces turned to the light (the nearest depth is on those, so
+  // the map is the same at half the triangles); thin shapes (planes, discs) from both sides.
+  // The light's view is not mirrored: outward faces wind counter-clockwise.
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.f);
   glUseProgram(m_depthProgram);
@@ -299,11 +302,19 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats
     if (!r.casters) continue;
     const GpuMesh& m = m_meshes[r.mesh];
     BindInstances(m, r.casterFirst);
+    if (r.flat) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(r.mirrored ? GL_CW : GL_CCW);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.casters));
     ++stats.drawCalls;
     stats.casters += static_cast<int>(r.casters);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -90,6 +90,7 @@ class SceneRenderer {
     uint32_t casterFirst{0};
     uint32_t casters{0};
     bool mirrored{false};
+    bool flat{false};
   };
   // A drawn MeshRenderer of this frame before the passes are chosen.
   struct Candidate {
