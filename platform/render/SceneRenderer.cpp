@@ -1,5 +1,5 @@
-// Index: set-up (Init, meshes) - collecting the frame - shadow pass - lit passes - lines -
-// particles - Draw.
+// Index: set-up (Init, meshes) - gathering the frame - shadow pass - main pass - lit passes -
+// lines - particles - Draw.
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
@@ -21,9 +21,11 @@
 
 namespace ll::render {
 namespace {
-constexpr GLuint kInstanceLoc = 3;  // 3..6 model, 7..9 normal matrix, 10 colour
+constexpr GLuint kInstanceLoc = 3;  // 3..5 model rows, 6 colour
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
+
+bool IsFlat(MeshShape s) { return s == MeshShape::Plane || s == MeshShape::Disc; }
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -61,8 +63,11 @@ bool SceneRenderer::Init(const SceneRenderOptions& options) {
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Outside the map nothing is shadowed: a border at the farthest depth.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[4] = {1.f, 1.f, 1.f, 1.f};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &m_shadowFbo);
@@ -78,6 +83,7 @@ bool SceneRenderer::Init(const SceneRenderOptions& options) {
   }
 
   m_instanceBuf.Create(GL_ARRAY_BUFFER);
+  m_casterBuf.Create(GL_ARRAY_BUFFER);
   m_particleBuf.Create(GL_ARRAY_BUFFER);
   m_lineVbo.Create(GL_ARRAY_BUFFER);
   m_lineIbo.Create(GL_ELEMENT_ARRAY_BUFFER);
@@ -148,7 +154,7 @@ uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& 
                data.indices.data(), GL_STATIC_DRAW);
   g.indexCount = static_cast<GLsizei>(data.indices.size());
   // The instance attributes are pointed at the right range before each draw (BindInstances).
-  for (GLuint a = kInstanceLoc; a <= kInstanceLoc + 7; ++a) {
+  for (GLuint a = kInstanceLoc; a <= kInstanceLoc + 3; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -159,16 +165,13 @@ uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& 
   return index;
 }
 
-// ---- collecting the frame ----
-void SceneRenderer::Collect(const Camera& camera, glm::ivec2 pixels, bool shadows) {
-  m_opaque.clear();
-  m_transparent.clear();
+// ---- gathering the frame ----
+float SceneRenderer::GatherCandidates(const Camera& camera, glm::ivec2 pixels) {
   m_candidates.clear();
   const Transform& t = camera.transform();
   const glm::vec3 eye = t.position(), fwd = t.forward();
   const Frustum view = Frustum::FromMatrix(m_proj * m_view);
-  // Pass 1: bounds and the camera's test; the lowest visible point is the ground the shadow
-  // box stands on.
+  const float pxPerUnit = m_proj[1][1] * 0.5f * static_cast<float>(pixels.y);  // at eye distance 1
   float groundY = std::numeric_limits<float>::max();
   for (const MeshRenderer* mr : MeshRenderer::All()) {
     if (!mr->IsDrawn()) continue;
@@ -177,33 +180,17 @@ void SceneRenderer::Collect(const Camera& camera, glm::ivec2 pixels, bool shadow
     c.model = mr->WorldMatrix();
     c.bounds = ShapeBounds(mr->shape, c.model);
     c.visible = view.Intersects(c.bounds);
+    c.opaque = mr->color.a >= 0.999f;
     if (c.visible) groundY = std::min(groundY, ShapeBottom(mr->shape, c.model));
+    // Round shapes small on screen take fewer segments (their outline moves under a pixel).
+    const float ahead = glm::dot(c.bounds.center - eye, fwd);
+    const float round = RoundRadius(mr->shape, c.model);
+    int segments = std::clamp(mr->segments, 3, 64);
+    if (ahead > round) segments = LodSegments(mr->shape, segments, round * pxPerUnit / ahead);
+    c.mesh = MeshFor(mr->shape, segments, mr->size);
     m_candidates.push_back(c);
   }
-  const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
-  ShadowBox box = FitShadow(camera, aspect, groundY < std::numeric_limits<float>::max() ? groundY : 0.f);
-  // Pass 2: the passes of each mesh. Only opaque meshes cast shadows.
-  const float pxPerUnit = m_proj[1][1] * 0.5f * static_cast<float>(pixels.y);  // at eye distance 1
-  for (const Candidate& c : m_candidates) {
-    const bool opaque = c.renderer->color.a >= 0.999f;
-    const bool caster = shadows && opaque && c.renderer->castShadow && IncludeCaster(box, c.bounds);
-    if (!c.visible && !caster) continue;
-    if (!opaque) {
-      DrawRec r = MakeRecord(c, Passes::MainOnly, eye, fwd, pxPerUnit);
-      r.depth = glm::length(glm::vec3(r.inst.model[3]) - eye);
-      m_transparent.push_back(r);
-      continue;
-    }
-    const Passes passes = !c.visible ? Passes::ShadowOnly : caster ? Passes::MainAndShadow : Passes::MainOnly;
-    m_opaque.push_back(MakeRecord(c, passes, eye, fwd, pxPerUnit));
-  }
-  m_lightViewProj = ShadowViewProj(box, 2.f);
-  // Opaque: grouped by mesh (see GroupOpaque); see-through: back to front.
-  std::sort(m_transparent.begin(), m_transparent.end(),
-            [](const DrawRec& a, const DrawRec& b) { return a.depth > b.depth; });
-  GroupOpaque();
-  for (const DrawRec& r : m_transparent) m_instances.push_back(r.inst);
-  m_instanceBuf.Upload(m_instances.data(), m_instances.size() * sizeof(Instance));
+  return groundY < std::numeric_limits<float>::max() ? groundY : 0.f;
 }
 
 ShadowBox SceneRenderer::FitShadow(const Camera& camera, float aspect, float groundY) const {
@@ -218,75 +205,64 @@ ShadowBox SceneRenderer::FitShadow(const Camera& camera, float aspect, float gro
                       m_opt.shadowMapSize, m_opt.shadowBoxStep);
 }
 
-SceneRenderer::DrawRec SceneRenderer::MakeRecord(const Candidate& c, Passes passes, const glm::vec3& eye,
-                                                 const glm::vec3& fwd, float pxPerUnit) {
-  const MeshRenderer& mr = *c.renderer;
-  // Round shapes small on screen take fewer segments (their outline moves under a pixel).
-  const float ahead = glm::dot(c.bounds.center - eye, fwd);
-  const float round = RoundRadius(mr.shape, c.model);
-  int segments = std::clamp(mr.segments, 3, 64);
-  if (ahead > round) segments = LodSegments(mr.shape, segments, round * pxPerUnit / ahead);
+SceneRenderer::DrawRec SceneRenderer::MakeRecord(const Candidate& c) {
   DrawRec r;
-  r.mesh = MeshFor(mr.shape, segments, mr.size);
-  r.flat = mr.shape == MeshShape::Plane || mr.shape == MeshShape::Disc;
-  r.passes = passes;
-  r.inst.model = c.model;
+  r.mesh = c.mesh;
+  r.flat = IsFlat(c.renderer->shape);
+  const glm::mat4 rows = glm::transpose(c.model);
+  r.inst.row0 = rows[0];
+  r.inst.row1 = rows[1];
+  r.inst.row2 = rows[2];
+  r.inst.color = c.renderer->color;
   r.mirrored = glm::determinant(glm::mat3(c.model)) < 0.f;
-  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(c.model)));
-  r.inst.normal0 = glm::vec4(nm[0], 0.f);
-  r.inst.normal1 = glm::vec4(nm[1], 0.f);
-  r.inst.normal2 = glm::vec4(nm[2], 0.f);
-  r.inst.color = mr.color;
   return r;
 }
 
-void SceneRenderer::GroupOpaque() {
-  // Grouped by mesh; in each group the main-pass-only instances, then those of both passes,
-  // then the shadow-only ones, so that each pass draws one run. Flat shapes (the ground) go
-  // last: the depth test then skips the ground hidden under everything else, which saves
-  // most of a full-screen shading pass on software GL.
-  std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawRec& a, const DrawRec& b) {
-    if (a.flat != b.flat) return b.flat;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.mirrored != b.mirrored) return b.mirrored;
-    return a.passes < b.passes;
-  });
-  m_instances.clear();
-  m_ranges.clear();
-  for (const DrawRec& r : m_opaque) {
-    const uint32_t index = static_cast<uint32_t>(m_instances.size());
-    if (m_ranges.empty() || m_ranges.back().mesh != r.mesh || m_ranges.back().mirrored != r.mirrored)
-      m_ranges.push_back(Range{r.mesh, index, 0, index, 0, r.mirrored, r.flat});
-    Range& range = m_ranges.back();
-    if (r.passes != Passes::ShadowOnly) ++range.count;
-    if (r.passes == Passes::MainOnly)
-      range.casterFirst = index + 1;
-    else
-      ++range.casters;
-    m_instances.push_back(r.inst);
+void SceneRenderer::Group(const std::vector<DrawRec>& recs, std::vector<Instance>& instances,
+                          std::vector<Range>& ranges) {
+  instances.clear();
+  ranges.clear();
+  for (const DrawRec& r : recs) {
+    if (ranges.empty() || ranges.back().mesh != r.mesh || ranges.back().mirrored != r.mirrored)
+      ranges.push_back(Range{r.mesh, static_cast<uint32_t>(instances.size()), 0, r.mirrored, r.flat});
+    ++ranges.back().count;
+    instances.push_back(r.inst);
   }
+}
+
+// ---- shadow pass ----
+void SceneRenderer::BuildShadowPass(const Camera& camera, glm::ivec2 pixels, float groundY) {
+  m_casters.clear();
+  m_shadowOnly = 0;
+  const float aspect = static_cast<float>(pixels.x) / static_cast<float>(pixels.y);
+  ShadowBox box = FitShadow(camera, aspect, groundY);
+  // A caster under a texel across leaves no shadow worth a draw.
+  const float texel = std::min(box.max.x - box.min.x, box.max.y - box.min.y) / static_cast<float>(m_opt.shadowMapSize);
+  for (const Candidate& c : m_candidates) {
+    if (!c.opaque || !c.renderer->castShadow || c.bounds.radius < texel) continue;
+    if (!IncludeCaster(box, c.bounds)) continue;
+    m_casters.push_back(MakeRecord(c));
+    m_shadowOnly += c.visible ? 0 : 1;
+  }
+  m_lightViewProj = ShadowViewProj(box, 2.f);
+  std::sort(m_casters.begin(), m_casters.end(), [](const DrawRec& a, const DrawRec& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.mirrored < b.mirrored;
+  });
+  Group(m_casters, m_casterInstances, m_casterRanges);
+  m_casterBuf.Upload(m_casterInstances.data(), m_casterInstances.size() * sizeof(Instance));
 }
 
 void SceneRenderer::BindInstances(const GpuMesh& m, uint32_t first) {
   glBindVertexArray(m.vao);
-  m_instanceBuf.Bind();
   const size_t base = static_cast<size_t>(first) * sizeof(Instance);
   const GLsizei stride = sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(kInstanceLoc + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
-  glVertexAttribPointer(kInstanceLoc + 4, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, normal0)));
-  glVertexAttribPointer(kInstanceLoc + 5, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, normal1)));
-  glVertexAttribPointer(kInstanceLoc + 6, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, normal2)));
-  glVertexAttribPointer(kInstanceLoc + 7, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+                          reinterpret_cast<const void*>(base + offsetof(Instance, row0) + c * sizeof(glm::vec4)));
 }
 
-// ---- shadow pass ----
-void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats) {
+void SceneRenderer::ShadowPass(SceneStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glViewport(0, 0, m_opt.shadowMapSize, m_opt.shadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -297,20 +273,20 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.f);
   glUseProgram(m_depthProgram);
-  glUniformMatrix4fv(gl::Uniform(m_depthProgram, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  for (const Range& r : m_ranges) {
-    if (!r.casters) continue;
+  glUniformMatrix4fv(gl::Uniform(m_depthProgram, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(m_lightViewProj));
+  m_casterBuf.Bind();
+  for (const Range& r : m_casterRanges) {
     const GpuMesh& m = m_meshes[r.mesh];
-    BindInstances(m, r.casterFirst);
+    BindInstances(m, r.first);
     if (r.flat) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
       glFrontFace(r.mirrored ? GL_CW : GL_CCW);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.casters));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
     ++stats.drawCalls;
-    stats.casters += static_cast<int>(r.casters);
+    stats.casters += static_cast<int>(r.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
@@ -318,8 +294,41 @@ void SceneRenderer::ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// ---- main pass ----
+void SceneRenderer::BuildMainPass(const glm::vec3& eye) {
+  m_opaque.clear();
+  m_transparent.clear();
+  for (const Candidate& c : m_candidates) {
+    if (!c.visible) continue;
+    DrawRec r = MakeRecord(c);
+    if (!c.opaque) {
+      r.depth = glm::length(c.bounds.center - eye);
+      m_transparent.push_back(r);
+      continue;
+    }
+    // Drawn near to far, and layered ground from its top layer down, so that the depth test
+    // spares the shading of what is hidden.
+    r.depth = r.flat ? -c.model[3].y : glm::length(c.bounds.center - eye);
+    m_opaque.push_back(r);
+  }
+  // Opaque: grouped by mesh. Flat shapes (the ground) go last: the depth test then skips the
+  // ground hidden under everything else, which saves most of a full-screen shading pass on
+  // software GL. See-through: back to front, one draw each.
+  std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawRec& a, const DrawRec& b) {
+    if (a.flat != b.flat) return b.flat;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return a.depth < b.depth;
+  });
+  std::sort(m_transparent.begin(), m_transparent.end(),
+            [](const DrawRec& a, const DrawRec& b) { return a.depth > b.depth; });
+  Group(m_opaque, m_instances, m_ranges);
+  for (const DrawRec& r : m_transparent) m_instances.push_back(r.inst);
+  m_instanceBuf.Upload(m_instances.data(), m_instances.size() * sizeof(Instance));
+}
+
 // ---- lit passes ----
-void SceneRenderer::SetLitUniforms(const Camera& camera, const glm::mat4& lightViewProj, bool shadows) {
+void SceneRenderer::SetLitUniforms(bool shadows) {
   const DirectionalLight* light = DirectionalLight::Main();
   // Without a light component the scene gets the component's default sun.
   const glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(1.f, 0.96f, 0.88f) * 0.72f;
@@ -328,24 +337,24 @@ void SceneRenderer::SetLitUniforms(const Camera& camera, const glm::mat4& lightV
   const GLuint p = m_litProgram;
   glUseProgram(p);
   glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_proj * m_view));
-  glUniformMatrix4fv(gl::Uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  glUniformMatrix4fv(gl::Uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(m_lightViewProj));
   glUniform3fv(gl::Uniform(p, "uLightDir"), 1, glm::value_ptr(m_lightDir));
   glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
   glUniform3fv(gl::Uniform(p, "uAmbient"), 1, glm::value_ptr(ambient));
   glUniform1f(gl::Uniform(p, "uShadowStrength"), strength);
   glUniform1i(gl::Uniform(p, "uShadows"), shadows ? 1 : 0);
   glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
-  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 eye = m_camera->transform().position();
   glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
-  glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(camera.clearColor)));
+  glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(m_camera->clearColor)));
   glUniform2f(gl::Uniform(p, "uFog"), m_opt.fogStart, m_opt.fogEnd);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_shadowTex);
 }
 
 void SceneRenderer::OpaquePass(SceneStats& stats) {
+  m_instanceBuf.Bind();
   for (const Range& r : m_ranges) {
-    if (!r.count) continue;
     const GpuMesh& m = m_meshes[r.mesh];
     BindInstances(m, r.first);
     // The mirrored view turns outward faces clockwise; a mirrored object turns them back.
@@ -362,6 +371,7 @@ void SceneRenderer::TransparentPass(SceneStats& stats) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  m_instanceBuf.Bind();
   uint32_t first = static_cast<uint32_t>(m_opaque.size());
   for (const DrawRec& r : m_transparent) {
     const GpuMesh& m = m_meshes[r.mesh];
@@ -399,7 +409,7 @@ void SceneRenderer::AppendRibbon(const std::vector<glm::vec3>& pts, float width,
   }
 }
 
-void SceneRenderer::LinePass(const glm::vec3& eye, SceneStats& stats) {
+void SceneRenderer::BuildLines(const glm::vec3& eye, SceneStats& stats) {
   m_lineVerts.clear();
   m_lineIdx.clear();
   for (LineRenderer* lr : LineRenderer::All()) {
@@ -410,9 +420,14 @@ void SceneRenderer::LinePass(const glm::vec3& eye, SceneStats& stats) {
   }
   AppendRopes(eye, stats);  // platform/rope (RopeDrawing.cpp)
   if (m_lineIdx.empty()) return;
-  glBindVertexArray(m_lineVao);
+  glBindVertexArray(m_lineVao);  // the element buffer binding belongs to the vertex array
   m_lineVbo.Upload(m_lineVerts.data(), m_lineVerts.size() * sizeof(float));
   m_lineIbo.Upload(m_lineIdx.data(), m_lineIdx.size() * sizeof(uint32_t));
+}
+
+void SceneRenderer::LinePass(SceneStats& stats) {
+  if (m_lineIdx.empty()) return;
+  glBindVertexArray(m_lineVao);
   glUseProgram(m_lineProgram);
   glUniformMatrix4fv(gl::Uniform(m_lineProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_proj * m_view));
   glDisable(GL_CULL_FACE);
@@ -425,7 +440,7 @@ void SceneRenderer::LinePass(const glm::vec3& eye, SceneStats& stats) {
 }
 
 // ---- particles ----
-void SceneRenderer::ParticlePass(SceneStats& stats) {
+void SceneRenderer::BuildParticles() {
   m_particleData.clear();
   for (ParticleEmitter* e : ParticleEmitter::All()) {
     if (!e->isActiveAndEnabled()) continue;
@@ -436,10 +451,14 @@ void SceneRenderer::ParticlePass(SceneStats& stats) {
       m_particleData.push_back(c);
     }
   }
+  if (!m_particleData.empty())
+    m_particleBuf.Upload(m_particleData.data(), m_particleData.size() * sizeof(glm::vec4));
+}
+
+void SceneRenderer::ParticlePass(SceneStats& stats) {
   if (m_particleData.empty()) return;
   const GLsizei count = static_cast<GLsizei>(m_particleData.size() / 2);
   glBindVertexArray(m_particleVao);
-  m_particleBuf.Upload(m_particleData.data(), m_particleData.size() * sizeof(glm::vec4));
   glUseProgram(m_particleProgram);
   glUniformMatrix4fv(gl::Uniform(m_particleProgram, "uView"), 1, GL_FALSE, glm::value_ptr(m_view));
   glUniformMatrix4fv(gl::Uniform(m_particleProgram, "uProj"), 1, GL_FALSE, glm::value_ptr(m_proj));
@@ -457,46 +476,70 @@ void SceneRenderer::ParticlePass(SceneStats& stats) {
 
 // ---- Draw ----
 void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows) {
-  stats = SceneStats{};
-  const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.53f, 0.78f, 0.95f, 1.f);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, pixels.x, pixels.y);
-  glClearColor(clear.r, clear.g, clear.b, 1.f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera || !m_ready || pixels.x <= 0 || pixels.y <= 0) return;
+  BeginDraw(camera, pixels, stats, timeShadows);
+  FinishDraw(stats);
+}
 
-  const glm::vec3 eye = camera->transform().position();
+void SceneRenderer::BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows) {
+  stats = SceneStats{};
+  m_begun = camera && m_ready && pixels.x > 0 && pixels.y > 0;
+  m_camera = camera;
+  m_pixels = pixels;
+  if (!m_begun) return;
   m_view = camera->ViewMatrix();
   m_proj = camera->ProjectionMatrix(static_cast<float>(pixels.x) / static_cast<float>(pixels.y));
   const DirectionalLight* light = DirectionalLight::Main();
   m_lightDir = light ? light->Direction() : glm::normalize(glm::vec3(-0.35f, -1.f, 0.45f));
-  const bool shadows = !light || light->shadows;
+  m_shadows = !light || light->shadows;
 
-  Collect(*camera, pixels, shadows);
-  stats.culled = static_cast<int>(m_candidates.size() - m_opaque.size() - m_transparent.size());
-  const glm::mat4& lightViewProj = m_lightViewProj;
+  const float groundY = GatherCandidates(*camera, pixels);
+  m_casters.clear();
+  m_shadowOnly = 0;
+  if (!m_shadows) return;
+  BuildShadowPass(*camera, pixels, groundY);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  if (shadows) {
-    if (timeShadows) glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
-    ShadowPass(lightViewProj, stats);
-    if (timeShadows) {
-      glFinish();
-      stats.shadowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    }
+  glDepthMask(GL_TRUE);
+  if (timeShadows) glFinish();
+  const auto t0 = std::chrono::steady_clock::now();
+  ShadowPass(stats);
+  // Hand the shadow map to the rasterising threads now: the caller's work and the main
+  // pass's gathering run while it is drawn.
+  glFlush();
+  if (timeShadows) {
+    glFinish();
+    stats.shadowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
+}
 
+void SceneRenderer::FinishDraw(SceneStats& stats) {
+  const glm::vec4 clear = m_camera ? m_camera->clearColor : glm::vec4(0.53f, 0.78f, 0.95f, 1.f);
+  if (m_begun) {
+    // Everything up to the first draw needs no shadow map yet, so it overlaps its drawing.
+    const glm::vec3 eye = m_camera->transform().position();
+    BuildMainPass(eye);
+    BuildLines(eye, stats);
+    BuildParticles();
+    for (const Candidate& c : m_candidates) stats.culled += c.visible ? 0 : 1;
+    stats.culled -= m_shadowOnly;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, pixels.x, pixels.y);
+  glViewport(0, 0, m_pixels.x, m_pixels.y);
+  glClearColor(clear.r, clear.g, clear.b, 1.f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!m_begun) return;
+  m_begun = false;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   // The view mirrors z (see Camera::ViewMatrix), so outward faces wind clockwise on screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  SetLitUniforms(*camera, lightViewProj, shadows);
+  SetLitUniforms(m_shadows);
   OpaquePass(stats);
-  LinePass(eye, stats);
+  LinePass(stats);
   glUseProgram(m_litProgram);
   TransparentPass(stats);
   ParticlePass(stats);

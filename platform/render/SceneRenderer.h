@@ -56,6 +56,11 @@ class SceneRenderer {
   // viewport of `pixels`. Without a camera only the clear happens.
   // With `timeShadows` the GPU is waited for around the shadow pass to time it.
   void Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows = false);
+  // Draw in two halves, so that the caller's own work can run while the shadow map is drawn
+  // (software GL draws it on its worker threads): BeginDraw gathers the frame and sends the
+  // shadow pass; FinishDraw (with the same `stats`) draws the picture.
+  void BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows = false);
+  void FinishDraw(SceneStats& stats);
 
   // Of the last Draw: world to eye and eye to clip (world-space canvases use them).
   const glm::mat4& View() const { return m_view; }
@@ -67,28 +72,24 @@ class SceneRenderer {
     GLsizei indexCount{0};
   };
   struct Instance {
-    glm::mat4 model{1.f};
-    glm::vec4 normal0{0.f}, normal1{0.f}, normal2{0.f};  // normal matrix columns
+    // The rows of the shape-to-world matrix (its last row is 0 0 0 1), then the colour: the
+    // normals' matrix is worked out in the vertex shader.
+    glm::vec4 row0{1.f, 0.f, 0.f, 0.f}, row1{0.f, 1.f, 0.f, 0.f}, row2{0.f, 0.f, 1.f, 0.f};
     glm::vec4 color{1.f};
   };
-  // Which passes an opaque instance takes part in; the order within a mesh's range.
-  enum class Passes : uint8_t { MainOnly = 0, MainAndShadow = 1, ShadowOnly = 2 };
+  // An instance of a mesh in one pass.
   struct DrawRec {
     uint32_t mesh{0};
-    bool flat{false};      // plane or disc: usually ground, drawn after the rest (see Collect)
+    bool flat{false};      // plane or disc: usually ground, drawn after the rest (see BuildMainPass)
     bool mirrored{false};  // negative determinant: its faces wind the other way
-    Passes passes{Passes::MainOnly};
-    float depth{0.f};  // eye distance, for see-through meshes
+    float depth{0.f};      // drawing order: eye distance (see-through: far first), ground layers: -height
     Instance inst;
   };
-  // A mesh's instances: [first, first + count) in the main pass, [casterFirst, casterFirst +
-  // casters) in the shadow map (the two overlap where instances take both passes).
+  // A run of instances of one mesh: [first, first + count) of a pass's instance buffer.
   struct Range {
     uint32_t mesh{0};
     uint32_t first{0};
     uint32_t count{0};
-    uint32_t casterFirst{0};
-    uint32_t casters{0};
     bool mirrored{false};
     bool flat{false};
   };
@@ -97,49 +98,65 @@ class SceneRenderer {
     const MeshRenderer* renderer{nullptr};
     glm::mat4 model{1.f};
     Sphere bounds;
+    uint32_t mesh{0};  // with its level of detail
     bool visible{false};
+    bool opaque{true};
   };
 
   uint32_t MeshFor(MeshShape shape, int segments, const glm::vec3& size);
-  // Gathers this frame's meshes: culls them, fits the shadow box (m_lightViewProj), sorts
-  // and uploads the instances.
-  void Collect(const Camera& camera, glm::ivec2 pixels, bool shadows);
+  // Bounds, camera test and level of detail of every drawn mesh; the lowest visible point.
+  float GatherCandidates(const Camera& camera, glm::ivec2 pixels);
   // The light box around what the camera sees at or above `groundY`.
   ShadowBox FitShadow(const Camera& camera, float aspect, float groundY) const;
-  // The record of a kept candidate (mesh with its level of detail, normal matrix, colour).
-  DrawRec MakeRecord(const Candidate& c, Passes passes, const glm::vec3& eye, const glm::vec3& fwd, float pxPerUnit);
-  void GroupOpaque();
+  // Picks the shadow casters, fits m_lightViewProj and uploads the shadow pass's instances.
+  void BuildShadowPass(const Camera& camera, glm::ivec2 pixels, float groundY);
+  // Sorts and uploads the main pass's instances.
+  void BuildMainPass(const glm::vec3& eye);
+  static DrawRec MakeRecord(const Candidate& c);
+  // Sorted records into instances and per-mesh runs.
+  static void Group(const std::vector<DrawRec>& recs, std::vector<Instance>& instances, std::vector<Range>& ranges);
   void BindInstances(const GpuMesh& m, uint32_t first);
-  void ShadowPass(const glm::mat4& lightViewProj, SceneStats& stats);
+  void ShadowPass(SceneStats& stats);
   void OpaquePass(SceneStats& stats);
   void TransparentPass(SceneStats& stats);
-  void LinePass(const glm::vec3& eye, SceneStats& stats);
+  // Line ribbons and particles are built before the passes that draw them (BuildLines,
+  // BuildParticles), so that the work overlaps the shadow map's drawing.
+  void BuildLines(const glm::vec3& eye, SceneStats& stats);
+  void LinePass(SceneStats& stats);
+  void BuildParticles();
   // A camera-facing ribbon along `pts` into the line buffers.
   void AppendRibbon(const std::vector<glm::vec3>& pts, float width, const glm::vec4& color, const glm::vec3& eye);
   // The simulated ropes of platform/rope, drawn as ribbons.
   void AppendRopes(const glm::vec3& eye, SceneStats& stats);
   void ParticlePass(SceneStats& stats);
-  void SetLitUniforms(const Camera& camera, const glm::mat4& lightViewProj, bool shadows);
+  void SetLitUniforms(bool shadows);
 
   SceneRenderOptions m_opt;
   bool m_ready{false};
   GLuint m_litProgram{0}, m_depthProgram{0}, m_particleProgram{0}, m_lineProgram{0};
   GLuint m_shadowFbo{0}, m_shadowTex{0};
   GLuint m_particleVao{0}, m_quadVbo{0}, m_lineVao{0};
-  gl::StreamBuffer m_instanceBuf, m_particleBuf, m_lineVbo, m_lineIbo;
+  gl::StreamBuffer m_instanceBuf, m_casterBuf, m_particleBuf, m_lineVbo, m_lineIbo;
 
   std::vector<GpuMesh> m_meshes;
   std::unordered_map<uint32_t, uint32_t> m_meshIndex;  // shape key -> m_meshes index
 
   // Per-frame lists, cleared each frame (capacity kept).
   std::vector<Candidate> m_candidates;
-  std::vector<DrawRec> m_opaque, m_transparent;
-  std::vector<Instance> m_instances;
-  std::vector<Range> m_ranges;
+  std::vector<DrawRec> m_opaque, m_transparent, m_casters;
+  std::vector<Instance> m_instances, m_casterInstances;
+  std::vector<Range> m_ranges, m_casterRanges;
   std::vector<glm::vec4> m_particleData;  // (position, size), colour pairs
   std::vector<float> m_lineVerts;         // x y z r g b a
   std::vector<uint32_t> m_lineIdx;
   std::vector<glm::vec3> m_linePoints;
+
+  // The frame between BeginDraw and FinishDraw.
+  const Camera* m_camera{nullptr};
+  glm::ivec2 m_pixels{0};
+  bool m_shadows{false};
+  bool m_begun{false};
+  int m_shadowOnly{0};  // casters outside the camera's view
 
   glm::mat4 m_view{1.f}, m_proj{1.f}, m_lightViewProj{1.f};
   glm::vec3 m_lightDir{0, -1, 0};

@@ -3,75 +3,85 @@
 
 namespace ll::render::shaders {
 
-// Instanced lit meshes. Attributes: 0 position, 1 normal, 3..6 model, 7..9 normal matrix,
-// 10 colour.
+// Instanced lit meshes. Attributes: 0 position, 1 normal, 3..5 the rows of the model matrix,
+// 6 colour. The light is worked out per vertex (the shapes are flat-coloured and low-poly,
+// the light has no highlight): the vertex hands on the colour in shadow and what the sun adds
+// where it reaches, so that a pixel costs one shadow lookup and a multiply-add (most of the
+// frame on software GL is pixels).
 inline constexpr const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec3 iN0;
-layout(location = 8) in vec3 iN1;
-layout(location = 9) in vec3 iN2;
-layout(location = 10) in vec4 iColor;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uEye;
 uniform vec2 uFog;
-out float vFog;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vShadow;
-void main() {
-  vec4 w = iModel * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
-  // Fog per vertex: the low-poly shapes are small against the fog's range.
-  float f = clamp((length(w.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  vFog = f * f;
-  vNormal = n;
-  vColor = iColor;
-  // Normal offset against shadow acne.
-  vShadow = uLightViewProj * vec4(w.xyz + n * 0.04, 1.0);
-  gl_Position = uViewProj * w;
-}
-)";
-
-inline constexpr const char* kLitFs = R"(#version 330 core
-in float vFog;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vShadow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-out vec4 oColor;
-// One compared, bilinear-filtered tap: a 2x2 soft edge for the price of one lookup (four taps
-// cost a third of the frame on software GL).
-float Lit(vec3 p) {
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  return texture(uShadowMap, p);
-}
+out vec3 vBase;  // the colour where the sun is shadowed, fog included
+out vec3 vSun;   // what the unshadowed sun adds
+out float vAlpha;
+out vec3 vShadow;
 void main() {
-  vec3 n = normalize(vNormal);
+  vec4 p = vec4(aPos, 1.0);
+  vec4 w = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+  // Normals go through the inverse transpose: the cofactors of the model's 3x3, turned
+  // around for a mirroring matrix.
+  vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x), c1 = vec3(iRow0.y, iRow1.y, iRow2.y), c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+  vec3 x0 = cross(c1, c2);
+  vec3 n = normalize((mat3(x0, cross(c2, c0), cross(c0, c1)) * aNormal) * sign(dot(x0, c0)));
+  // Fog per vertex: the low-poly shapes are small against the fog's range.
+  float f = clamp((length(w.xyz - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  f = f * f;
   float ndl = max(dot(n, -uLightDir), 0.0);
-  float lit = 1.0;
-  if (uShadows == 1 && ndl > 0.0) lit = Lit(vShadow.xyz / vShadow.w * 0.5 + 0.5);
-  float direct = ndl * mix(1.0 - uShadowStrength, 1.0, lit);
   // Hemisphere ambient: a little brighter from the sky than from the ground.
   vec3 ambient = uAmbient * (0.8 + 0.3 * (n.y * 0.5 + 0.5));
-  vec3 c = vColor.rgb * (ambient + uLightColor * direct);
-  oColor = vec4(mix(c, uFogColor, vFog), vColor.a);
+  float shadowed = uShadows == 1 ? 1.0 - uShadowStrength : 1.0;
+  vec3 direct = iColor.rgb * uLightColor * ndl;
+  vBase = mix(iColor.rgb * ambient + direct * shadowed, uFogColor, f);
+  vSun = direct * (1.0 - shadowed) * (1.0 - f);
+  vAlpha = iColor.a;
+  // Normal offset against shadow acne; an orthographic light: w is 1.
+  vShadow = (uLightViewProj * vec4(w.xyz + n * 0.04, 1.0)).xyz * 0.5 + 0.5;
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kLitFs = R"(#version 330 core
+in vec3 vBase;
+in vec3 vSun;
+in float vAlpha;
+in vec3 vShadow;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 oColor;
+// One compared, bilinear-filtered tap: a 2x2 soft edge for the price of one lookup (four taps
+// cost a third of the frame on software GL). Outside the map (its border is lit) and beyond
+// its depth range there is no shadow.
+void main() {
+  float lit = 1.0;
+  if (uShadows == 1 && vShadow.z < 1.0) lit = texture(uShadowMap, vShadow);
+  oColor = vec4(vBase + vSun * lit, vAlpha);
 }
 )";
 
 inline constexpr const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 iModel;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (iModel * vec4(aPos, 1.0)); }
+void main() {
+  vec4 p = vec4(aPos, 1.0);
+  gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
 )";
 
 inline constexpr const char* kDepthFs = R"(#version 330 core

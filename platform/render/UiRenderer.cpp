@@ -110,8 +110,9 @@ GLuint UiRenderer::TextureFor(const std::string& file) {
 
 // ---- items ----
 void UiRenderer::UseTexture(GLuint tex) {
-  // Flat colours and glyphs do not sample the sprite unit, so they join any batch; a batch is
-  // cut only where one sprite texture follows another.
+  // A pixel samples one texture, the batch's: a sprite's, or the font atlas for glyphs. Flat
+  // colours sample none, so they join any batch; a batch is cut only where one texture follows
+  // another.
   if (m_batches.empty()) {
     m_batches.push_back(Batch{tex, 0, 0});
     return;
@@ -192,6 +193,8 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
 void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
   if (item.text->text().empty() || item.groupAlpha <= 0.f) return;
   const std::vector<LaidGlyph>& glyphs = LayoutFor(*item.text, item.rect);
+  if (glyphs.empty()) return;
+  UseTexture(m_fontTex);
   if (item.outline) {
     glm::vec4 oc = item.outline->effectColor;
     oc.a *= item.groupAlpha;
@@ -222,6 +225,7 @@ void UiRenderer::AddItem(const ui::UiDrawItem& item, const glm::mat4& toTarget) 
 // ---- batching and drawing ----
 void UiRenderer::BeginFrame() {
   ++m_frame;
+  m_screenBuilt = false;
   m_drawList = ui::BuildDrawList();
   if (m_frame % kTextCacheFrames == 0) PruneTextCache();
 }
@@ -251,10 +255,7 @@ void UiRenderer::Flush(const glm::mat4& matrix, UiStats& stats) {
   m_ibo.Upload(m_mesh.indices.data(), m_mesh.indices.size() * sizeof(uint32_t));
   glUseProgram(m_program);
   glUniformMatrix4fv(gl::Uniform(m_program, "uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-  glUniform1i(gl::Uniform(m_program, "uSprite"), 0);
-  glUniform1i(gl::Uniform(m_program, "uFont"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, m_fontTex);
+  glUniform1i(gl::Uniform(m_program, "uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -289,7 +290,7 @@ void UiRenderer::DrawWorld(const glm::mat4& viewProj, UiStats& stats) {
   glDepthMask(GL_TRUE);
 }
 
-void UiRenderer::DrawScreen(glm::ivec2 pixels, UiStats& stats) {
+void UiRenderer::BuildScreen(UiStats& stats) {
   if (!m_ready) return;
   m_mesh.Clear();
   m_batches.clear();
@@ -301,6 +302,18 @@ void UiRenderer::DrawScreen(glm::ivec2 pixels, UiStats& stats) {
       ++stats.items;
     }
   }
+  // Kept aside (capacity and all) while the world-space canvases use the working mesh.
+  std::swap(m_mesh, m_screenMesh);
+  std::swap(m_batches, m_screenBatches);
+  m_screenBuilt = true;
+}
+
+void UiRenderer::DrawScreen(glm::ivec2 pixels, UiStats& stats) {
+  if (!m_ready) return;
+  if (!m_screenBuilt) BuildScreen(stats);
+  m_screenBuilt = false;
+  std::swap(m_mesh, m_screenMesh);
+  std::swap(m_batches, m_screenBatches);
   glDisable(GL_DEPTH_TEST);
   const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(pixels.x), 0.f, static_cast<float>(pixels.y), -1.f, 1.f);
   Flush(ortho, stats);

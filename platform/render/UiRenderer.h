@@ -43,7 +43,11 @@ class UiRenderer {
   void BeginFrame();
   // Draws the world-space canvases with the 3D camera's matrices (call after the scene).
   void DrawWorld(const glm::mat4& viewProj, UiStats& stats);
-  // Draws the screen canvases over everything, on a screen of `pixels`.
+  // Lays out the screen canvases' triangles (no GL drawing), so that the work can run while
+  // the GL draws something else; DrawScreen then only uploads and draws them.
+  void BuildScreen(UiStats& stats);
+  // Draws the screen canvases over everything, on a screen of `pixels` (built first unless
+  // BuildScreen ran this frame).
   void DrawScreen(glm::ivec2 pixels, UiStats& stats);
   Font& GetFont() { return m_font; }
 
@@ -78,8 +82,11 @@ class UiRenderer {
   Font m_font;
   GLuint m_program{0}, m_vao{0}, m_fontTex{0}, m_whiteTex{0};
   gl::StreamBuffer m_vbo, m_ibo;
-  UiMesh m_mesh;
+  UiMesh m_mesh;  // the mesh being built or drawn
   std::vector<Batch> m_batches;
+  UiMesh m_screenMesh;  // the screen canvases between BuildScreen and DrawScreen
+  std::vector<Batch> m_screenBatches;
+  bool m_screenBuilt{false};
   std::unordered_map<std::string, GLuint> m_textures;  // sprite file -> texture (0: unreadable)
   std::unordered_map<const Text*, CachedText> m_textCache;
   uint64_t m_frame{0};

@@ -20,22 +20,22 @@ void main() {
 }
 )";
 
-// Mode 0 flat colour, 1 sprite texture times colour, 2 signed-distance glyph.
+// Mode 0 flat colour, 1 sprite texture times colour, 2 signed-distance glyph. A batch binds
+// one texture (a sprite, or the font atlas for its glyphs): one lookup a pixel.
 inline constexpr const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uFont;
+uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
+  vec4 t = texture(uTexture, vUv);
   if (vMode == 1) {
-    c *= texture(uSprite, vUv);
+    c *= t;
   } else if (vMode == 2) {
-    float d = texture(uFont, vUv).r;
-    float w = clamp(fwidth(d) * 0.75, 0.004, 0.25);
-    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    float w = clamp(fwidth(t.r) * 0.75, 0.004, 0.25);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, t.r);
   }
   if (c.a <= 0.002) discard;
   oColor = c;

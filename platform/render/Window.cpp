@@ -252,9 +252,14 @@ void Window::ToggleFullscreen() {
 void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd) {
   const glm::ivec2 px = Drawable();
   const Camera* cam = Camera::Main();
-  scene.Draw(cam, px, sceneStats, detailed);
+  // Software GL rasterises on worker threads while this thread goes on: the UI is laid out
+  // while the shadow map is drawn, and the picture is handed on before the UI is sent.
+  scene.BeginDraw(cam, px, sceneStats, detailed);
   ui.BeginFrame();
+  if (!detailed) ui.BuildScreen(uiStats);  // timed with the UI when the parts are timed
+  scene.FinishDraw(sceneStats);
   if (cam) ui.DrawWorld(scene.Projection() * scene.View(), uiStats);
+  glFlush();
   if (detailed) glFinish();
   sceneEnd = NowMs();
   ui.DrawScreen(px, uiStats);
