@@ -284,6 +284,8 @@ void Window::Render(Scene& /*scene: the visual components list themselves*/) {
   t.totalMs = t3 - t0;
   t.shadowMs = ss.shadowMs;
   t.meshes = ss.meshes;
+  t.casters = ss.casters;
+  t.culled = ss.culled;
   t.particles = ss.particles;
   t.sceneDrawCalls = ss.drawCalls;
   t.uiDrawCalls = us.drawCalls;

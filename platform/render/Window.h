@@ -49,7 +49,9 @@ struct FrameTimings {
   double uiMs{0.0};      // screen UI: draw list, layout, upload, draw
   double swapMs{0.0};    // buffer swap (with vsync: the wait for the display)
   double totalMs{0.0};
-  int meshes{0};
+  int meshes{0};   // mesh instances in the picture (those outside the view are not drawn)
+  int casters{0};  // mesh instances drawn into the shadow map
+  int culled{0};   // meshes drawn in neither
   int particles{0};
   int sceneDrawCalls{0};
   int uiDrawCalls{0};

@@ -180,6 +180,65 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   EXPECT_EQ(ft.uiItems, 5);
 }
 
+namespace {
+const char* kCullWorld = R"({"name":"World","children":[
+  {"name":"Main Camera","tag":"MainCamera","position":[0,20,-10],"rotation":[60,0,0],
+   "components":[{"type":"Camera","fieldOfView":60,"clearColor":[0.5,0.75,0.95]}]},
+  {"name":"Sun","components":[{"type":"DirectionalLight","direction":[2,-1,0]}]},
+  {"name":"Ground","components":[{"type":"MeshRenderer","shape":"plane","size":[60,1,60],"color":[0.8,0.8,0.8],
+                                  "castShadow":false}]},
+  {"name":"Edge","components":[{"type":"MeshRenderer","shape":"box","size":[2,2,2],"color":[0.9,0.1,0.1],
+                                "castShadow":false}]},
+  {"name":"Behind","position":[0,1,-60],"components":[{"type":"MeshRenderer","shape":"box","color":[0.1,0.1,0.9]}]},
+  {"name":"Roof","components":[{"type":"MeshRenderer","shape":"box","size":[3,0.5,3],"color":[0.9,0.9,0.1]}]}]})";
+}  // namespace
+
+// Meshes outside the view are not drawn; one across the edge is; one outside the view still
+// casts its shadow into it.
+TEST_F(WindowTest, CullingKeepsWhatShowsAndShadowsFromOutsideTheView) {
+  auto t = ParseTemplate("world", kCullWorld);
+  ASSERT_TRUE(t);
+  GameObject* world = Instantiate(*t);
+  ASSERT_TRUE(world);
+  Camera* cam = Camera::Main();
+  ASSERT_TRUE(cam);
+  const glm::vec2 screen(window->DrawableSize());
+  // The ground under a screen point (fractions of the screen).
+  const glm::mat4 toWorld = glm::inverse(cam->ProjectionMatrix(screen.x / screen.y) * cam->ViewMatrix());
+  auto groundAt = [&](float fx, float fy) {
+    const glm::vec4 a = toWorld * glm::vec4(fx * 2.f - 1.f, fy * 2.f - 1.f, -1.f, 1.f);
+    const glm::vec4 b = toWorld * glm::vec4(fx * 2.f - 1.f, fy * 2.f - 1.f, 1.f, 1.f);
+    const glm::vec3 p0 = glm::vec3(a) / a.w, p1 = glm::vec3(b) / b.w;
+    return p0 + (p1 - p0) * (p0.y / (p0.y - p1.y));
+  };
+  // Half of the red box left of the picture's left edge, up the screen.
+  const glm::vec3 edge = groundAt(0.f, 0.7f);
+  world->Find("Edge")->transform().SetPosition(edge + glm::vec3(0, 1, 0));
+  // The roof: 8 m up and 10 m left of the view's left edge, low on the screen; the sun
+  // travels 2 m to the right for each metre down, so its shadow lands 6 m inside the view.
+  const glm::vec3 low = groundAt(0.f, 0.3f);
+  world->Find("Roof")->transform().SetPosition(low + glm::vec3(-10, 8, 0));
+  for (float dx : {-1.5f, 1.5f})
+    for (float dz : {-1.5f, 1.5f})
+      EXPECT_LT(cam->WorldToScreenPoint(low + glm::vec3(-10 + dx, 8, dz), screen).x, 0.f) << "the roof is off-screen";
+
+  window->Render(Scene::Main());
+  const FrameTimings& ft = window->LastTimings();
+  EXPECT_EQ(ft.meshes, 2) << "the ground and the box across the edge";
+  EXPECT_EQ(ft.casters, 1) << "the roof casts; the box behind the camera is too far off";
+  EXPECT_EQ(ft.culled, 1) << "the box behind the camera";
+
+  ASSERT_TRUE(window->ReadPixels(pixels, size));
+  auto proj = [&](glm::vec3 w) { return glm::vec2(cam->WorldToScreenPoint(w, screen)); };
+  Rgb red = At(proj(edge + glm::vec3(0.6f, 1.9f, 0.f)));  // the inner half, on the left rim of the picture
+  EXPECT_GT(red.r, 120);
+  EXPECT_GT(red.r, red.g * 2);
+  const Rgb shadowed = At(proj(low + glm::vec3(6.f, 0, 0)));
+  const Rgb lit = At(proj(low + glm::vec3(6.f, 0, 4.f)));
+  EXPECT_LT(shadowed.g, lit.g * 0.93f) << "the roof's shadow: " << shadowed.g << " against " << lit.g;
+  EXPECT_GT(lit.g, 100);
+}
+
 TEST_F(WindowTest, ScreenshotWritesAPngAndAnEmptySceneOnlyClears) {
   window->Render(Scene::Main());  // no camera: the default clear colour, no error
   const auto path = std::filesystem::temp_directory_path() / ("ll_shot_" + std::to_string(::getpid()) + ".png");
