@@ -88,7 +88,7 @@ bool Frustum::Intersects(const Sphere& s) const {
 // ---- level of detail ----
 int LodSegments(MeshShape shape, int authored, float radiusPixels) {
   if (shape == MeshShape::Box || shape == MeshShape::Plane) return authored;
-  constexpr float kTolerancePx = 0.34f;  // how far the coarser outline may fall inside the finer
+  constexpr float kTolerancePx = 0.5f;  // how far the coarser outline may fall inside the finer
   constexpr int kLevels[] = {6, 8, 12, 16, 24, 32, 48};
   for (int n : kLevels) {
     if (n >= authored) break;

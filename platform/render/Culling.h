@@ -41,7 +41,7 @@ struct Frustum {
 
 // The segment count to draw a round shape with, authored with `authored` segments, whose
 // bounding radius covers `radiusPixels` on screen: fewer segments while the outline stays
-// within about a third of a pixel of the authored one; never more than authored, never below
+// within half a pixel of the authored one; never more than authored, never below
 // 6. Boxes and planes keep theirs.
 int LodSegments(MeshShape shape, int authored, float radiusPixels);
 

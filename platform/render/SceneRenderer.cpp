@@ -188,6 +188,8 @@ float SceneRenderer::GatherCandidates(const Camera& camera, glm::ivec2 pixels) {
     int segments = std::clamp(mr->segments, 3, 64);
     if (ahead > round) segments = LodSegments(mr->shape, segments, round * pxPerUnit / ahead);
     c.mesh = MeshFor(mr->shape, segments, mr->size);
+    c.segments = segments;
+    c.round = round;
     m_candidates.push_back(c);
   }
   return groundY < std::numeric_limits<float>::max() ? groundY : 0.f;
@@ -241,7 +243,12 @@ void SceneRenderer::BuildShadowPass(const Camera& camera, glm::ivec2 pixels, flo
   for (const Candidate& c : m_candidates) {
     if (!c.opaque || !c.renderer->castShadow || c.bounds.radius < texel) continue;
     if (!IncludeCaster(box, c.bounds)) continue;
-    m_casters.push_back(MakeRecord(c));
+    DrawRec r = MakeRecord(c);
+    // The map's edges are a texel soft: its outlines may stray by a texel (twice the
+    // picture's half-pixel tolerance), and never carry more detail than the picture.
+    const int segments = LodSegments(c.renderer->shape, c.segments, 0.5f * c.round / texel);
+    if (segments != c.segments) r.mesh = MeshFor(c.renderer->shape, segments, c.renderer->size);
+    m_casters.push_back(r);
     m_shadowOnly += c.visible ? 0 : 1;
   }
   m_lightViewProj = ShadowViewProj(box, 2.f);

@@ -106,7 +106,7 @@ TEST(CullingTest, AnObjectOutsideTheFrustumIsLeftOutAndOneStraddlingAnEdgeIsKept
   EXPECT_TRUE(box.Intersects(Sphere{{0, 0, -50.5f}, 1.f}));
 }
 
-TEST(CullingTest, LevelOfDetailKeepsTheOutlineWithinAThirdOfAPixel) {
+TEST(CullingTest, LevelOfDetailKeepsTheOutlineWithinHalfAPixel) {
   // Boxes and planes keep their segments; round shapes never gain any and never drop under 6.
   EXPECT_EQ(LodSegments(MeshShape::Box, 16, 0.5f), 16);
   EXPECT_EQ(LodSegments(MeshShape::Plane, 16, 0.5f), 16);
@@ -119,7 +119,7 @@ TEST(CullingTest, LevelOfDetailKeepsTheOutlineWithinAThirdOfAPixel) {
     EXPECT_GE(n, last) << "more segments as the shape grows on screen";
     EXPECT_LE(n, 32);
     if (n < 32) {
-      EXPECT_LE(px * (1.f - std::cos(3.14159265f / static_cast<float>(n))), 0.34f + 1e-4f) << px;
+      EXPECT_LE(px * (1.f - std::cos(3.14159265f / static_cast<float>(n))), 0.5f + 1e-4f) << px;
     }
     last = n;
   }
