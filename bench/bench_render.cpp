@@ -1,7 +1,8 @@
 // Frame time of the windowed renderer: a 750 x 1334 window (under a private Xvfb with
-// software GL when there is no display) drawing a world of about 200 meshes with shadows,
-// smoke, two ropes, two world-space progress bars and a heads-up display of counters,
-// buttons and the stick. Each benchmark renders >= 600 frames and reports the median and p99
+// software GL when there is no display) drawing a world of about 140 meshes in view with
+// shadows, smoke, two ropes, two world-space progress bars and a heads-up display of
+// counters, buttons and the stick; five more such areas lie along the road out of view (what
+// culling leaves out). Each benchmark renders >= 600 frames and reports the median and p99
 // frame time and where the frame goes (scene, UI, swap). "Detailed" waits for the GPU after
 // each part so the split is true; the plain one is the frame as the game sees it.
 // LL_BENCH_SHOT=FILE.png writes the last plain frame as a picture.
@@ -47,7 +48,35 @@ MeshRenderer* Mesh(GameObject* parent, const char* name, MeshShape shape, glm::v
   return m;
 }
 
-// About 200 meshes: ground, 50 trees, 16 animals of 6 parts, a truck of 10, sites and fences.
+// An area of trees, a herd of 16 animals of 6 parts and fences around `at`.
+void BuildArea(GameObject* world, glm::vec3 at) {
+  Scene& s = Scene::Main();
+  for (int i = 0; i < 50; ++i) {
+    const float a = static_cast<float>(i) * 2.39996f, r = 6.f + static_cast<float>(i % 10) * 2.2f;
+    const glm::vec3 p = at + glm::vec3(std::cos(a) * r, 0, std::sin(a) * r);
+    Mesh(world, "trunk", MeshShape::Cylinder, p + glm::vec3(0, 0.6f, 0), {0.35f, 1.2f, 0.35f}, {0.55f, 0.36f, 0.2f, 1});
+    Mesh(world, "crown", MeshShape::Cone, p + glm::vec3(0, 2.f, 0), {1.6f, 2.2f, 1.6f}, {0.2f, 0.6f, 0.3f, 1});
+  }
+  for (int i = 0; i < 16; ++i) {
+    GameObject* animal = s.CreateObject("Sheep", world);
+    animal->transform().SetPosition(at + glm::vec3(static_cast<float>(i % 4) * 3.f - 4.5f, 0,
+                                                   static_cast<float>(i / 4) * 3.f - 2.f));
+    Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {
+        90, 0, 0};
+    Mesh(animal, "head", MeshShape::Sphere, {0, 0.95f, 0.65f}, {0.45f, 0.45f, 0.45f}, {0.25f, 0.22f, 0.2f, 1});
+    for (int l = 0; l < 4; ++l)
+      Mesh(animal, "leg", MeshShape::Cylinder, {l % 2 ? 0.25f : -0.25f, 0.25f, l < 2 ? 0.35f : -0.35f},
+           {0.12f, 0.5f, 0.12f}, {0.25f, 0.22f, 0.2f, 1});
+  }
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 5; ++k)
+      Mesh(world, "fence", MeshShape::Box,
+           at + glm::vec3(-12.f + static_cast<float>(k) * 1.2f, 0.5f, 12.f + static_cast<float>(i)), {0.15f, 1.f, 1.1f},
+           {0.85f, 0.75f, 0.55f, 1});
+}
+
+// About 1,370 meshes, some 140 of them in view: ground, areas of 50 trees, 16 animals of 6
+// parts and fences every 70 m along +Z, a truck of 10.
 int BuildWorld() {
   Scene& s = Scene::Main();
   GameObject* cam = s.CreateObject("Main Camera");
@@ -60,22 +89,7 @@ int BuildWorld() {
   sun->AddComponent<DirectionalLight>();
   GameObject* world = s.CreateObject("World");
   Mesh(world, "ground", MeshShape::Plane, {0, 0, 0}, {120, 1, 120}, {0.45f, 0.78f, 0.36f, 1});
-  for (int i = 0; i < 50; ++i) {
-    const float a = static_cast<float>(i) * 2.39996f, r = 6.f + static_cast<float>(i % 10) * 2.2f;
-    const glm::vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
-    Mesh(world, "trunk", MeshShape::Cylinder, p + glm::vec3(0, 0.6f, 0), {0.35f, 1.2f, 0.35f}, {0.55f, 0.36f, 0.2f, 1});
-    Mesh(world, "crown", MeshShape::Cone, p + glm::vec3(0, 2.f, 0), {1.6f, 2.2f, 1.6f}, {0.2f, 0.6f, 0.3f, 1});
-  }
-  for (int i = 0; i < 16; ++i) {
-    GameObject* animal = s.CreateObject("Sheep", world);
-    animal->transform().SetPosition({static_cast<float>(i % 4) * 3.f - 4.5f, 0, static_cast<float>(i / 4) * 3.f - 2.f});
-    Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {
-        90, 0, 0};
-    Mesh(animal, "head", MeshShape::Sphere, {0, 0.95f, 0.65f}, {0.45f, 0.45f, 0.45f}, {0.25f, 0.22f, 0.2f, 1});
-    for (int l = 0; l < 4; ++l)
-      Mesh(animal, "leg", MeshShape::Cylinder, {l % 2 ? 0.25f : -0.25f, 0.25f, l < 2 ? 0.35f : -0.35f},
-           {0.12f, 0.5f, 0.12f}, {0.25f, 0.22f, 0.2f, 1});
-  }
+  for (int a = 0; a < 6; ++a) BuildArea(world, {0.f, 0.f, 70.f * static_cast<float>(a)});
   GameObject* truck = s.CreateObject("Player", world);
   Mesh(truck, "cab", MeshShape::Box, {0, 1.1f, 0.6f}, {1.6f, 0.9f, 1.2f}, {0.95f, 0.3f, 0.25f, 1});
   Mesh(truck, "bed", MeshShape::Box, {0, 0.75f, -0.6f}, {1.7f, 0.5f, 1.8f}, {0.9f, 0.28f, 0.22f, 1});
@@ -102,10 +116,6 @@ int BuildWorld() {
                              glm::vec3(0, -std::sin(t * 3.1416f) * 0.4f, 0));
     }
   }
-  for (int i = 0; i < 6; ++i)
-    for (int k = 0; k < 5; ++k)
-      Mesh(world, "fence", MeshShape::Box, {-12.f + static_cast<float>(k) * 1.2f, 0.5f, 12.f + static_cast<float>(i)},
-           {0.15f, 1.f, 1.1f}, {0.85f, 0.75f, 0.55f, 1});
   return static_cast<int>(MeshRenderer::All().size());
 }
 
@@ -227,6 +237,7 @@ void RunFrames(benchmark::State& state, bool detailed) {
   std::vector<double> total, scene, shadow, ui, swap;
   std::vector<WindowEvent> events;
   GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
+  if (cam) cam->transform().SetPosition({0, 14, -13});  // each run sees the same
   for (int i = 0; i < 30; ++i) w.Render(Scene::Main());  // warm-up: meshes, glyphs, buffers
   for (auto _ : state) {
     w.PollEvents(events);
@@ -250,6 +261,9 @@ void RunFrames(benchmark::State& state, bool detailed) {
   state.counters["ui_ms"] = Percentile(ui, 0.5);
   state.counters["swap_ms"] = Percentile(swap, 0.5);
   state.counters["meshes"] = t.meshes;
+  state.counters["casters"] = t.casters;
+  state.counters["culled"] = t.culled;
+  state.counters["world_meshes"] = b->meshes;
   state.counters["scene_calls"] = t.sceneDrawCalls;
   state.counters["ui_calls"] = t.uiDrawCalls;
   state.counters["ui_items"] = t.uiItems;
