@@ -482,11 +482,6 @@ void SceneRenderer::ParticlePass(SceneStats& stats) {
 }
 
 // ---- Draw ----
-void SceneRenderer::Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows) {
-  BeginDraw(camera, pixels, stats, timeShadows);
-  FinishDraw(stats);
-}
-
 void SceneRenderer::BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows) {
   stats = SceneStats{};
   m_begun = camera && m_ready && pixels.x > 0 && pixels.y > 0;

@@ -52,17 +52,16 @@ class SceneRenderer {
 
   // Compiles the shaders and makes the shadow map; false (with an error line) on failure.
   bool Init(const SceneRenderOptions& options = {});
-  // Clears with the camera's colour and draws the scene into the bound framebuffer, a
-  // viewport of `pixels`. Without a camera only the clear happens.
-  // With `timeShadows` the GPU is waited for around the shadow pass to time it.
-  void Draw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows = false);
-  // Draw in two halves, so that the caller's own work can run while the shadow map is drawn
-  // (software GL draws it on its worker threads): BeginDraw gathers the frame and sends the
-  // shadow pass; FinishDraw (with the same `stats`) draws the picture.
+  // Draws the scene in two halves, so that the caller's own work can run while the shadow
+  // map is drawn (software GL draws on its worker threads): BeginDraw gathers the frame from
+  // `camera` and sends the shadow pass (with `timeShadows` the GPU is waited for around it to
+  // time it); FinishDraw (same `stats`) clears the default framebuffer, a viewport of
+  // `pixels`, with the camera's colour and draws the picture. Without a camera only the
+  // clear happens.
   void BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows = false);
   void FinishDraw(SceneStats& stats);
 
-  // Of the last Draw: world to eye and eye to clip (world-space canvases use them).
+  // Of the last BeginDraw: world to eye and eye to clip (world-space canvases use them).
   const glm::mat4& View() const { return m_view; }
   const glm::mat4& Projection() const { return m_proj; }
 
