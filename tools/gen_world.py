@@ -44,8 +44,8 @@ def model_templates():
     return {name: builder() for name, _t, builder, *_ in SPECIES}
 
 
-def animal_template(spec, model):
-    name, _type, _b, speed, radius, ring_h, bar_h = spec
+def animal_template(row, model):
+    name, _type, _b, speed, radius, ring_h, bar_h = row
     slider = node("hunting_Slider", [0, bar_h, 0], [comp("CatchRate")], [
         world_canvas("Canvas", [150, 60], 0.01, [
             node("bg", components=[rect(anchor="bottom", sizeDelta=[140, 22], anchoredPosition=[0, 4]),
@@ -73,8 +73,8 @@ def animal_template(spec, model):
                 children=[{"include": "Prefab/Models/" + name, "name": "Model"}, ring, slider])
 
 
-def sell_template(spec):
-    name, type_name, *_ = spec
+def sell_template(row):
+    name, type_name, *_ = row
     return node(type_name, scale=0.7, children=[{"include": "Prefab/Models/" + name, "name": "Model"}])
 
 
@@ -175,11 +175,11 @@ def write_all(root):
     import world_level  # the world itself, in its own file
 
     models = model_templates()
-    for spec in SPECIES:
-        name, type_name = spec[0], spec[1]
+    for row in SPECIES:
+        name, type_name = row[0], row[1]
         write(root, "Prefab/Models/" + name, models[name])
-        write(root, "Prefab/Animals/" + name, animal_template(spec, models[name]))
-        write(root, "Prefab/SellAnimals/" + type_name, sell_template(spec))
+        write(root, "Prefab/Animals/" + name, animal_template(row, models[name]))
+        write(root, "Prefab/SellAnimals/" + type_name, sell_template(row))
     write(root, "Prefab/Player", player_template())
     write(root, "Prefab/Rope", rope_template())
     write(root, "Prefab/CatchFX", catchfx_template())

@@ -3,6 +3,7 @@
 // frame and holds what the renderer draws).
 // Main thread only.
 #pragma once
+#include "platform/visual/VisualList.h"
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -80,6 +81,10 @@ class RopeSim {
 class Rope : public Component {
  public:
   LL_COMPONENT(Rope)
+  ~Rope() override { m_list.Leave(); }
+
+  // Every enabled rope on an active object (the renderer draws these).
+  static const std::vector<Rope*>& All() { return VisualList<Rope>::All(); }
 
   // Ties an end (0 or 1) to a node; nullptr unties it (it then follows this object).
   void SetTarget(int end, GameObject* node);
@@ -103,8 +108,12 @@ class Rope : public Component {
   void ReadFields(const FieldReader& fields) override;
   void Start() override;
   void LateUpdate() override;
+  void OnEnable() override { m_list.Join(this); }
+  void OnDisable() override { m_list.Leave(); }
 
  private:
+  friend class VisualList<Rope>;
+  VisualList<Rope> m_list;
   enum class Pin { Self, Node, Point };
   struct EndPin {
     Pin pin{Pin::Self};

@@ -2,6 +2,7 @@
 // them without searching the scene. A component joins in OnEnable and leaves in OnDisable or its
 // destructor (a scene clear frees objects without OnDisable). Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
