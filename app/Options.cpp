@@ -8,29 +8,28 @@
 namespace ll::app {
 
 std::string UsageText() {
-  return
-      "usage: lassoland [options]\n"
-      "  --help                 show this text and exit\n"
-      "  --version              show the version and exit\n"
-      "  --headless             run without a window\n"
-      "  --frames N             run N frames, then exit\n"
-      "  --dt SECONDS           fixed frame time (default 1/60)\n"
-      "  --seed N               seed of the random numbers\n"
-      "  --screen WxH           screen size in pixels (default 750x1334)\n"
-      "  --prefs PATH           the preference store file (:memory: for a throwaway one)\n"
-      "  --set KEY=VALUE        write a value into the store before start-up (repeatable);\n"
-      "                         an integer literal is stored as integer, a number with a\n"
-      "                         decimal point as float, anything else as text\n"
-      "  --input FILE           play an input script (see README)\n"
-      "  --dump-prefs           at the end, print every stored key as KEY<TAB>KIND<TAB>VALUE\n"
-      "  --dump-tree            at the end, print every scene object as PATH<TAB>active|inactive<TAB>STATE\n"
-      "  --screenshot PATH      after the last frame, write the window's image as PNG\n"
-      "  --fullscreen           open the window full screen (F11 toggles)\n"
-      "  --windowed             open the window in a window (the default)\n"
-      "  --resources DIR        read resources from DIR\n"
-      "  --quiet                log warnings and errors only\n"
-      "  --stats                at the end, print frame-time figures (median, p99, max; in a\n"
-      "                         window also the scene / UI / swap split)\n";
+  return "usage: lassoland [options]\n"
+         "  --help                 show this text and exit\n"
+         "  --version              show the version and exit\n"
+         "  --headless             run without a window\n"
+         "  --frames N             run N frames, then exit\n"
+         "  --dt SECONDS           fixed frame time (default 1/60)\n"
+         "  --seed N               seed of the random numbers\n"
+         "  --screen WxH           screen size in pixels (default 750x1334)\n"
+         "  --prefs PATH           the preference store file (:memory: for a throwaway one)\n"
+         "  --set KEY=VALUE        write a value into the store before start-up (repeatable);\n"
+         "                         an integer literal is stored as integer, a number with a\n"
+         "                         decimal point as float, anything else as text\n"
+         "  --input FILE           play an input script (see README)\n"
+         "  --dump-prefs           at the end, print every stored key as KEY<TAB>KIND<TAB>VALUE\n"
+         "  --dump-tree            at the end, print every scene object as PATH<TAB>active|inactive<TAB>STATE\n"
+         "  --screenshot PATH      after the last frame, write the window's image as PNG\n"
+         "  --fullscreen           open the window full screen (F11 toggles)\n"
+         "  --windowed             open the window in a window (the default)\n"
+         "  --resources DIR        read resources from DIR\n"
+         "  --quiet                log warnings and errors only\n"
+         "  --stats                at the end, print frame-time figures (median, p99, max; in a\n"
+         "                         window also the scene / UI / swap split)\n";
 }
 
 std::string VersionText() {
@@ -70,13 +69,34 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       r.output = VersionText();
       return r;
     }
-    if (a == "--headless") { o.headless = true; continue; }
-    if (a == "--dump-prefs") { o.dumpPrefs = true; continue; }
-    if (a == "--dump-tree") { o.dumpTree = true; continue; }
-    if (a == "--fullscreen") { o.fullscreen = true; continue; }
-    if (a == "--windowed") { o.fullscreen = false; continue; }
-    if (a == "--quiet") { o.quiet = true; continue; }
-    if (a == "--stats") { o.stats = true; continue; }
+    if (a == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (a == "--dump-prefs") {
+      o.dumpPrefs = true;
+      continue;
+    }
+    if (a == "--dump-tree") {
+      o.dumpTree = true;
+      continue;
+    }
+    if (a == "--fullscreen") {
+      o.fullscreen = true;
+      continue;
+    }
+    if (a == "--windowed") {
+      o.fullscreen = false;
+      continue;
+    }
+    if (a == "--quiet") {
+      o.quiet = true;
+      continue;
+    }
+    if (a == "--stats") {
+      o.stats = true;
+      continue;
+    }
     if (a == "--frames") {
       auto v = value(a);
       auto n = v ? ParseInt64(*v) : std::nullopt;

@@ -16,8 +16,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiLayout.h"
@@ -109,8 +109,9 @@ std::optional<int> GameSession::Boot(const Options& options) {
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
 
-  Random::Main().Seed(options.seedGiven ? options.seed
-                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Main().Seed(options.seedGiven
+                          ? options.seed
+                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Clock::Main().Reset();
   Input::Main().SetScreenSize(m_presenter ? m_presenter->ScreenSize() : options.screen);
   RegisterAllComponents();
@@ -170,7 +171,9 @@ std::string DumpPrefs() { return FormatPrefsDump(Prefs::Current().Dump()); }
 std::string FrameStatsLine(const char* name, std::vector<double> ms) {
   if (ms.empty()) return std::string(name) + ": no frames\n";
   std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+  auto at = [&](double q) {
+    return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
+  };
   return Format("{0}: median {1} ms, p99 {2} ms, max {3} ms over {4} frames\n", name, ToTextFixed(at(0.5), 3),
                 ToTextFixed(at(0.99), 3), ToTextFixed(ms.back(), 3), static_cast<int64_t>(ms.size()));
 }

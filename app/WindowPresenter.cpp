@@ -1,11 +1,11 @@
 #include "app/WindowPresenter.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-#include <SDL.h>
 
 #include "app/Runner.h"
 #include "platform/audio/AudioDevice.h"
@@ -24,9 +24,14 @@ class WindowPresenter : public Presenter {
     m_window->PollEvents(m_events);
     for (const WindowEvent& e : m_events) {
       switch (e.type) {
-        case WindowEventType::Quit: return false;
-        case WindowEventType::Minimized: m_minimized = true; break;
-        case WindowEventType::Restored: m_minimized = false; break;
+        case WindowEventType::Quit:
+          return false;
+        case WindowEventType::Minimized:
+          m_minimized = true;
+          break;
+        case WindowEventType::Restored:
+          m_minimized = false;
+          break;
         case WindowEventType::PointerDown:
         case WindowEventType::PointerMove:
           m_pressed = true;
@@ -38,7 +43,8 @@ class WindowPresenter : public Presenter {
           m_position = e.position;
           Input::Main().Feed(false, e.position);
           break;
-        case WindowEventType::Resized: break;
+        case WindowEventType::Resized:
+          break;
       }
     }
     if (Screen::SleepTimeout() == Screen::NeverSleep) {

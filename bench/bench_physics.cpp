@@ -35,7 +35,8 @@ World BuildWorld(int animalCount) {
   ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
   for (int i = 0; i < 100; ++i) {  // fences
     GameObject* f = s.CreateObject("Fence");
-    f->transform().SetPosition({-180.f + 36.f * static_cast<float>(i % 10), 0.75f, -180.f + 36.f * static_cast<float>(i / 10)});
+    f->transform().SetPosition(
+        {-180.f + 36.f * static_cast<float>(i % 10), 0.75f, -180.f + 36.f * static_cast<float>(i / 10)});
     f->AddComponent<BoxCollider>()->SetSize({8, 1.5f, 0.3f});
   }
   for (int i = 0; i < 5; ++i) {  // site triggers

@@ -59,8 +59,8 @@ void BuildArea(GameObject* world, glm::vec3 at) {
   }
   for (int i = 0; i < 16; ++i) {
     GameObject* animal = s.CreateObject("Sheep", world);
-    animal->transform().SetPosition(at + glm::vec3(static_cast<float>(i % 4) * 3.f - 4.5f, 0,
-                                                   static_cast<float>(i / 4) * 3.f - 2.f));
+    animal->transform().SetPosition(
+        at + glm::vec3(static_cast<float>(i % 4) * 3.f - 4.5f, 0, static_cast<float>(i / 4) * 3.f - 2.f));
     Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {
         90, 0, 0};
     Mesh(animal, "head", MeshShape::Sphere, {0, 0.95f, 0.65f}, {0.45f, 0.45f, 0.45f}, {0.25f, 0.22f, 0.2f, 1});
@@ -237,7 +237,7 @@ void RunFrames(benchmark::State& state, bool detailed) {
   std::vector<double> total, scene, shadow, ui, swap;
   std::vector<WindowEvent> events;
   GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
-  if (cam) cam->transform().SetPosition({0, 14, -13});  // each run sees the same
+  if (cam) cam->transform().SetPosition({0, 14, -13});   // each run sees the same
   for (int i = 0; i < 30; ++i) w.Render(Scene::Main());  // warm-up: meshes, glyphs, buffers
   for (auto _ : state) {
     w.PollEvents(events);

@@ -33,7 +33,9 @@ Routine EveryFrame(int* resumed) {
   }
 }
 
-Routine Poll(const bool* flag) { co_await WaitUntil{[flag] { return *flag; }}; }
+Routine Poll(const bool* flag) {
+  co_await WaitUntil{[flag] { return *flag; }};
+}
 
 void Frame() {
   Clock::Main().Advance(kDt);
@@ -54,7 +56,8 @@ void BM_RoutinesTimedCycle(benchmark::State& state) {
   for (int64_t i = 0; i < state.range(0); ++i)
     RoutineRunner::Main().Start(TimedCycle(0.1f + 0.9f * static_cast<float>(i % 97) / 96.f, &resumed));
   for (auto _ : state) Frame();
-  state.counters["resumed/frame"] = benchmark::Counter(static_cast<double>(resumed), benchmark::Counter::kAvgIterations);
+  state.counters["resumed/frame"] =
+      benchmark::Counter(static_cast<double>(resumed), benchmark::Counter::kAvgIterations);
   ResetEverything();
 }
 
@@ -63,7 +66,8 @@ void BM_RoutinesNextFrame(benchmark::State& state) {
   int resumed = 0;
   for (int64_t i = 0; i < state.range(0); ++i) RoutineRunner::Main().Start(EveryFrame(&resumed));
   for (auto _ : state) Frame();
-  state.counters["resumed/frame"] = benchmark::Counter(static_cast<double>(resumed), benchmark::Counter::kAvgIterations);
+  state.counters["resumed/frame"] =
+      benchmark::Counter(static_cast<double>(resumed), benchmark::Counter::kAvgIterations);
   ResetEverything();
 }
 

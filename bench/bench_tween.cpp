@@ -46,10 +46,18 @@ void BM_TweenMixed(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     GameObject* g = objs[static_cast<size_t>(i)];
     switch (i % 4) {
-      case 0: Tween::Move(g, {10.f, 2.f, -5.f}, kLong); break;
-      case 1: Tween::Scale(g, 4.75f, kLong); break;
-      case 2: Tween::Rotate(g, {0.f, 170.f, 0.f}, kLong); break;
-      default: Tween::Float(g, 0.f, 1.f, kLong, [&sink](float v) { sink += v; }); break;
+      case 0:
+        Tween::Move(g, {10.f, 2.f, -5.f}, kLong);
+        break;
+      case 1:
+        Tween::Scale(g, 4.75f, kLong);
+        break;
+      case 2:
+        Tween::Rotate(g, {0.f, 170.f, 0.f}, kLong);
+        break;
+      default:
+        Tween::Float(g, 0.f, 1.f, kLong, [&sink](float v) { sink += v; });
+        break;
     }
   }
   for (auto _ : state) Tween::Advance(kDt, kDt);

@@ -1,5 +1,4 @@
 #include "frame/Registration.h"
-
 #include "platform/scene/Template.h"
 
 // Component types of economy/ that templates may name.

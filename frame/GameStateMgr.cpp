@@ -12,11 +12,16 @@
 
 const char* GameStateName(GameState s) {
   switch (s) {
-    case GameState::None: return "None";
-    case GameState::Loading: return "Loading";
-    case GameState::Main: return "Main";
-    case GameState::Battle: return "Battle";
-    case GameState::GameOver: return "GameOver";
+    case GameState::None:
+      return "None";
+    case GameState::Loading:
+      return "Loading";
+    case GameState::Main:
+      return "Main";
+    case GameState::Battle:
+      return "Battle";
+    case GameState::GameOver:
+      return "GameOver";
   }
   return nullptr;
 }

@@ -9,10 +9,10 @@ void RegisterPhysicsComponents();  // platform/physics
 void RegisterNavComponents();      // platform/nav
 void RegisterRopeComponents();     // platform/rope
 void RegisterVisualComponents();   // platform/visual (meshes, camera, light, particles)
-}
+}  // namespace ll
 
-void RegisterFrameComponents();     // frame/
-void RegisterWorldComponents();     // world/
-void RegisterEconomyComponents();   // economy/
-void RegisterWindowComponents();    // windows/
+void RegisterFrameComponents();    // frame/
+void RegisterWorldComponents();    // world/
+void RegisterEconomyComponents();  // economy/
+void RegisterWindowComponents();   // windows/
 void RegisterAllComponents();

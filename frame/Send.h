@@ -51,11 +51,11 @@ enum class UIInfoType : int32_t { Gold = 0, Fur = 1, Diamond = 2, Capacity = 3, 
 // One boxed payload value: an int, a float or an enumeration value (kept with its type).
 class Box {
  public:
-  Box(int32_t v) : m_kind(Kind::Int), m_int(v) {}  // NOLINT: implicit boxing
+  Box(int32_t v) : m_kind(Kind::Int), m_int(v) {}    // NOLINT: implicit boxing
   Box(float v) : m_kind(Kind::Float), m_float(v) {}  // NOLINT
   template <typename E>
-    requires std::is_enum_v<E>
-  Box(E v) : m_kind(Kind::Enum), m_int(static_cast<int64_t>(v)), m_enumType(&typeid(E)) {}  // NOLINT
+  requires std::is_enum_v<E> Box(E v)
+      : m_kind(Kind::Enum), m_int(static_cast<int64_t>(v)), m_enumType(&typeid(E)) {}  // NOLINT
 
   bool IsInt() const { return m_kind == Kind::Int; }
   bool IsFloat() const { return m_kind == Kind::Float; }

@@ -14,9 +14,9 @@ class Clock {
   void Advance(float unscaledDt);
   void Reset();
 
-  float DeltaTime() const { return m_deltaTime; }            // scaled, this frame
+  float DeltaTime() const { return m_deltaTime; }  // scaled, this frame
   float UnscaledDeltaTime() const { return m_unscaledDelta; }
-  double Time() const { return m_time; }                      // scaled game time since start
+  double Time() const { return m_time; }  // scaled game time since start
   double UnscaledTime() const { return m_unscaledTime; }
   float TimeScale() const { return m_timeScale; }
   void SetTimeScale(float s) { m_timeScale = s < 0.f ? 0.f : s; }

@@ -73,9 +73,12 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     int hh = *h;
     if (parts.size() >= 3) {
       if (*h < 1 || *h > 12) return std::nullopt;
-      if (EqualsIgnoreCase(parts[2], "PM")) hh = (*h % 12) + 12;
-      else if (EqualsIgnoreCase(parts[2], "AM")) hh = *h % 12;
-      else return std::nullopt;
+      if (EqualsIgnoreCase(parts[2], "PM"))
+        hh = (*h % 12) + 12;
+      else if (EqualsIgnoreCase(parts[2], "AM"))
+        hh = *h % 12;
+      else
+        return std::nullopt;
     }
     r.hour = hh;
     r.minute = *mi;
@@ -87,8 +90,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
 }
 
 int64_t DateTime::DayNumber() const {
-  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-         DaysFromCivil(1, 1, 1);
+  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - DaysFromCivil(1, 1, 1);
 }
 
 DateTime DateTime::FromDayNumber(int64_t days) {

@@ -46,8 +46,7 @@ std::string FormatList(std::string_view pattern, const std::vector<std::string>&
         std::string_view idx = pattern.substr(i + 1, close - i - 1);
         int n = -1;
         auto r = std::from_chars(idx.data(), idx.data() + idx.size(), n);
-        if (r.ec == std::errc() && r.ptr == idx.data() + idx.size() && n >= 0 &&
-            static_cast<size_t>(n) < args.size()) {
+        if (r.ec == std::errc() && r.ptr == idx.data() + idx.size() && n >= 0 && static_cast<size_t>(n) < args.size()) {
           out += args[static_cast<size_t>(n)];
           i = close;
           continue;

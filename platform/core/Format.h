@@ -22,10 +22,7 @@ inline std::string ToText(std::string_view v) { return std::string(v); }
 inline std::string ToText(const std::string& v) { return v; }
 inline std::string ToText(const char* v) { return v ? std::string(v) : std::string(); }
 template <typename E>
-  requires std::is_enum_v<E>
-std::string ToText(E v) {
-  return ToText(static_cast<int64_t>(v));
-}
+requires std::is_enum_v<E> std::string ToText(E v) { return ToText(static_cast<int64_t>(v)); }
 // Fixed number of decimals ("0.50").
 std::string ToTextFixed(double v, int decimals);
 

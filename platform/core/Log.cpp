@@ -18,9 +18,12 @@ LogState& State() {
 
 const char* LogLevelPrefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -43,14 +46,13 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
-  return std::any_of(m_entries.begin(), m_entries.end(), [&](const LogEntry& e) {
-    return e.level == level && e.text.find(fragment) != std::string::npos;
-  });
+  return std::any_of(m_entries.begin(), m_entries.end(),
+                     [&](const LogEntry& e) { return e.level == level && e.text.find(fragment) != std::string::npos; });
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
-                                        [&](const LogEntry& e) { return e.level == level; }));
+  return static_cast<int>(
+      std::count_if(m_entries.begin(), m_entries.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 int LogCapture::IndexOf(std::string_view fragment) const {

@@ -8,9 +8,9 @@
 namespace ll {
 
 struct PointerState {
-  bool down{false};      // went down this frame
-  bool held{false};      // is down this frame (true on the down frame too)
-  bool up{false};        // was released this frame
+  bool down{false};         // went down this frame
+  bool held{false};         // is down this frame (true on the down frame too)
+  bool up{false};           // was released this frame
   glm::vec2 position{0.f};  // pixels, bottom-left origin, y up
 };
 

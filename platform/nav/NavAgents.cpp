@@ -12,11 +12,11 @@
 
 namespace ll {
 namespace {
-constexpr float kArriveMin = 0.05f;   // arrival tolerance when stoppingDistance is 0
-constexpr float kPlaceReach = 5.f;    // how far a placed or warped agent may be from the mesh
-constexpr float kSlideMax = 1.f;      // moves up to this long a frame slide along the surface;
-                                      // longer ones are jumps to the nearest walkable point
-constexpr float kStallTime = 0.5f;    // no progress this long near the goal ends the walk
+constexpr float kArriveMin = 0.05f;  // arrival tolerance when stoppingDistance is 0
+constexpr float kPlaceReach = 5.f;   // how far a placed or warped agent may be from the mesh
+constexpr float kSlideMax = 1.f;     // moves up to this long a frame slide along the surface;
+                                     // longer ones are jumps to the nearest walkable point
+constexpr float kStallTime = 0.5f;   // no progress this long near the goal ends the walk
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -334,7 +334,8 @@ bool NavMeshAgent::SetDestination(const glm::vec3& point) {
   if (!m_registered || !w || !w->HasMesh() || !m_onMesh) {
     if (!m_warned) {
       m_warned = true;
-      LogWarning(Format("navigation: \"{0}\" is not on a navigation mesh; SetDestination ignored", gameObject().name()));
+      LogWarning(
+          Format("navigation: \"{0}\" is not on a navigation mesh; SetDestination ignored", gameObject().name()));
     }
     return false;
   }
@@ -349,8 +350,10 @@ bool NavMeshAgent::SetDestination(const glm::vec3& point) {
   m_remaining = glm::distance(m_position, m_target);
   m_arrived = m_remaining <= std::max(m_stoppingDistance, kArriveMin);
   if (m_crowd >= 0) {
-    if (m_arrived) im.LeaveCrowd(*this);
-    else im.crowds[m_crowd].crowd->requestMoveTarget(m_crowdIndex, ref, &target.x);
+    if (m_arrived)
+      im.LeaveCrowd(*this);
+    else
+      im.crowds[m_crowd].crowd->requestMoveTarget(m_crowdIndex, ref, &target.x);
   }
   return true;
 }

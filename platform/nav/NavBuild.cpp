@@ -1,7 +1,7 @@
 // Building the navigation mesh: the collected triangles are voxelised tile by tile, obstacle
 // boxes are carved out before the clearance erosion, and each tile becomes one mesh tile.
-#include <Recast.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,8 +140,10 @@ bool NavWorld::Impl::BuildMesh(const NavBuildSettings& s) {
   const int th = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / tileWorld)));
   const int tileBits = CeilLog2(static_cast<unsigned>(tw * th));
   if (tileBits > 14) {
-    LogError(Format("navigation: the ground needs {0} x {1} tiles, more than the mesh holds; "
-                    "raise cellSize or tileSize", tw, th));
+    LogError(
+        Format("navigation: the ground needs {0} x {1} tiles, more than the mesh holds; "
+               "raise cellSize or tileSize",
+               tw, th));
     return false;
   }
   dtNavMeshParams params{};
@@ -160,7 +162,8 @@ bool NavWorld::Impl::BuildMesh(const NavBuildSettings& s) {
   }
   for (int ty = 0; ty < th; ++ty)
     for (int tx = 0; tx < tw; ++tx) {
-      const float tmin[3] = {bmin[0] + static_cast<float>(tx) * tileWorld, bmin[1], bmin[2] + static_cast<float>(ty) * tileWorld};
+      const float tmin[3] = {bmin[0] + static_cast<float>(tx) * tileWorld, bmin[1],
+                             bmin[2] + static_cast<float>(ty) * tileWorld};
       const float tmax[3] = {tmin[0] + tileWorld, bmax[1], tmin[2] + tileWorld};
       int size = 0;
       unsigned char* data = BuildTile(tx, ty, tmin, tmax, triAreas, &size);
@@ -239,7 +242,8 @@ bool PolygonizeTile(rcContext& ctx, const rcConfig& cfg, HeightfieldSet& h) {
   h.pmesh = rcAllocPolyMesh();
   if (!h.pmesh || !rcBuildPolyMesh(&ctx, *h.cset, cfg.maxVertsPerPoly, *h.pmesh)) return false;
   h.dmesh = rcAllocPolyMeshDetail();
-  if (!h.dmesh || !rcBuildPolyMeshDetail(&ctx, *h.pmesh, *h.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *h.dmesh))
+  if (!h.dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *h.pmesh, *h.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *h.dmesh))
     return false;
   return h.pmesh->npolys > 0;
 }

@@ -22,7 +22,7 @@ struct NavWorld::Impl {
     float footprint[12]{};  // four corners (x, y, z), y unused by the carving
     float ymin{0.f};        // bottom and top of the box
     float ymax{0.f};
-    glm::vec2 lo{0.f};      // xz bounds
+    glm::vec2 lo{0.f};  // xz bounds
     glm::vec2 hi{0.f};
   };
 
@@ -62,7 +62,7 @@ struct NavWorld::Impl {
   void WriteTransform(NavMeshAgent& a);
 
   NavBuildSettings settings;
-  std::vector<float> verts;      // x, y, z
+  std::vector<float> verts;  // x, y, z
   std::vector<int> tris;
   std::vector<Obstacle> obstacles;
 
@@ -77,7 +77,7 @@ struct NavWorld::Impl {
   float focusRadius{0.f};
   int64_t frame{0};
 
-  std::vector<NavMeshAgent*> agents;         // registered, by slot
+  std::vector<NavMeshAgent*> agents;  // registered, by slot
   int walking{0};
   int hookId{0};
 };

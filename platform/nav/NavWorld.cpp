@@ -2,7 +2,6 @@
 // point queries. Index: process world; geometry; scene collection; queries; NavSurface/NavObstacle.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Clock.h"
@@ -131,7 +130,8 @@ void NavWorld::AddWalkableBox(const glm::vec3& center, const glm::vec3& size, fl
 
 void NavWorld::AddWalkableTriangles(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices) {
   auto& im = *m_impl;
-  if (indices.size() % 3 != 0) LogWarning("navigation: walkable triangle indices are not a multiple of 3; the rest is left out");
+  if (indices.size() % 3 != 0)
+    LogWarning("navigation: walkable triangle indices are not a multiple of 3; the rest is left out");
   const int base = static_cast<int>(im.verts.size() / 3);
   const int n = static_cast<int>(vertices.size());
   for (const glm::vec3& v : vertices) {
@@ -142,9 +142,8 @@ void NavWorld::AddWalkableTriangles(const std::vector<glm::vec3>& vertices, cons
   int skipped = 0;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n ||
-        !Finite(vertices[static_cast<size_t>(a)]) || !Finite(vertices[static_cast<size_t>(b)]) ||
-        !Finite(vertices[static_cast<size_t>(c)])) {
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n || !Finite(vertices[static_cast<size_t>(a)]) ||
+        !Finite(vertices[static_cast<size_t>(b)]) || !Finite(vertices[static_cast<size_t>(c)])) {
       ++skipped;
       continue;
     }
@@ -156,7 +155,8 @@ void NavWorld::AddWalkableTriangles(const std::vector<glm::vec3>& vertices, cons
     im.tris.push_back(base + b);
     im.tris.push_back(base + c);
   }
-  if (skipped) LogWarning(Format("navigation: {0} walkable triangles with bad indices or values are left out", skipped));
+  if (skipped)
+    LogWarning(Format("navigation: {0} walkable triangles with bad indices or values are left out", skipped));
 }
 
 void NavWorld::AddObstacleBox(const glm::vec3& center, const glm::vec3& size, float yawDegrees) {

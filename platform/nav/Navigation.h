@@ -24,11 +24,10 @@
 //   resting ones (the price of herds in the thousands).
 // Main thread only.
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
 
@@ -37,15 +36,15 @@ namespace ll {
 class NavMeshAgent;
 
 struct NavBuildSettings {
-  float cellSize{0.25f};       // horizontal voxel size (units)
-  float cellHeight{0.1f};      // vertical voxel size (the mesh lies within half of it of the ground)
-  float agentRadius{0.4f};     // clearance kept from edges and obstacles
-  float agentHeight{1.8f};     // free height needed above the ground
-  float agentMaxClimb{0.5f};   // steps up to this height are walkable
-  float agentMaxSlope{45.f};   // degrees
-  int tileSize{128};           // cells per tile side (the mesh is built in tiles)
-  int maxAgents{6000};         // agents that may walk at the same time
-  float maxAgentRadius{2.f};   // largest NavMeshAgent radius
+  float cellSize{0.25f};      // horizontal voxel size (units)
+  float cellHeight{0.1f};     // vertical voxel size (the mesh lies within half of it of the ground)
+  float agentRadius{0.4f};    // clearance kept from edges and obstacles
+  float agentHeight{1.8f};    // free height needed above the ground
+  float agentMaxClimb{0.5f};  // steps up to this height are walkable
+  float agentMaxSlope{45.f};  // degrees
+  int tileSize{128};          // cells per tile side (the mesh is built in tiles)
+  int maxAgents{6000};        // agents that may walk at the same time
+  float maxAgentRadius{2.f};  // largest NavMeshAgent radius
 };
 
 class NavWorld {
@@ -176,23 +175,23 @@ class NavMeshAgent : public Component {
   bool m_avoidance{true};
 
   bool m_registered{false};
-  int m_slot{-1};                   // index in the world's agent list
-  int m_crowd{-1};                  // crowd set while walking (0 near, 1.. far), else -1
-  int m_crowdIndex{-1};             // index in that crowd
+  int m_slot{-1};        // index in the world's agent list
+  int m_crowd{-1};       // crowd set while walking (0 near, 1.. far), else -1
+  int m_crowdIndex{-1};  // index in that crowd
   bool m_onMesh{false};
   bool m_isStopped{false};
   bool m_hasPath{false};
   bool m_arrived{false};
   bool m_paramsDirty{false};
   bool m_warned{false};
-  unsigned int m_polyRef{0};        // polygon under m_position
+  unsigned int m_polyRef{0};  // polygon under m_position
   unsigned int m_targetRef{0};
-  glm::vec3 m_position{0.f};        // on the mesh
-  glm::vec3 m_target{0.f};          // destination on the mesh
+  glm::vec3 m_position{0.f};  // on the mesh
+  glm::vec3 m_target{0.f};    // destination on the mesh
   glm::vec3 m_velocity{0.f};
-  glm::vec3 m_lastLocal{0.f};       // local position last written or seen
+  glm::vec3 m_lastLocal{0.f};  // local position last written or seen
   float m_remaining{0.f};
-  float m_bestRemaining{1e30f};     // progress watch near the goal
+  float m_bestRemaining{1e30f};  // progress watch near the goal
   float m_stallTime{0.f};
 };
 
@@ -216,7 +215,8 @@ class NavObstacle : public Component {
   void ReadFields(const FieldReader& fields) override;
 };
 
-// Adds the template names of this module's components (NavMeshAgent, NavSurface, NavObstacle); main thread, at start-up.
+// Adds the template names of this module's components (NavMeshAgent, NavSurface, NavObstacle); main thread, at
+// start-up.
 void RegisterNavComponents();
 
 }  // namespace ll

@@ -21,9 +21,8 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/scene/Component.h"
 
@@ -39,7 +38,7 @@ struct RaycastHit {
   glm::vec3 point{0.f};
   glm::vec3 normal{0.f};
   float distance{0.f};
-  Collider* collider{nullptr};   // the collider hit (for a body: its first solid collider)
+  Collider* collider{nullptr};  // the collider hit (for a body: its first solid collider)
   GameObject* gameObject{nullptr};
 };
 
@@ -74,8 +73,8 @@ class PhysicsWorld {
 
   // Closest hit along the ray within maxDistance; triggers are skipped unless hitTriggers.
   // Uses the poses of the last step. Fills `hit` when given; false when nothing is hit.
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               RaycastHit* hit = nullptr, bool hitTriggers = false) const;
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit = nullptr,
+               bool hitTriggers = false) const;
 
   // Collision objects in the world (a body with several colliders counts once).
   int ObjectCount() const;
@@ -200,18 +199,19 @@ class Rigidbody : public Component {
  private:
   friend struct PhysicsWorld::Impl;
   void MarkChanged();
-  uint32_t m_bodyId{0};          // pair id of a body that has no solid collider
+  uint32_t m_bodyId{0};  // pair id of a body that has no solid collider
   float m_mass{1.f};
   float m_drag{2.f};
   bool m_useGravity{true};
   bool m_freeYaw{false};
   bool m_registered{false};
-  bool m_velocitySet{false};     // set by the game since the last step: no drag this frame
-  glm::vec3 m_velocity{0.f};     // kept while the body is not built yet
+  bool m_velocitySet{false};  // set by the game since the last step: no drag this frame
+  glm::vec3 m_velocity{0.f};  // kept while the body is not built yet
   detail::PhysObject* m_object{nullptr};
 };
 
-// Adds the template names of this module's components (Rigidbody, BoxCollider, SphereCollider, CapsuleCollider); main thread, at start-up.
+// Adds the template names of this module's components (Rigidbody, BoxCollider, SphereCollider, CapsuleCollider); main
+// thread, at start-up.
 void RegisterPhysicsComponents();
 
 }  // namespace ll

@@ -60,9 +60,7 @@ void Collider::SetLayer(int layer) {
   MarkChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  return m_object && !m_isTrigger ? m_object->body : nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return m_object && !m_isTrigger ? m_object->body : nullptr; }
 
 void Collider::ReadFields(const FieldReader& f) {
   bool trigger = m_isTrigger;
@@ -143,9 +141,8 @@ void Rigidbody::OnDisable() {
 void Rigidbody::MarkChanged() {
   if (!m_registered) return;
   if (PhysicsWorld* w = PhysicsWorld::Existing()) {
-    if (btRigidBody* b = BodyOf(m_object)) m_velocity = glm::vec3(b->getLinearVelocity().x(),
-                                                                  b->getLinearVelocity().y(),
-                                                                  b->getLinearVelocity().z());
+    if (btRigidBody* b = BodyOf(m_object))
+      m_velocity = glm::vec3(b->getLinearVelocity().x(), b->getLinearVelocity().y(), b->getLinearVelocity().z());
     if (m_object) w->impl().RemoveObject(m_object);
     w->impl().MarkDirty(gameObject());
   }

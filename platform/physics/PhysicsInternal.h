@@ -3,10 +3,9 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
@@ -20,18 +19,18 @@ struct PhysObject {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a compound shape
-  GameObject* owner{nullptr};      // live while the object is in the world (leaves on disable)
+  GameObject* owner{nullptr};                            // live while the object is in the world (leaves on disable)
   Ref<GameObject> ownerRef;
   Rigidbody* body{nullptr};
   std::vector<Collider*> members;  // colliders whose shape this object carries
   uint32_t reportId{0};            // collider id used for trigger pairs
   bool trigger{false};
-  bool solidStatic{false};         // no body, not a trigger
-  bool noCollision{false};         // a body without solid colliders
+  bool solidStatic{false};  // no body, not a trigger
+  bool noCollision{false};  // a body without solid colliders
   int layer{0};
   int slot{-1};
-  glm::vec3 center{0.f};           // collider offset (standalone objects)
-  glm::vec3 pos{0.f};              // owner pose at the last sync or write-back
+  glm::vec3 center{0.f};  // collider offset (standalone objects)
+  glm::vec3 pos{0.f};     // owner pose at the last sync or write-back
   glm::quat rot{1.f, 0.f, 0.f, 0.f};
   glm::vec3 scale{1.f};
 };
@@ -97,8 +96,8 @@ struct PhysicsWorld::Impl {
   // Sweep and prune: thousands of small moves a frame (animals) stay cheap; its own ray
   // accelerator is off (a ray test walks every object, which is fine for occasional rays).
   bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfExtent, -kWorldHalfExtent, -kWorldHalfExtent),
-                               btVector3(kWorldHalfExtent, kWorldHalfExtent, kWorldHalfExtent),
-                               kMaxObjects, nullptr, true};
+                               btVector3(kWorldHalfExtent, kWorldHalfExtent, kWorldHalfExtent), kMaxObjects, nullptr,
+                               true};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unique_ptr<btOverlapFilterCallback> filter;

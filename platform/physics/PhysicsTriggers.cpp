@@ -15,8 +15,7 @@ void PhysicsWorld::Impl::ScanTriggers() {
     detail::PhysObject* b = FromBullet(m->getBody1());
     if (!a || !b || !(a->trigger || b->trigger)) continue;
     bool touching = false;
-    for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-      touching = m->getContactPoint(k).getDistance() < 0.f;
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() < 0.f;
     if (!touching) continue;
     if (b->reportId < a->reportId) std::swap(a, b);
     scratch.push_back(detail::TriggerPair{a->reportId, b->reportId, a->ownerRef, b->ownerRef});
@@ -44,9 +43,9 @@ void PhysicsWorld::Impl::ScanTriggers() {
 }
 
 void PhysicsWorld::Impl::PurgePairs(uint32_t id) {
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                             [&](const detail::TriggerPair& p) { return p.a == id || p.b == id; }),
-              pairs.end());
+  pairs.erase(
+      std::remove_if(pairs.begin(), pairs.end(), [&](const detail::TriggerPair& p) { return p.a == id || p.b == id; }),
+      pairs.end());
 }
 
 namespace {
@@ -60,8 +59,10 @@ void DeliverTo(GameObject& to, GameObject& other, bool enter) {
     Component* c = r.get();
     if (!c || !c->enabled()) continue;
     if (other.IsDestroyed()) return;
-    if (enter) c->OnTriggerEnter(other);
-    else c->OnTriggerExit(other);
+    if (enter)
+      c->OnTriggerEnter(other);
+    else
+      c->OnTriggerExit(other);
   }
 }
 }  // namespace

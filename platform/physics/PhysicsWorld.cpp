@@ -103,8 +103,7 @@ void PhysicsWorld::Step(float dt) { m_impl->Step(dt); }
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   m_impl->world.setGravity(ToBt(g));
   for (auto& o : m_impl->slots)
-    if (o && o->body && o->body->useGravity())
-      static_cast<btRigidBody*>(o->object.get())->setGravity(ToBt(g));
+    if (o && o->body && o->body->useGravity()) static_cast<btRigidBody*>(o->object.get())->setGravity(ToBt(g));
 }
 glm::vec3 PhysicsWorld::gravity() const { return ToGlm(m_impl->world.getGravity()); }
 
@@ -114,8 +113,10 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     return;
   }
   auto set = [&](int x, int y) {
-    if (collide) m_impl->layerMasks[x] |= (1u << y);
-    else m_impl->layerMasks[x] &= ~(1u << y);
+    if (collide)
+      m_impl->layerMasks[x] |= (1u << y);
+    else
+      m_impl->layerMasks[x] &= ~(1u << y);
   };
   set(a, b);
   set(b, a);
@@ -161,8 +162,7 @@ bool PhysicsWorld::Impl::Meets(const detail::PhysObject& a, const detail::PhysOb
   if (a.noCollision || b.noCollision) return false;
   if (a.solidStatic && b.solidStatic) return false;
   if (!((layerMasks[a.layer] >> b.layer) & 1u)) return false;
-  if (a.owner && b.owner && (IsAncestorOrSelf(a.owner, b.owner) || IsAncestorOrSelf(b.owner, a.owner)))
-    return false;
+  if (a.owner && b.owner && (IsAncestorOrSelf(a.owner, b.owner) || IsAncestorOrSelf(b.owner, a.owner))) return false;
   return true;
 }
 
@@ -280,16 +280,18 @@ void PhysicsWorld::Impl::Rebuild(GameObject& g) {
   std::vector<Collider*> solids;
   for (Collider* c : g.GetComponents<Collider>()) {
     if (!c->m_registered) continue;
-    if (rb && !c->isTrigger()) solids.push_back(c);
-    else BuildStandalone(g, c);
+    if (rb && !c->isTrigger())
+      solids.push_back(c);
+    else
+      BuildStandalone(g, c);
   }
   if (rb) BuildBody(g, rb, solids);
 }
 
 bool PhysicsWorld::Impl::HasRoom(const GameObject& g) {
   if (objectCount < static_cast<int>(kMaxObjects) - 2) return true;
-  LogError(Format("physics: more than {0} collision objects; \"{1}\" is left out of the world",
-                  kMaxObjects - 2, g.name()));
+  LogError(
+      Format("physics: more than {0} collision objects; \"{1}\" is left out of the world", kMaxObjects - 2, g.name()));
   return false;
 }
 
@@ -457,8 +459,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit* hit, bool hitTriggers) const {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit,
+                           bool hitTriggers) const {
   const float len = glm::length(direction);
   if (!(len > 1e-6f) || !(maxDistance > 0.f)) return false;
   const glm::vec3 d = direction / len;

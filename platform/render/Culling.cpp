@@ -20,7 +20,8 @@ float Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
 // The convex hull of `n` points (n <= 20) into `out`, counter-clockwise; returns its size
 // (monotone chain).
 int ConvexHull(glm::vec2* pts, int n, glm::vec2* out) {
-  std::sort(pts, pts + n, [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(pts, pts + n,
+            [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (n < 3) {
     std::copy(pts, pts + n, out);
     return n;
@@ -109,8 +110,7 @@ std::array<glm::vec3, 8> FrustumSlice(const glm::mat4& eyeToWorld, float fovY, f
   const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // around the quad
   for (int d = 0; d < 2; ++d)
     for (int i = 0; i < 4; ++i)
-      c[static_cast<size_t>(d * 4 + i)] =
-          eye + (fwd + right * (signs[i].x * tx) + up * (signs[i].y * ty)) * dists[d];
+      c[static_cast<size_t>(d * 4 + i)] = eye + (fwd + right * (signs[i].x * tx) + up * (signs[i].y * ty)) * dists[d];
   return c;
 }
 

@@ -458,8 +458,7 @@ void SceneRenderer::BuildParticles() {
       m_particleData.push_back(c);
     }
   }
-  if (!m_particleData.empty())
-    m_particleBuf.Upload(m_particleData.data(), m_particleData.size() * sizeof(glm::vec4));
+  if (!m_particleData.empty()) m_particleBuf.Upload(m_particleData.data(), m_particleData.size() * sizeof(glm::vec4));
 }
 
 void SceneRenderer::ParticlePass(SceneStats& stats) {

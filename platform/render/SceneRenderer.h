@@ -97,9 +97,9 @@ class SceneRenderer {
     const MeshRenderer* renderer{nullptr};
     glm::mat4 model{1.f};
     Sphere bounds;
-    uint32_t mesh{0};   // with its level of detail in the picture
-    int segments{0};    // that level's segments
-    float round{0.f};   // the radius of its round outline (see RoundRadius)
+    uint32_t mesh{0};  // with its level of detail in the picture
+    int segments{0};   // that level's segments
+    float round{0.f};  // the radius of its round outline (see RoundRadius)
     bool visible{false};
     bool opaque{true};
   };

@@ -103,8 +103,10 @@ void RopeSim::Fit(const glm::vec3& a, const glm::vec3& b) {
       const glm::vec3 corr = d * ((len - seg) / len);
       const bool pinP = i == 0, pinQ = i + 1 == last;
       if (pinP && pinQ) continue;
-      if (pinP) q -= corr;
-      else if (pinQ) p += corr;
+      if (pinP)
+        q -= corr;
+      else if (pinQ)
+        p += corr;
       else {
         p += corr * 0.5f;
         q -= corr * 0.5f;

@@ -3,13 +3,12 @@
 // frame and holds what the renderer draws).
 // Main thread only.
 #pragma once
-#include "platform/visual/VisualList.h"
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/visual/VisualList.h"
 
 namespace ll {
 
@@ -66,7 +65,7 @@ class RopeSim {
   int m_iterations{12};
   float m_damping{2.f};
   float m_length{2.f};
-  float m_lastStep{0.f};           // previous substep, for the time-corrected verlet
+  float m_lastStep{0.f};  // previous substep, for the time-corrected verlet
   std::vector<glm::vec3> m_points;
   std::vector<glm::vec3> m_prev;
 };

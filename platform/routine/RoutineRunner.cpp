@@ -412,7 +412,9 @@ void RoutineRunner::PruneHeap() {
 // ---- detail:: forwards ----------------------------------------------------------------------
 
 namespace detail {
-void SuspendNextFrame(RoutineHandle slot, std::coroutine_handle<> frame) { RoutineRunner::Main().SuspendNextFrame(slot, frame); }
+void SuspendNextFrame(RoutineHandle slot, std::coroutine_handle<> frame) {
+  RoutineRunner::Main().SuspendNextFrame(slot, frame);
+}
 void SuspendSeconds(RoutineHandle slot, std::coroutine_handle<> frame, float seconds) {
   RoutineRunner::Main().SuspendSeconds(slot, frame, seconds);
 }
@@ -422,7 +424,9 @@ void SuspendUntil(RoutineHandle slot, std::coroutine_handle<> frame, const std::
 bool SuspendOnRoutine(RoutineHandle slot, std::coroutine_handle<> frame, RoutineHandle target) {
   return RoutineRunner::Main().SuspendOnRoutine(slot, frame, target);
 }
-void SetCurrentFrame(RoutineHandle slot, std::coroutine_handle<> frame) { RoutineRunner::Main().SetCurrentFrame(slot, frame); }
+void SetCurrentFrame(RoutineHandle slot, std::coroutine_handle<> frame) {
+  RoutineRunner::Main().SetCurrentFrame(slot, frame);
+}
 bool RoutineRunning(RoutineHandle h) {
   const RoutineRunner* r = RoutineRunner::Existing();
   return r && r->IsRunning(h);

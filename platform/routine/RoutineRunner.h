@@ -73,9 +73,9 @@ class RoutineRunner {
     bool stopRequested{false};  // stop once it returns to the runner
     bool hasOwner{false};
     WaitKind wait{WaitKind::None};
-    uint64_t waitSerial{0};  // serial of the current wait; queue items of older waits are stale
-    int64_t waitFrame{0};    // frame in which the current wait began
-    Routine::Handle top{};   // the started frame (owned)
+    uint64_t waitSerial{0};             // serial of the current wait; queue items of older waits are stale
+    int64_t waitFrame{0};               // frame in which the current wait began
+    Routine::Handle top{};              // the started frame (owned)
     std::coroutine_handle<> current{};  // innermost frame: the one to resume
     const std::function<bool()>* until{nullptr};
     RoutineHandle awaited{};  // the routine waited on
@@ -114,7 +114,7 @@ class RoutineRunner {
   std::vector<Queued> m_until;      // WaitUntil, in wait order
   std::vector<Queued> m_scratch;    // WaitUntil scan buffers
   std::vector<Queued> m_kept;
-  std::vector<Timed> m_heap;        // WaitSeconds, a min-heap by (due, serial)
+  std::vector<Timed> m_heap;  // WaitSeconds, a min-heap by (due, serial)
   std::vector<Timed> m_deferred;
   std::vector<Queued> m_due;
   uint64_t m_serial{0};

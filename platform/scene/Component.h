@@ -55,9 +55,9 @@ class Component : public Object {
   bool m_started{false};
   bool m_enableCalled{false};  // OnEnable delivered and OnDisable not yet
   bool m_inStartQueue{false};
-  int32_t m_sceneIndex{-1};    // slot in the scene's creation-ordered list
-  int32_t m_updateIndex{-1};   // slot in the scene's Update list
-  int32_t m_lateIndex{-1};     // slot in the scene's LateUpdate list
+  int32_t m_sceneIndex{-1};   // slot in the scene's creation-ordered list
+  int32_t m_updateIndex{-1};  // slot in the scene's Update list
+  int32_t m_lateIndex{-1};    // slot in the scene's LateUpdate list
 
  public:
   // Which per-frame hooks the class overrides (kHookUpdate | kHookLateUpdate); classes built

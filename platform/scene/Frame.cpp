@@ -16,7 +16,7 @@ struct Hook {
 struct Hooks {
   std::vector<Hook> list;
   int nextId{1};
-  int running{0};     // stages being walked: removals only clear the hook until the walk ends
+  int running{0};  // stages being walked: removals only clear the hook until the walk ends
   bool holes{false};
 };
 Hooks& AllHooks() {
@@ -48,8 +48,10 @@ void RemoveFrameStage(int id) {
   Hooks& h = AllHooks();
   for (Hook& k : h.list)
     if (k.id == id) k.fn = nullptr;
-  if (h.running == 0) std::erase_if(h.list, [](const Hook& k) { return !k.fn; });
-  else h.holes = true;
+  if (h.running == 0)
+    std::erase_if(h.list, [](const Hook& k) { return !k.fn; });
+  else
+    h.holes = true;
 }
 
 void RunFrame(float unscaledDt) {

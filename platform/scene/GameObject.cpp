@@ -26,8 +26,7 @@ bool Component::isActiveAndEnabled() const {
   return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !IsDestroyed();
 }
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
+GameObject::GameObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
 
 GameObject::~GameObject() {
   m_children.clear();
@@ -136,8 +135,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     m_transform.SetPosition(wp);
     m_transform.SetRotation(wr);
     glm::vec3 ps = newParent ? newParent->transform().lossyScale() : glm::vec3(1.f);
-    m_transform.SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                        ps.z != 0 ? ws.z / ps.z : ws.z));
+    m_transform.SetLocalScale(
+        glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   RefreshActive(newParent ? newParent->m_activeInHierarchy : true);
 }
@@ -175,7 +174,8 @@ GameObject* GameObject::Find(std::string_view path) const {
   size_t start = 0;
   while (start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!part.empty()) {
       const GameObject* next = nullptr;
       for (auto& ch : cur->m_children)

@@ -45,8 +45,8 @@ class Ref {
     }
   }
   template <typename U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : m_index(other.RawIndex()), m_generation(other.RawGeneration()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+      : m_index(other.RawIndex()), m_generation(other.RawGeneration()) {}
 
   T* get() const {
     if (m_generation == 0) return nullptr;
@@ -58,7 +58,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return m_index == o.m_index && m_generation == o.m_generation; }
   bool Empty() const { return m_generation == 0; }
-  void Reset() { m_index = 0; m_generation = 0; }
+  void Reset() {
+    m_index = 0;
+    m_generation = 0;
+  }
   uint32_t RawIndex() const { return m_index; }
   uint32_t RawGeneration() const { return m_generation; }
 

@@ -170,41 +170,53 @@ void FieldReader::Mismatch(std::string_view name, const char* expected) const {
 }
 void FieldReader::Read(std::string_view name, int& out) const {
   if (auto* j = Raw(name)) {
-    if (j->is_number_integer()) out = j->get<int>();
-    else if (j->is_number()) out = static_cast<int>(j->get<double>());
-    else Mismatch(name, "an integer");
+    if (j->is_number_integer())
+      out = j->get<int>();
+    else if (j->is_number())
+      out = static_cast<int>(j->get<double>());
+    else
+      Mismatch(name, "an integer");
   }
 }
 void FieldReader::Read(std::string_view name, float& out) const {
   if (auto* j = Raw(name)) {
-    if (j->is_number()) out = j->get<float>();
-    else Mismatch(name, "a number");
+    if (j->is_number())
+      out = j->get<float>();
+    else
+      Mismatch(name, "a number");
   }
 }
 void FieldReader::Read(std::string_view name, bool& out) const {
   if (auto* j = Raw(name)) {
-    if (j->is_boolean()) out = j->get<bool>();
-    else Mismatch(name, "true or false");
+    if (j->is_boolean())
+      out = j->get<bool>();
+    else
+      Mismatch(name, "true or false");
   }
 }
 void FieldReader::Read(std::string_view name, std::string& out) const {
   if (auto* j = Raw(name)) {
-    if (j->is_string()) out = j->get<std::string>();
-    else Mismatch(name, "a text");
+    if (j->is_string())
+      out = j->get<std::string>();
+    else
+      Mismatch(name, "a text");
   }
 }
 void FieldReader::Read(std::string_view name, glm::vec2& out) const {
   if (auto* j = Raw(name)) {
     if (j->is_array() && j->size() == 2 && (*j)[0].is_number() && (*j)[1].is_number())
       out = glm::vec2((*j)[0].get<float>(), (*j)[1].get<float>());
-    else Mismatch(name, "[x, y]");
+    else
+      Mismatch(name, "[x, y]");
   }
 }
 void FieldReader::Read(std::string_view name, glm::vec3& out) const {
   if (auto* j = Raw(name)) {
     glm::vec3 v;
-    if (ReadVec3(*j, v)) out = v;
-    else Mismatch(name, "[x, y, z]");
+    if (ReadVec3(*j, v))
+      out = v;
+    else
+      Mismatch(name, "[x, y, z]");
   }
 }
 void FieldReader::Read(std::string_view name, glm::vec4& out) const {

@@ -11,13 +11,12 @@
 // transform, extra components and children apply on top. Main thread only.
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
 
@@ -27,8 +26,8 @@ class Component;
 class GameObject;
 
 struct Template {
-  std::string path;      // resource path it came from
-  nlohmann::json root;   // the top object
+  std::string path;     // resource path it came from
+  nlohmann::json root;  // the top object
 };
 
 // Loads (and caches) a template. Missing: nothing, no log (callers log their own line).

@@ -54,9 +54,9 @@ struct EaseEntry {
   const char* name;
 };
 constexpr EaseEntry kEases[] = {
-    {Linear, "Linear"},       {InQuad, "InQuad"},       {OutQuad, "OutQuad"},   {InOutQuad, "InOutQuad"},
+    {Linear, "Linear"},       {InQuad, "InQuad"},       {OutQuad, "OutQuad"},       {InOutQuad, "InOutQuad"},
     {InCubic, "InCubic"},     {OutCubic, "OutCubic"},   {InOutCubic, "InOutCubic"}, {InSine, "InSine"},
-    {OutSine, "OutSine"},     {InOutSine, "InOutSine"}, {InBack, "InBack"},     {OutBack, "OutBack"},
+    {OutSine, "OutSine"},     {InOutSine, "InOutSine"}, {InBack, "InBack"},         {OutBack, "OutBack"},
     {OutBounce, "OutBounce"},
 };
 static_assert(sizeof(kEases) / sizeof(kEases[0]) == static_cast<size_t>(Ease::Count));

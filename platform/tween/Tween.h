@@ -23,7 +23,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "platform/tween/Ease.h"

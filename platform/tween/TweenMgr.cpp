@@ -28,24 +28,40 @@ void Capture(TweenData& t, Object* obj) {
   // Transform kinds were created with a GameObject target; the others with any object.
   auto go = [obj] { return static_cast<GameObject*>(obj); };
   switch (t.kind) {
-    case TweenKind::Move: t.from = V4(go()->transform().position()); break;
-    case TweenKind::LocalMove: t.from = V4(go()->transform().localPosition()); break;
-    case TweenKind::MoveY: t.from.x = go()->transform().position().y; break;
-    case TweenKind::LocalMoveY: t.from.x = go()->transform().localPosition().y; break;
-    case TweenKind::Scale: t.from = V4(go()->transform().localScale()); break;
+    case TweenKind::Move:
+      t.from = V4(go()->transform().position());
+      break;
+    case TweenKind::LocalMove:
+      t.from = V4(go()->transform().localPosition());
+      break;
+    case TweenKind::MoveY:
+      t.from.x = go()->transform().position().y;
+      break;
+    case TweenKind::LocalMoveY:
+      t.from.x = go()->transform().localPosition().y;
+      break;
+    case TweenKind::Scale:
+      t.from = V4(go()->transform().localScale());
+      break;
     case TweenKind::Rotate:
     case TweenKind::LocalRotate: {
-      const glm::quat f = t.kind == TweenKind::Rotate ? go()->transform().rotation() : go()->transform().localRotation();
+      const glm::quat f =
+          t.kind == TweenKind::Rotate ? go()->transform().rotation() : go()->transform().localRotation();
       glm::quat to = ToQuat(t.to);
       if (glm::dot(f, to) < 0.f) to = -to;  // same rotation, the short way round
       t.from = FromQuat(f);
       t.to = FromQuat(to);
       break;
     }
-    case TweenKind::Vec2: t.from = glm::vec4(t.vec2Get(*obj), 0.f, 0.f); break;
-    case TweenKind::FloatProp: t.from.x = t.floatGet(*obj); break;
+    case TweenKind::Vec2:
+      t.from = glm::vec4(t.vec2Get(*obj), 0.f, 0.f);
+      break;
+    case TweenKind::FloatProp:
+      t.from.x = t.floatGet(*obj);
+      break;
     case TweenKind::FloatStep:
-    case TweenKind::Sequence: break;
+    case TweenKind::Sequence:
+      break;
   }
 }
 
@@ -61,8 +77,12 @@ void Apply(TweenData& t, Object& obj, float p, bool end) {
   }
   Transform& tr = static_cast<GameObject&>(obj).transform();  // the remaining kinds target objects
   switch (t.kind) {
-    case TweenKind::Move: tr.SetPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p)); break;
-    case TweenKind::LocalMove: tr.SetLocalPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p)); break;
+    case TweenKind::Move:
+      tr.SetPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p));
+      break;
+    case TweenKind::LocalMove:
+      tr.SetLocalPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p));
+      break;
     case TweenKind::MoveY: {
       glm::vec3 pos = tr.position();
       pos.y = end ? t.to.x : Mix(t.from.x, t.to.x, p);
@@ -75,7 +95,9 @@ void Apply(TweenData& t, Object& obj, float p, bool end) {
       tr.SetLocalPosition(pos);
       break;
     }
-    case TweenKind::Scale: tr.SetLocalScale(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p)); break;
+    case TweenKind::Scale:
+      tr.SetLocalScale(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p));
+      break;
     case TweenKind::Rotate:
     case TweenKind::LocalRotate: {
       const glm::quat q = end ? ToQuat(t.to) : glm::slerp(ToQuat(t.from), ToQuat(t.to), p);
@@ -88,7 +110,8 @@ void Apply(TweenData& t, Object& obj, float p, bool end) {
     case TweenKind::Vec2:
     case TweenKind::FloatProp:
     case TweenKind::FloatStep:
-    case TweenKind::Sequence: break;
+    case TweenKind::Sequence:
+      break;
   }
 }
 
@@ -355,8 +378,9 @@ void TweenMgr::GotoSequence(uint32_t index, double local) {
   const bool end = local + kEps >= q.length;
   double time = q.length;
   if (!end) {
-    time = s.ease == EaseFunction(Ease::Linear) ? local
-                                                 : static_cast<double>(s.ease(static_cast<float>(local / q.length))) * q.length;
+    time = s.ease == EaseFunction(Ease::Linear)
+               ? local
+               : static_cast<double>(s.ease(static_cast<float>(local / q.length))) * q.length;
     time = std::clamp(time, 0.0, q.length);
   }
   // Items play in the order they were added; a jump to the end plays them all in that order.

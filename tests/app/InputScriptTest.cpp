@@ -6,7 +6,8 @@
 using namespace ll::app;
 
 TEST(InputScript, ParsesEventsAndComments) {
-  auto p = ParseInputScript("# drive north\n10 down 375 300\n11-40 drag 375 500  # held\n41 up\n\n50 click Canvas/A/btn\n");
+  auto p =
+      ParseInputScript("# drive north\n10 down 375 300\n11-40 drag 375 500  # held\n41 up\n\n50 click Canvas/A/btn\n");
   ASSERT_TRUE(p.ok()) << p.error;
   ASSERT_EQ(p.events.size(), 4u);
   EXPECT_EQ(p.events[1].first, 11);
@@ -15,7 +16,10 @@ TEST(InputScript, ParsesEventsAndComments) {
 }
 
 TEST(InputScript, MalformedLinesNameTheirLine) {
-  struct Case { const char* text; const char* lineStart; };
+  struct Case {
+    const char* text;
+    const char* lineStart;
+  };
   for (const Case& c : {Case{"1 down 3\n", "1:"}, Case{"ok\n", "1:"}, Case{"\n\n5 jump 1 2\n", "3:"},
                         Case{"9-3 drag 1 1\n", "1:"}, Case{"x up\n", "1:"}, Case{"1 up now\n", "1:"},
                         Case{"2 click\n", "1:"}, Case{"1 down 1e999 2\n", "1:"}, Case{"4 drag 1 2\n", "1:"}}) {
@@ -28,7 +32,11 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
 TEST(InputScript, PointerKeepsItsLastStateBetweenEvents) {
   auto p = ParseInputScript("2 down 10 20\n5-6 drag 30 40\n8 up\n");
   InputScriptPlayer player(p.events);
-  struct Want { int64_t frame; bool pressed; float x; };
+  struct Want {
+    int64_t frame;
+    bool pressed;
+    float x;
+  };
   for (const Want& w : {Want{0, false, 0}, Want{2, true, 10}, Want{3, true, 10}, Want{5, true, 30}, Want{7, true, 30},
                         Want{8, false, 30}, Want{9, false, 30}}) {
     bool pressed = false;

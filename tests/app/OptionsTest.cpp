@@ -14,9 +14,10 @@ ll::app::ParseResult Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(Options, ReadsEveryOption) {
-  auto r = Parse({"--headless", "--frames", "60", "--dt", "0.02", "--seed", "9", "--screen", "1080x1920", "--prefs",
-                  ":memory:", "--set", "Gold=5", "--set", "Name=a=b", "--input", "s.txt", "--dump-prefs",
-                  "--dump-tree", "--screenshot", "out.png", "--fullscreen", "--windowed"});
+  auto r = Parse({"--headless",  "--frames",     "60",        "--dt",         "0.02",      "--seed",
+                  "9",           "--screen",     "1080x1920", "--prefs",      ":memory:",  "--set",
+                  "Gold=5",      "--set",        "Name=a=b",  "--input",      "s.txt",     "--dump-prefs",
+                  "--dump-tree", "--screenshot", "out.png",   "--fullscreen", "--windowed"});
   ASSERT_TRUE(r.options);
   const auto& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -44,9 +45,17 @@ TEST(Options, DefaultsMatchTheReferenceScreen) {
 }
 
 TEST(Options, BadInputPrintsUsageAndExitsWithStatus2) {
-  for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
-           {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
-           {"--screen", "750"}, {"--screen", "0x10"}, {"--set", "=1"}, {"--set", "novalue"}, {"--seed", "x"}}) {
+  for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{{"--bogus"},
+                                                                            {"--frames"},
+                                                                            {"--frames", "-1"},
+                                                                            {"--frames", "ten"},
+                                                                            {"--dt", "0"},
+                                                                            {"--dt", "nan"},
+                                                                            {"--screen", "750"},
+                                                                            {"--screen", "0x10"},
+                                                                            {"--set", "=1"},
+                                                                            {"--set", "novalue"},
+                                                                            {"--seed", "x"}}) {
     auto r = Parse(bad);
     EXPECT_FALSE(r.options) << bad[0];
     EXPECT_EQ(r.exitCode, 2) << bad[0];

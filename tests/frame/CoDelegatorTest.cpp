@@ -1,5 +1,3 @@
-#include "frame/CoDelegator.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/CoDelegator.h"
 #include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/routine/RoutineRunner.h"

@@ -1,7 +1,6 @@
 // The game in a real window (Xvfb + software GL): a screenshot after a few frames is a
 // picture of the world with the HUD's counters in their corners. A coarse check, not pixels.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,8 +35,9 @@ TEST(Screenshot, WindowShowsTheWorldAndTheCountersInTheirCorners) {
   const auto dir = std::filesystem::temp_directory_path() / ("ll_gameshot_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string shot = (dir / "game.png").string();
-  const std::string cmd = std::string(LL_GAME_BINARY) + " --frames 30 --dt 0.0166667 --seed 2 --prefs :memory: " +
-                          "--quiet --screenshot " + shot + " >/dev/null 2>&1";
+  const std::string cmd = std::string(LL_GAME_BINARY) +
+                          " --frames 30 --dt 0.0166667 --seed 2 --prefs :memory: " + "--quiet --screenshot " + shot +
+                          " >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   if (!std::filesystem::exists(shot)) GTEST_SKIP() << "the game could not open a window here (status " << status << ")";
   ASSERT_EQ(status, 0);

@@ -1,12 +1,11 @@
 // The binary from the outside: start-up lines, final state, exit codes, dumps, --set kinds,
 // the store's lock against a second process and persistence across runs.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +21,8 @@ struct RunResult {
 RunResult RunGame(const std::string& args) {
   static int n = 0;
   std::string errFile = (std::filesystem::temp_directory_path() /
-                         ("ll_startup_err_" + std::to_string(::getpid()) + "_" + std::to_string(n++))).string();
+                         ("ll_startup_err_" + std::to_string(::getpid()) + "_" + std::to_string(n++)))
+                            .string();
   std::string cmd = std::string(LL_GAME_BINARY) + " " + args + " 2>" + errFile;
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -60,7 +60,8 @@ TEST(Startup, LogsTheStartupLinesInOrderAndEndsInMain) {
 }
 
 TEST(Startup, SetWritesKindsAndDumpIsSortedWithTabs) {
-  RunResult r = RunGame("--headless --frames 2 --prefs :memory: --set Zed=abc --set Gold=250 --set Rate=1.5 --dump-prefs");
+  RunResult r =
+      RunGame("--headless --frames 2 --prefs :memory: --set Zed=abc --set Gold=250 --set Rate=1.5 --dump-prefs");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Gold\tint\t250\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Rate\tfloat\t1.5\n"), std::string::npos);
@@ -94,7 +95,8 @@ TEST(Startup, SecondProcessOnTheSameStoreExitsWithAMessage) {
   std::string store = TempPath("locked.db");
   std::filesystem::remove(store);
   // The first process holds the store for a while; the second starts meanwhile.
-  std::string cmd = std::string(LL_GAME_BINARY) + " --headless --frames 600000 --prefs " + store + " >/dev/null 2>&1 & echo $!";
+  std::string cmd =
+      std::string(LL_GAME_BINARY) + " --headless --frames 600000 --prefs " + store + " >/dev/null 2>&1 & echo $!";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   int pid = 0;

@@ -1,8 +1,8 @@
 // A resources folder for window tests: a copy of the real UI prefabs and sprites, plus window
 // templates written by the test. The fixture points the resource root at it and back.
 #pragma once
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,6 @@
-#include <clocale>
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
@@ -30,7 +31,10 @@ TEST(Format, PositionalPlaceholders) {
 }
 
 TEST(Format, ParsesWholeTextOnly) {
-  struct Case { const char* text; std::optional<int> want; };
+  struct Case {
+    const char* text;
+    std::optional<int> want;
+  };
   for (const Case& c : {Case{"12", 12}, Case{" -7 ", -7}, Case{"+3", 3}, Case{"1.5", std::nullopt},
                         Case{"", std::nullopt}, Case{"12a", std::nullopt}, Case{"99999999999", std::nullopt}}) {
     EXPECT_EQ(ParseInt(c.text), c.want) << c.text;

@@ -57,8 +57,9 @@ TEST_F(NavigationTest, ReachesDestinationAroundObstacleWithoutLeavingWalkableGro
     maxAbsX = std::max(maxAbsX, std::abs(p.x));
     if (glm::length(a->velocity()) > 1.f) {  // the object faces where it walks
       const glm::vec3 f = a->transform().forward();
-      EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(a->velocity().x, a->velocity().z))),
-                0.5f);
+      EXPECT_GT(
+          glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(a->velocity().x, a->velocity().z))),
+          0.5f);
     }
   }
   RunFrame(kDt);
@@ -96,9 +97,11 @@ TEST_F(NavigationTest, AgentsArriveWhateverTheFocus) {
       RunFrame(kDt);
       ASSERT_TRUE(OnWalkable(a->transform().position())) << c.what;
     }
-    EXPECT_LT(glm::distance(glm::vec2(a->transform().position().x, a->transform().position().z), glm::vec2(15, 10)), 0.1f)
+    EXPECT_LT(glm::distance(glm::vec2(a->transform().position().x, a->transform().position().z), glm::vec2(15, 10)),
+              0.1f)
         << c.what;
-    EXPECT_LT(glm::distance(glm::vec2(b->transform().position().x, b->transform().position().z), glm::vec2(15, 12)), 0.1f)
+    EXPECT_LT(glm::distance(glm::vec2(b->transform().position().x, b->transform().position().z), glm::vec2(15, 12)),
+              0.1f)
         << c.what;
     EXPECT_LT(frames, 60 * 10) << c.what;  // 30 units at 4 units per second
   }

@@ -128,8 +128,10 @@ TEST_F(PhysicsTest, PassingThroughTriggerReportsOneEnterAndOneExit) {
     }
     auto* moverLog = mover->AddComponent<TriggerLog>();
     for (int i = 0; i < 120; ++i) {  // 10 units at 5 units per second
-      if (rb) rb->SetVelocity({5, 0, 0});
-      else mover->transform().Translate({5 * kDt, 0, 0});
+      if (rb)
+        rb->SetVelocity({5, 0, 0});
+      else
+        mover->transform().Translate({5 * kDt, 0, 0});
       RunFrame(kDt);
     }
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter rabbit Animal", "exit rabbit Animal"}))
@@ -206,8 +208,8 @@ TEST_F(PhysicsTest, DisabledColliderReportsExitOnceAndStopsReporting) {
   Frames(2);
   animal->SetActive(false);  // deactivating the object works like disabling the collider
   Frames(2);
-  EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter cow Animal", "exit cow Animal",
-                                                       "enter cow Animal", "exit cow Animal"}));
+  EXPECT_EQ(zoneLog->events,
+            (std::vector<std::string>{"enter cow Animal", "exit cow Animal", "enter cow Animal", "exit cow Animal"}));
 }
 
 // A destroyed collider leaves silently (the game counts caught animals out itself).
@@ -268,7 +270,7 @@ TEST_F(PhysicsTest, TemplatesNameTheComponentsAndTheirFields) {
   EXPECT_EQ(capsule->height(), 1.2f);
   Frames(1);
   EXPECT_EQ(box->attachedRigidbody(), rb);
-  EXPECT_EQ(sphere->attachedRigidbody(), nullptr);  // a trigger stays apart from the body
+  EXPECT_EQ(sphere->attachedRigidbody(), nullptr);   // a trigger stays apart from the body
   EXPECT_EQ(PhysicsWorld::Main().ObjectCount(), 2);  // body (box + capsule) and the trigger
 }
 

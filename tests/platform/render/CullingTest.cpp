@@ -19,9 +19,7 @@ struct View {
   glm::quat rot = Transform::QuatFromEuler({53.f, 0.f, 0.f});
   float fovY = glm::radians(60.f), aspect = 750.f / 1334.f, nearClip = 0.5f, farClip = 260.f;
 
-  glm::mat4 ViewProj() const {
-    return glm::perspective(fovY, aspect, nearClip, farClip) * MakeViewMatrix(eye, rot);
-  }
+  glm::mat4 ViewProj() const { return glm::perspective(fovY, aspect, nearClip, farClip) * MakeViewMatrix(eye, rot); }
   glm::mat4 EyeToWorld() const {
     glm::mat4 m = glm::mat4_cast(rot);
     m[3] = glm::vec4(eye, 1.f);

@@ -1,5 +1,3 @@
-#include "platform/routine/Routine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/routine/Routine.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
@@ -159,7 +158,8 @@ TEST_F(RoutineTest, WaitSecondsCountsGameTime) {
     float seconds;
     int frame;  // frame of resumption after the start frame; -1: not within 30 frames
   };
-  const Case cases[] = {{1.f, 0.5f, 5}, {1.f, 0.f, 1}, {1.f, 0.05f, 1}, {0.5f, 0.5f, 10}, {2.f, 0.5f, 3}, {0.f, 0.1f, -1}};
+  const Case cases[] = {{1.f, 0.5f, 5},   {1.f, 0.f, 1},  {1.f, 0.05f, 1},
+                        {0.5f, 0.5f, 10}, {2.f, 0.5f, 3}, {0.f, 0.1f, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " seconds " << c.seconds);
     ResetEverything();

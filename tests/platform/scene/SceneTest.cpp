@@ -49,8 +49,8 @@ TEST_F(SceneTest, HooksRunInFrameOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   RunFrame(1.f / 60);
   RunFrame(1.f / 60);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                                             "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                             "a.LateUpdate"}));
 }
 
 TEST_F(SceneTest, InactiveObjectWaitsForActivationAndDisableEnablePairs) {
@@ -170,8 +170,8 @@ TEST_F(SceneTest, ComponentsCreatedDuringUpdateStartNextFrame) {
   RunFrame(0.1f);
   EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
   RunFrame(0.1f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
-                                             "late.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(SceneTest, UnloadKeepsPersistentRoots) {

@@ -45,9 +45,7 @@ class TemplateTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     ResetEverything();
   }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   std::filesystem::path dir;
   std::string oldRoot;
 };

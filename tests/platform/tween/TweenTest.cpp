@@ -1,5 +1,3 @@
-#include "platform/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
 
 using namespace ll;
 
@@ -54,10 +53,9 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndPassTheirMidpoint) {
   };
   // Mid values from the closed forms: t^2, 1-(1-t)^2, 1-cos(pi t/2), back overshoot 1.70158, bounce.
   const Case cases[] = {
-      {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},        {Ease::OutQuad, 0.75f},
-      {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},      {Ease::OutCubic, 0.875f},
-      {Ease::InOutCubic, 0.5f}, {Ease::InSine, 0.29289322f},  {Ease::OutSine, 0.70710678f},
-      {Ease::InOutSine, 0.5f},  {Ease::InBack, -0.0876975f},  {Ease::OutBack, 1.0876975f},
+      {Ease::Linear, 0.5f},         {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},      {Ease::InOutQuad, 0.5f},
+      {Ease::InCubic, 0.125f},      {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f},    {Ease::InSine, 0.29289322f},
+      {Ease::OutSine, 0.70710678f}, {Ease::InOutSine, 0.5f},  {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
       {Ease::OutBounce, 0.765625f},
   };
   for (const Case& c : cases) {
@@ -112,9 +110,15 @@ TEST_F(TweenTest, EachKindMovesItsOwnValue) {
     float to;
   };
   const Case cases[] = {
-      {"Move", [](GameObject* g, Probe*, float*) { return Tween::Move(g, {0.f, 0.f, 9.f}, 1.f); },
+      {"Move",
+       [](GameObject* g, Probe*, float*) {
+         return Tween::Move(g, {0.f, 0.f, 9.f}, 1.f);
+       },
        [](GameObject* g, Probe*, float) { return g->transform().position().z; }, 5.f, 9.f},
-      {"LocalMove", [](GameObject* g, Probe*, float*) { return Tween::LocalMove(g, {0.f, 0.f, 3.f}, 1.f); },
+      {"LocalMove",
+       [](GameObject* g, Probe*, float*) {
+         return Tween::LocalMove(g, {0.f, 0.f, 3.f}, 1.f);
+       },
        [](GameObject* g, Probe*, float) { return g->transform().localPosition().z; }, 1.f, 3.f},
       {"MoveY", [](GameObject* g, Probe*, float*) { return Tween::MoveY(g, 2.f, 1.f); },
        [](GameObject* g, Probe*, float) { return g->transform().position().y; }, 0.f, 2.f},
@@ -136,7 +140,8 @@ TEST_F(TweenTest, EachKindMovesItsOwnValue) {
              [](Object& o, float v) { static_cast<Probe&>(o).f = v; }, 0.f, 1.f);
        },
        [](GameObject*, Probe* p, float) { return p->f; }, 1.f, 0.f},
-      {"Float", [](GameObject* g, Probe*, float* out) { return Tween::Float(g, 10.f, 20.f, 1.f, [out](float v) { *out = v; }); },
+      {"Float",
+       [](GameObject* g, Probe*, float* out) { return Tween::Float(g, 10.f, 20.f, 1.f, [out](float v) { *out = v; }); },
        [](GameObject*, Probe*, float v) { return v; }, 10.f, 20.f},
   };
   for (const Case& c : cases) {
@@ -278,10 +283,10 @@ TEST_F(TweenTest, KillTweensOfKillsOnlyThatTargetsTweensIncludingSequencesHoldin
   std::vector<std::string> done;
   TweenHandle a1 = Tween::Move(a, {1.f, 0.f, 0.f}, 1.f).OnComplete([&] { done.push_back("a1"); });
   TweenHandle b1 = Tween::Move(b, {1.f, 0.f, 0.f}, 1.f).OnComplete([&] { done.push_back("b1"); });
-  TweenHandle seq = Tween::Sequence()
-                        .Append(Tween::Scale(b, 2.f, 0.2f))
-                        .Append(Tween::Scale(a, 2.f, 0.2f))
-                        .OnComplete([&] { done.push_back("seq"); });
+  TweenHandle seq =
+      Tween::Sequence().Append(Tween::Scale(b, 2.f, 0.2f)).Append(Tween::Scale(a, 2.f, 0.2f)).OnComplete([&] {
+        done.push_back("seq");
+      });
   Frames(1);
   EXPECT_EQ(Tween::KillTweensOf(a), 2);
   EXPECT_FALSE(a1.IsActive());
@@ -347,7 +352,7 @@ TEST_F(TweenTest, CompletionChainStartsTheNextStepAtTheNextFrame) {
   EXPECT_FLOAT_EQ(ys[1], -0.1f);  // first step ends at frame 2
   EXPECT_LT(ys[2], 0.1f);         // second starts at frame 3 ...
   EXPECT_GT(ys[2], -0.1f);
-  EXPECT_FLOAT_EQ(ys[3], 0.1f);   // ... and ends at frame 4
+  EXPECT_FLOAT_EQ(ys[3], 0.1f);  // ... and ends at frame 4
   EXPECT_FLOAT_EQ(ys[5], 0.f);
   EXPECT_EQ(shakeFrame, 5);
   EXPECT_EQ(Tween::ActiveCount(), 0);
