@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Format.h"
@@ -70,6 +71,12 @@ ScriptParse ParseInputScript(std::string_view text) {
     } else if (kind == "up") {
       if (w.size() != 2) return fail("up takes nothing after it");
       e.kind = ScriptEvent::Kind::Up;
+    } else if (kind == "dt") {
+      if (w.size() != 3) return fail("dt needs SECONDS");
+      auto d = ParseFloat(w[2]);
+      if (!d || !std::isfinite(*d) || *d <= 0.f || *d > 1.f) return fail("dt needs seconds above 0 and at most 1");
+      e.kind = ScriptEvent::Kind::Dt;
+      e.dt = *d;
     } else if (kind == "click") {
       if (w.size() != 3) return fail("click needs one scene PATH");
       e.kind = ScriptEvent::Kind::Click;
@@ -83,9 +90,29 @@ ScriptParse ParseInputScript(std::string_view text) {
   return r;
 }
 
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) {
+  for (ScriptEvent& e : events) {
+    if (e.kind == ScriptEvent::Kind::Dt) {
+      m_steps.emplace_back(e.first, e.dt);
+    } else {
+      m_events.push_back(std::move(e));
+    }
+  }
+  // A later line for the same frame wins, as for the pointer events.
+  std::stable_sort(m_steps.begin(), m_steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::optional<float> InputScriptPlayer::StepFor(int64_t frame) const {
+  auto it = std::upper_bound(m_steps.begin(), m_steps.end(), frame,
+                             [](int64_t f, const std::pair<int64_t, float>& s) { return f < s.first; });
+  if (it == m_steps.begin()) return std::nullopt;
+  return std::prev(it)->second;
+}
+
 int64_t InputScriptPlayer::LastFrame() const {
   int64_t last = -1;
   for (const auto& e : m_events) last = std::max(last, e.last);
+  if (!m_steps.empty()) last = std::max(last, m_steps.back().first);
   return last;
 }
 
@@ -108,6 +135,8 @@ void InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pre
       case ScriptEvent::Kind::Up:
         m_pressed = false;
         break;
+      case ScriptEvent::Kind::Dt:
+        break;  // kept apart, see StepFor
       case ScriptEvent::Kind::Click:
         if (frame != e.first) break;
         if (glm::vec2 c; locate && locate(e.path, c)) {
