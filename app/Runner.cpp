@@ -27,10 +27,14 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// A script's `click PATH` presses at the centre of the UI object at that scene path.
-bool LocateUiObject(const std::string& path, glm::vec2& out) {
+// A script's `click PATH` presses at the centre of the UI object at that scene path; a click
+// on nothing would let a scripted test pass on a press that never happened.
+std::string LocateUiObject(const std::string& path, glm::vec2& out) {
   GameObject* g = Scene::Main().Find(path);
-  return g && ui::ScreenCenterOf(*g, out);
+  if (!g) return "no object at this path";
+  if (!g->activeInHierarchy()) return "the object is not active";
+  if (!ui::ScreenCenterOf(*g, out)) return "the object is not on a screen canvas";
+  return {};
 }
 
 ClickLocator& Locator() {
@@ -123,9 +127,14 @@ std::optional<int> GameSession::Boot(const Options& options) {
 
 void GameSession::Step(float dt) {
   if (m_script) {
+    if (m_scriptFailed) return;
     bool pressed = false;
     glm::vec2 pos(0.f);
-    m_script->StateFor(m_frame, Locator(), pressed, pos);
+    if (!m_script->StateFor(m_frame, Locator(), pressed, pos)) {
+      m_scriptFailed = true;
+      LogError(Format("input script {0} line {1}", m_options.inputFile, m_script->Error()));
+      return;
+    }
     Input::Main().Feed(pressed, pos);
   }
   if (m_presenter) Input::Main().SetScreenSize(m_presenter->ScreenSize());
@@ -191,7 +200,7 @@ int Run(const Options& options, Presenter* presenter) {
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
-  while (!g_stop && (options.frames < 0 || session.Frame() < options.frames)) {
+  while (!g_stop && !session.ScriptFailed() && (options.frames < 0 || session.Frame() < options.frames)) {
     if (presenter) {
       if (!presenter->PumpEvents()) break;
       if (presenter->Minimized()) {
@@ -221,14 +230,14 @@ int Run(const Options& options, Presenter* presenter) {
       if (options.stats) updateMs.push_back(since(t0));
     }
   }
-  int status = 0;
+  int status = session.ScriptFailed() ? 2 : 0;
   if (!options.screenshot.empty()) {
     if (!presenter) {
       LogError("--screenshot needs a window; the headless run has none");
-      status = 1;
+      status = std::max(status, 1);
     } else if (!presenter->Screenshot(options.screenshot)) {
       LogError("Failed to write the screenshot " + options.screenshot);
-      status = 1;
+      status = std::max(status, 1);
     }
   }
   if (options.stats) {
