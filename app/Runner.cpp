@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/StoreKeys.h"
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
@@ -51,15 +52,25 @@ void InstallUiInput() {
 }
 
 // --set KEY=VALUE: an integer literal as integer, a number with a decimal point as float,
-// anything else as text.
+// anything else as text; a key the game knows takes the kind the game reads it with (the
+// command line has refused values that do not fit).
 void ApplySet(const std::string& key, const std::string& value) {
   PrefsStore& store = Prefs::Current();
-  if (auto i = ParseInt(value); i && value.find('.') == std::string::npos) {
-    store.SetInt(key, *i);
-  } else if (auto f = ParseFloat(value); f && value.find('.') != std::string::npos) {
-    store.SetFloat(key, *f);
-  } else {
-    store.SetString(key, value);
+  SetValue v;
+  if (std::string why = FitSetValue(key, value, v); !why.empty()) {
+    LogError(why);
+    return;
+  }
+  switch (v.kind) {
+    case PrefKind::Int:
+      store.SetInt(key, v.i);
+      break;
+    case PrefKind::Float:
+      store.SetFloat(key, v.f);
+      break;
+    case PrefKind::Text:
+      store.SetString(key, v.text);
+      break;
   }
 }
 
