@@ -114,7 +114,9 @@ ManagerState& State() {
   }
   return *s;
 }
-std::string LevelName(const std::optional<std::string>& level) { return level ? *level : AnalyticsManager::NO_GAME_LEVEL; }
+std::string LevelName(const std::optional<std::string>& level) {
+  return level ? *level : AnalyticsManager::NO_GAME_LEVEL;
+}
 }  // namespace
 
 void AnalyticsManager::Reset() {

@@ -6,7 +6,8 @@ namespace OrbGames::Bundles::Internal {
 
 ll::RoutineHandle BundleRoutineRunner::StartRoutine(ll::Routine&& routine, std::string name) {
   BundleRoutineRunner* runner = Instance();
-  return ll::RoutineRunner::Main().Start(std::move(routine), std::move(name), ll::Ref<ll::Object>(&runner->gameObject()));
+  return ll::RoutineRunner::Main().Start(std::move(routine), std::move(name),
+                                         ll::Ref<ll::Object>(&runner->gameObject()));
 }
 
 void BundleRoutineRunner::StopRoutine(ll::RoutineHandle handle) {

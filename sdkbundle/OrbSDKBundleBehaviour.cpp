@@ -4,8 +4,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/sdk/AppPause.h"
-#include "sdkbundle/AnalyticsManager.h"
 #include "sdkbundle/AdsHandler.h"
+#include "sdkbundle/AnalyticsManager.h"
 #include "sdkbundle/BundleRoutineRunner.h"
 #include "sdkbundle/SDKBundle.h"
 

@@ -150,9 +150,9 @@ ServiceAnalyticsProvider::ServiceAnalyticsProvider() {
         ServiceAnalyticsWrapper::SendProgressionEvent(complete ? ProgressionStatus::Complete : ProgressionStatus::Fail,
                                                       level, s);
       });
-  m_custom = AnalyticsManager::OnTrackCustomEvent().Add(
-      [](const std::string& name, const EventProperties*, const std::string&,
-         const std::vector<AnalyticsProvider>& providers) {
+  m_custom =
+      AnalyticsManager::OnTrackCustomEvent().Add([](const std::string& name, const EventProperties*, const std::string&,
+                                                    const std::vector<AnalyticsProvider>& providers) {
         for (AnalyticsProvider p : providers)
           if (p == AnalyticsProvider::ServiceAnalytics) {
             ServiceAnalyticsWrapper::SendDesignEvent(name);

@@ -35,8 +35,8 @@ struct AdCallback {
   AdCallbackKind kind{AdCallbackKind::InitComplete};
   AdFormat format{AdFormat::Rewarded};
   std::string message;
-  double due{0.0};      // game time at which the callback is to reach the game
-  uint64_t serial{0};   // order of scheduling (ties of `due` go by it)
+  double due{0.0};     // game time at which the callback is to reach the game
+  uint64_t serial{0};  // order of scheduling (ties of `due` go by it)
 };
 
 // Called on the network's worker thread.

@@ -102,7 +102,7 @@ struct AnalyticsRecord {
   std::string time;  // UTC, ISO 8601
   double gameTime{0.0};
   std::string user;
-  std::string type;  // "ad", "progression", "design"
+  std::string type;                                // "ad", "progression", "design"
   std::string action, adType, network, placement;  // ad events
   std::string status, name;                        // progression ("name" also for design)
   std::optional<int32_t> score;

@@ -336,10 +336,10 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
         glm::vec2(0.f, 1.f), glm::vec2(120.f, 60.f), glm::vec2(90.f, -70.f));
   s.countdown = Label(screen, "txtCountdown", SecondsLeft(length), 40, glm::vec4(1.f), TextAnchor::MiddleCenter,
                       glm::vec2(1.f), glm::vec2(1.f), glm::vec2(90.f, 70.f), glm::vec2(-170.f, -70.f));
-  s.caption = Label(screen, "txtCaption",
-                    rewarded ? "Watch to the end for your reward" : "Lassoland: new areas to explore!", 34,
-                    glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f, 0.f), glm::vec2(0.5f, 0.f),
-                    glm::vec2(700.f, 80.f), glm::vec2(0.f, 260.f));
+  s.caption =
+      Label(screen, "txtCaption", rewarded ? "Watch to the end for your reward" : "Lassoland: new areas to explore!",
+            34, glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f, 0.f), glm::vec2(0.5f, 0.f),
+            glm::vec2(700.f, 80.f), glm::vec2(0.f, 260.f));
 
   GameObject* close = Scene::Main().CreateObject("btnClose", screen);
   Rect(close, glm::vec2(1.f), glm::vec2(1.f), glm::vec2(84.f, 84.f), glm::vec2(-70.f, -70.f));
