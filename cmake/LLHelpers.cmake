@@ -53,7 +53,8 @@ function(ll_test_dir name dir)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LL_TEST_RESOURCES="${LL_RESOURCES_DIR}"
                                              LL_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-                                             LL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+                                             LL_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                             LL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "LL_RESOURCES=${LL_RESOURCES_DIR}")
 endfunction()

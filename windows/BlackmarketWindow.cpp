@@ -4,6 +4,7 @@
 
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
 #include "frame/ToolMgr.h"
 #include "frame/Util.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Graphic.h"
 #include "windows/PopupWindow.h"
 #include "windows/PressEffect.h"
-#include "windows/PurchaseWrite.h"
 #include "windows/WindowMgr.h"
 
 using Popup::SetText;
@@ -120,13 +120,11 @@ void BlackMarketInfoView::RefreshButton() {
 
 void BlackMarketInfoView::OnBuyClick() {
   if (isMax) return;
-  bool bought = false;
-  PurchaseWrite::InOneWrite([&] {
+  {
+    LocalSave::Batch batch;  // the Fur and the level reach the store together
     if (!CurrencyMgr::Instance().TryBuy(PayType::Fur, price)) return;
     RaiseLevel(type);
-    bought = true;
-  });
-  if (!bought) return;
+  }
   RefreshUI();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
 }
@@ -209,13 +207,11 @@ void BlackmarketWindow::OnBuyCarClick() {
   if (c >= u.maxBlackShopCar) return;
   // The level rises with the payment, in the same store write: a second tap sees the new
   // level and price, and no kill can keep the Gold without the level.
-  bool bought = false;
-  PurchaseWrite::InOneWrite([&] {
+  {
+    LocalSave::Batch batch;
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.blackShopCarPrice)) return;
     u.SetBlackShopCar(c + 1);
-    bought = true;
-  });
-  if (!bought) return;
+  }
   PressEffect::Play(btnBuyCar ? &btnBuyCar->gameObject() : nullptr);
   RefreshUI();
   SoundMgr::PlayEffect(Sounds::kUpgrade);

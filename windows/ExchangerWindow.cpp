@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "economy/CurrencyMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "windows/PopupWindow.h"
-#include "windows/PurchaseWrite.h"
 #include "windows/WindowMgr.h"
 
 void ExchangerWindow::InitCtrl() {
@@ -49,7 +49,10 @@ void ExchangerWindow::OnBtnExchangerClick() {
   CurrencyMgr& c = CurrencyMgr::Instance();
   const int32_t furBefore = c.Fur();
   // Gold up and Fur down reach the store together: a kill between them cannot pay twice.
-  PurchaseWrite::InOneWrite([&] { c.FurToGold(); });
+  {
+    LocalSave::Batch batch;
+    c.FurToGold();
+  }
   if (c.Fur() != furBefore) SoundMgr::PlayEffect(Sounds::kCoin);
   OnCloseClick();
 }

@@ -1,5 +1,6 @@
 #include "windows/GiftWindow.h"
 
+#include "ads/AdManager.h"
 #include "economy/BattleMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/EconomyMath.h"
@@ -50,7 +51,9 @@ void GiftWindow::SetButtons(bool add) {
 }
 
 void GiftWindow::OnCollectClick() {
-  // The rewarded video is played by the ad layer; with no video ready nothing happens.
+  AdManager* ads = AdManager::Instance();
+  if (!ads || !ads->IsRewardADReady()) return;  // no video ready: nothing happens
+  ads->ShowRewardAD("Gift", getGold);
 }
 
 void GiftWindow::AddGold() {

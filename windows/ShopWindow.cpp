@@ -8,6 +8,7 @@
 #include "economy/ShopItemInfo.h"
 #include "economy/ShopMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/RefShop.h"
 #include "frame/SoundMgr.h"
 #include "frame/Util.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/RectTransform.h"
 #include "windows/PopupWindow.h"
 #include "windows/PressEffect.h"
-#include "windows/PurchaseWrite.h"
 #include "windows/WindowMgr.h"
 
 using Popup::SetText;
@@ -146,29 +146,34 @@ void ItemInfoView::OnBtnBuyCilck() {
   CurrencyMgr& cur = CurrencyMgr::Instance();
   if (!cur.CheckCanBuy(payType, row.Price)) return;
   bool granted = false;
-  // The grant comes first and the payment second, as one store write: a kill between the two
-  // can neither keep the price without the goods nor the goods without the price.
-  PurchaseWrite::InOneWrite([&] {
+  {
+    // The grant comes first and the payment second, in one store batch: a kill between the
+    // two can neither keep the price without the goods nor the goods without the price.
+    LocalSave::Batch batch;
     switch (earnType) {
       case EarnType::Skill: {
         const Skill s = SkillAt(rank);
-        if (!s.known || s.level >= s.max) return;  // nothing raised, nothing paid
-        RaiseSkill(rank);
+        if (s.known && s.level < s.max) {  // at the maximum nothing is raised and nothing paid
+          RaiseSkill(rank);
+          granted = true;
+        }
         break;
       }
       case EarnType::Gold:
         cur.SetGold(econ::SaturatingAdd(cur.Gold(), row.GetCount));
+        granted = true;
         break;
       case EarnType::Fur:
         cur.SetFur(econ::SaturatingAdd(cur.Fur(), row.GetCount));
+        granted = true;
         break;
       case EarnType::Diamond:
         cur.SetDiamond(econ::SaturatingAdd(cur.Diamond(), row.GetCount));
+        granted = true;
         break;
     }
-    granted = true;
-    cur.TryBuy(payType, row.Price);
-  });
+    if (granted) cur.TryBuy(payType, row.Price);
+  }
   RefreshUI();
   if (granted) SoundMgr::PlayEffect(earnType == EarnType::Skill ? Sounds::kUpgrade : Sounds::kCoin);
 }
