@@ -42,12 +42,15 @@ TEST_F(CurrencyMgrTest, GoldAddPaysWithTheBonusTruncated) {
     int32_t extraGold;
     int32_t gold, fur, diamond;
   } cases[] = {
-      {PayType::Gold, 15, 1, 16, 0, 0},                                      // 16.5
-      {PayType::Gold, 15, 0, 15, 0, 0},  {PayType::Gold, 25, 10, 50, 0, 0},  // +100 %
-      {PayType::Diamond, 3, 5, 0, 0, 4},                                     // 4.5
-      {PayType::Fur, 7, 3, 0, 9, 0},                                         // 9.1, the bonus applies to every currency
-      {PayType::Gold, 15, 3, 19, 0, 0},                                      // 19.5
-      {PayType::USD, 100, 4, 0, 0, 0},                                       // ignored
+      {PayType::Gold, 15, 1, 16, 0, 0},  // 16.5
+      {PayType::Gold, 15, 0, 15, 0, 0},
+      {PayType::Gold, 25, 10, 50, 0, 0},           // +100 %
+      {PayType::Diamond, 3, 5, 0, 0, 4},           // 4.5
+      {PayType::Fur, 7, 3, 0, 9, 0},               // 9.1, the bonus applies to every currency
+      {PayType::Gold, 15, 3, 19, 0, 0},            // 19.5
+      {PayType::USD, 100, 4, 0, 0, 0},             // ignored
+      {static_cast<PayType>(7), 100, 0, 0, 0, 0},  // no such currency
+      {static_cast<PayType>(-1), 100, 0, 0, 0, 0},
   };
   for (const Case& k : cases) {
     ll::ResetEverything();
