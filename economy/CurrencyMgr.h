@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 

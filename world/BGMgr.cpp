@@ -7,6 +7,7 @@
 
 #include "economy/CapacityMgr.h"
 #include "economy/GradeMgr.h"
+#include "frame/AnimalType.h"
 #include "frame/EnumNames.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/Util.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Button.h"
 #include "windows/MainWindow.h"
 #include "windows/WindowMgr.h"
-#include "world/AnimalType.h"
 #include "world/DoorProxy.h"
 #include "world/PlayerMgr.h"
 #include "world/WorldLayers.h"

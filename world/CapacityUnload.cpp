@@ -2,8 +2,8 @@
 
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/EconomyTypes.h"
 #include "frame/CoDelegator.h"
+#include "frame/EconomyTypes.h"
 #include "frame/EnumNames.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/RefAnimal.h"
