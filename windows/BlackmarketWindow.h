@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "platform/tween/Tween.h"
 #include "windows/BaseWindow.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "windows/BaseWindow.h"
 
