@@ -13,16 +13,26 @@ struct Key {
 };
 // The saved values written in every row, with the value an empty store gives.
 constexpr Key kKeys[] = {
-    {"grade", "Grade", 1},           {"exp", "Exp", 0},
-    {"gold", "Gold", 0},             {"fur", "Fur", 0},
-    {"diamond", "Diamond", 0},       {"catch_power", "CatchPower", 1},
-    {"capacity", "Capacity", 1},     {"move_speed", "MoveSpeed", 1},
-    {"catch_range", "CatchRange", 1}, {"rope", "Rope", 1},
-    {"extra_power", "ExtraPower", 0}, {"extra_capacity", "ExtraCapacity", 0},
-    {"extra_speed", "ExtraSpeed", 0}, {"black_car", "BlackShopCar", 0},
-    {"shop_power", "ShopPowerExtra", 0}, {"extra_gold", "ExtraGold", 0},
-    {"extra_exp", "ExtraEXP", 0},    {"farm_duration", "Duration", 1},
-    {"farm_quantity", "Quantity", 1}, {"farm_gold", "NowGold", 0},
+    {"grade", "Grade", 1},
+    {"exp", "Exp", 0},
+    {"gold", "Gold", 0},
+    {"fur", "Fur", 0},
+    {"diamond", "Diamond", 0},
+    {"catch_power", "CatchPower", 1},
+    {"capacity", "Capacity", 1},
+    {"move_speed", "MoveSpeed", 1},
+    {"catch_range", "CatchRange", 1},
+    {"rope", "Rope", 1},
+    {"extra_power", "ExtraPower", 0},
+    {"extra_capacity", "ExtraCapacity", 0},
+    {"extra_speed", "ExtraSpeed", 0},
+    {"black_car", "BlackShopCar", 0},
+    {"shop_power", "ShopPowerExtra", 0},
+    {"extra_gold", "ExtraGold", 0},
+    {"extra_exp", "ExtraEXP", 0},
+    {"farm_duration", "Duration", 1},
+    {"farm_quantity", "Quantity", 1},
+    {"farm_gold", "NowGold", 0},
     {"cargo", "CurCapacity", 0},
 };
 constexpr int kDoorColumns = 8;
@@ -61,7 +71,7 @@ std::string BotLog::Row(const bot::BotPlayer& bot) {
   for (double t : s.seconds) r += "," + ToTextFixed(t, 1);
   for (int i = 0; i < kDoorColumns; ++i)
     r += "," + (static_cast<size_t>(i) < s.doorTimes.size() ? ToTextFixed(s.doorTimes[static_cast<size_t>(i)], 1)
-                                                             : std::string());
+                                                            : std::string());
   return r + "\n";
 }
 

@@ -27,8 +27,8 @@ std::string InputRecorder::Line(int64_t frame, const char* what, glm::vec2 p) {
     std::snprintf(buf, sizeof buf, "%" PRId64 " down %.9g %.9g\n", frame, static_cast<double>(p.x),
                   static_cast<double>(p.y));
   } else {
-    std::snprintf(buf, sizeof buf, "%" PRId64 "-%" PRId64 " drag %.9g %.9g\n", frame, frame,
-                  static_cast<double>(p.x), static_cast<double>(p.y));
+    std::snprintf(buf, sizeof buf, "%" PRId64 "-%" PRId64 " drag %.9g %.9g\n", frame, frame, static_cast<double>(p.x),
+                  static_cast<double>(p.y));
   }
   return buf;
 }
@@ -57,8 +57,9 @@ void InputRecorder::Frame(int64_t frame, float dt, const PointerState& pointer) 
 void InputRecorder::Close(uint64_t seed, glm::ivec2 screen, int64_t frames) {
   if (!m_file) return;
   // The seed as the command line reads it (a signed whole number).
-  std::fprintf(m_file, "# replay: lassoland --headless --seed %" PRId64 " --screen %dx%d --frames %" PRId64
-               " --input %s\n", static_cast<int64_t>(seed), screen.x, screen.y, frames, m_path.c_str());
+  std::fprintf(m_file,
+               "# replay: lassoland --headless --seed %" PRId64 " --screen %dx%d --frames %" PRId64 " --input %s\n",
+               static_cast<int64_t>(seed), screen.x, screen.y, frames, m_path.c_str());
   if (std::fclose(m_file) != 0) LogError("cannot write the recording " + m_path);
   m_file = nullptr;
 }

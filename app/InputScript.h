@@ -64,7 +64,7 @@ class InputScriptPlayer {
   // Events in order of their first frame (file order among equal frames).
   std::vector<ScriptEvent> m_events;
   std::vector<std::pair<int64_t, float>> m_steps;  // the dt lines as (frame, dt), by frame
-  size_t m_next{0};  // first event not yet started
+  size_t m_next{0};                                // first event not yet started
   // Drags that have started, by file position (the latest in the file on top); ones that
   // have ended are dropped when they reach the top.
   struct DragRef {

@@ -132,7 +132,8 @@ const std::array kOptions{
                 o.stats = true;
                 return {};
               }},
-    OptionRow{"--bot", "", "", "a bot plays: it drives, catches, sells and shops through the\npointer, as a player would",
+    OptionRow{"--bot", "", "",
+              "a bot plays: it drives, catches, sells and shops through the\npointer, as a player would",
               [](Options& o, std::string_view) -> std::string {
                 o.bot = true;
                 return {};
@@ -147,7 +148,8 @@ const std::array kOptions{
     OptionRow{"--bot-log", "", "FILE", "with --bot, write its progress as CSV rows to FILE",
               [](Options& o, std::string_view v) { return NonEmpty(v, "--bot-log needs a file", &o.botLog); }},
     OptionRow{"--record", "", "FILE",
-              "write the pointer of every frame to FILE as an input script,\nwith each frame's time step (replay it with --input)",
+              "write the pointer of every frame to FILE as an input script,\nwith each frame's time step (replay it "
+              "with --input)",
               [](Options& o, std::string_view v) { return NonEmpty(v, "--record needs a file", &o.record); }},
 };
 

@@ -11,8 +11,8 @@
 #include "app/BotLog.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
-#include "bot/BotPlayer.h"
 #include "app/Options.h"
+#include "bot/BotPlayer.h"
 
 namespace ll::app {
 

@@ -7,11 +7,12 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiDraw.h"
 
 namespace ll::bot {
 namespace {
-constexpr float kClearance = 1.3f;   // half the vehicle's width and a little room
+constexpr float kClearance = 1.3f;  // half the vehicle's width and a little room
 constexpr float kStuckSeconds = 1.6f;
 constexpr float kNoProgressSeconds = 90.f;
 constexpr float kWindowPatience = 20.f;
@@ -194,7 +195,8 @@ void BotPlayer::Think(float dt, bool& pressed, glm::vec2& position) {
     Decide();
     if (m_trace && m_stats.time >= m_nextTrace) {
       m_nextTrace = m_stats.time + 1.0;
-      std::fprintf(stderr, "bot %.1f %s pos=%.1f,%.1f speed=%.1f finger=%d cargo=%d/%d gold=%d ropes=%d animals=%zu popup=%s\n",
+      std::fprintf(stderr,
+                   "bot %.1f %s pos=%.1f,%.1f speed=%.1f finger=%d cargo=%d/%d gold=%d ropes=%d animals=%zu popup=%s\n",
                    m_stats.time, ModeName(), Here().x, Here().y, m_speed, m_fingerDown ? 1 : 0, m_view.hud.cargo,
                    m_view.hud.cargoMax, m_view.hud.gold, m_view.ropesOut, m_view.animals.size(), m_view.popup.c_str());
     }
@@ -299,6 +301,18 @@ void BotPlayer::Decide() {
   }
   if (m_mode == Mode::Window) SetMode(m_afterWindow);
 
+  // The gift: a free 3000 Gold for watching a video, on offer for half a minute.
+  if (h.giftOffered && m_mode != Mode::Selling && m_mode != Mode::Recover && m_stats.time >= m_giftRetryAt) {
+    if (GameObject* hud = FindWindow("MainWindow")) {
+      glm::vec2 p;
+      if (ClickPoint(hud->Find("Root/Gift"), p)) {
+        m_giftRetryAt = m_stats.time + 5.0;
+        Lift();
+        Click(p);
+        return;
+      }
+    }
+  }
   switch (m_mode) {
     case Mode::Start:
       SetMode(Mode::Hunt);
@@ -327,7 +341,7 @@ void BotPlayer::Decide() {
     case Mode::Recover:
       if (m_stats.time - m_modeSince > 1.0) {
         Lift();
-        SetMode(m_stuckCount >= 3 || h.cargo > 0 ? Mode::ToSell : Mode::Hunt);
+        SetMode(m_stuckCount >= 3 && h.cargo > 0 ? Mode::ToSell : Mode::Hunt);
         if (m_stuckCount >= 3) m_stuckCount = 0;
       } else {
         Drive(m_recoverDir);
@@ -487,6 +501,7 @@ void BotPlayer::ToSell() {
       m_lastProgress = m_stats.time;
       m_moneyLanded = false;
       m_upgradeLooked = false;
+      m_shopLooked = false;
       SetMode(Mode::AfterSale);
     } else if (h.cargo >= m_cargoAtSell && m_stats.time - m_modeSince > 1.5) {
       SetMode(Mode::ToSell);  // stopped short of the site
@@ -533,6 +548,17 @@ void BotPlayer::AfterSale() {
       }
     }
   }
+  if (!m_shopLooked && m_stats.time - m_lastShopLook > 300.0 && (m_view.hud.diamond >= 10 || m_view.hud.gold >= 900)) {
+    m_shopLooked = true;
+    m_lastShopLook = m_stats.time;
+    if (GameObject* hud = FindWindow("MainWindow")) {
+      glm::vec2 p;
+      if (ClickPoint(hud->Find("Root/btnShop"), p)) {
+        Click(p);
+        return;
+      }
+    }
+  }
   if (WantsSiteVisit()) {
     m_siteClickedAt = -1.0;
     SetMode(Mode::ToSite);
@@ -548,10 +574,10 @@ bool BotPlayer::WantsSiteVisit() {
   for (const SeenSite& s : m_view.sites) {
     if (s.buttonPath.empty() || m_siteBroken.count(s.name)) continue;
     const double last = m_siteVisited.count(s.name) ? m_siteVisited[s.name] : -1e9;
-    // Only the sites whose windows the bot knows how to use.
     bool want = false;
-    (void)last;
-    (void)h;
+    if (s.name == "Farm") want = h.grade >= 2 && m_stats.time - last > 240.0;
+    if (s.name == "BlackMarket") want = h.fur >= 3 && !m_blackMarketDone && m_stats.time - last > 90.0;
+    if (s.name == "Exchange") want = h.fur >= 10 && (m_blackMarketDone || h.fur >= 90) && m_stats.time - last > 180.0;
     if (want) {
       m_siteGoal = s.name;
       return true;
@@ -619,19 +645,185 @@ void BotPlayer::HandleWindow() {
   GameObject* w = FindWindow(m_view.popup);
   if (!w) return;
   if (m_clickPhase != 0 || m_stats.time < m_clickCooldownUntil) return;
-  if (m_view.popup == "UpgradeWindow") {
+  const std::string& name = m_view.popup;
+  if (name == "UpgradeWindow") {
     HandleUpgradeWindow(*w);
-    return;
+  } else if (name == "FarmWindow") {
+    HandleFarmWindow(*w);
+  } else if (name == "BlackmarketWindow") {
+    HandleBlackmarketWindow(*w);
+  } else if (name == "ExchangerWindow") {
+    HandleExchangerWindow(*w);
+  } else if (name == "GiftWindow") {
+    HandleGiftWindow(*w);
+  } else if (name == "ShopWindow") {
+    HandleShopWindow(*w);
+  } else {
+    Close(*w);  // a window the bot has no use for
   }
-  // A window the bot has no use for: close it.
-  ClickByName(*w, "btnClose");
+}
+
+void BotPlayer::Close(GameObject& w) {
+  for (const char* n : {"btnClose", "close", "btnBack"})
+    if (ClickByName(w, n)) return;
+}
+
+double BotPlayer::Income() const {
+  const double span = std::max(30.0, m_stats.time - m_goldWindowStart);
+  return std::max(0.05, static_cast<double>(m_goldWindowEarned) / span);
+}
+
+bool BotPlayer::BuyIfWorth(const std::string& buyPath, int price, int balance, double gainPerSecond) {
+  // Worth it when it pays back within an hour of play.
+  if (buyPath.empty() || price <= 0 || price > balance) return false;
+  if (gainPerSecond * 3600.0 < static_cast<double>(price)) return false;
+  glm::vec2 p;
+  if (!ClickPoint(Scene::Main().Find(buyPath), p)) return false;
+  ++m_windowClicks;
+  m_stats.purchases += 1;
+  m_lastProgress = m_stats.time;
+  Click(p);
+  return true;
+}
+
+std::vector<BotPlayer::Upgrade> BotPlayer::ReadRows(GameObject* root, const char* levelPath, const char* pricePath) {
+  std::vector<Upgrade> rows;
+  if (!root) return rows;
+  for (const auto& row : root->children()) {
+    if (!row->activeInHierarchy()) continue;
+    Upgrade u;
+    u.name = TextAt(row.get(), "name");
+    u.level = FirstInt(TextAt(row.get(), levelPath)).value_or(0);
+    std::vector<float> n = Numbers(TextAt(row.get(), "txtDesc"));
+    if (n.size() >= 2) {
+      u.from = n[0];
+      u.to = n[1];
+    }
+    u.price = FirstInt(TextAt(row.get(), pricePath)).value_or(0);
+    if (GameObject* b = row->Find("btnBuy"); b && b->activeInHierarchy()) u.buyPath = b->Path();
+    if (!u.buyPath.empty()) rows.push_back(u);
+  }
+  return rows;
+}
+
+void BotPlayer::HandleFarmWindow(GameObject& w) {
+  // Collect what has grown, then buy the farm upgrade that pays back within the hour.
+  if (FirstInt(TextAt(&w, "GetArea/Rate/txtCount")).value_or(0) > 0 && m_windowClicks < 1) {
+    if (ClickByName(w, "btnCollect")) {
+      m_windowClicks = 1;
+      return;
+    }
+  }
+  m_windowClicks = std::max(m_windowClicks, 1);
+  if (m_windowClicks < 12) {
+    const std::vector<Upgrade> rows = ReadRows(w.Find("Root/UPGRADES"), "txtLevel", "btnBuy/txtPrice");
+    // Production now: amount per interval, from the two rows' "now" numbers.
+    float interval = 120.f, amount = 10.f;
+    for (const Upgrade& u : rows) {
+      if (u.name.find("Faster") != std::string::npos || u.from > 20.f) interval = std::max(1.f, u.from);
+      if (u.name.find("Bigger") != std::string::npos) amount = u.from;
+    }
+    const Upgrade* best = nullptr;
+    double bestGain = 0.0;
+    for (const Upgrade& u : rows) {
+      if (u.to <= 0.f || u.price <= 0) continue;
+      double gain = 0.0;
+      if (u.name.find("Bigger") != std::string::npos)
+        gain = (u.to - u.from) / interval;
+      else
+        gain = amount / std::max(1.f, u.to) - amount / interval;
+      if (!best || gain / u.price > bestGain / best->price) {
+        best = &u;
+        bestGain = gain;
+      }
+    }
+    if (best && m_view.hud.grade >= 2 && BuyIfWorth(best->buyPath, best->price, m_view.hud.gold, bestGain)) return;
+  }
+  Close(w);
+}
+
+void BotPlayer::HandleBlackmarketWindow(GameObject& w) {
+  // Fur buys what the gold upgrades buy, at the exchanger's rate of 100 Gold a Fur.
+  const std::vector<Upgrade> rows = ReadRows(w.Find("Root/UPGRADES"), "txtLevel", "btnBuy/txtPrice");
+  const double total = std::max(30.0, m_tApproach + m_tCatch + m_tTrip);
+  const double fDrive = (m_tApproach + m_tTrip) / total, fCatch = m_tCatch / total, fTrip = m_tTrip / total;
+  const Upgrade* best = nullptr;
+  double bestGain = 0.0;
+  int buyable = 0;
+  for (const Upgrade& u : rows) {
+    if (u.price <= 0) continue;
+    ++buyable;
+    double gain = 0.0;
+    const double units = std::max(1, m_cargoUnits);
+    if (u.name == "Engine") gain = fDrive * 0.5 * 0.03;  // +0.5 speed, from the next start
+    if (u.name == "Storage") gain = fTrip * (2.0 / units) / (1.0 + 2.0 / units);
+    if (u.name == "Strong") gain = fCatch * 0.5 * 0.1;
+    gain *= Income();
+    if (!best || gain / u.price > bestGain / best->price) {
+      best = &u;
+      bestGain = gain;
+    }
+  }
+  m_blackMarketDone = buyable == 0;
+  if (best && m_windowClicks < 12 && BuyIfWorth(best->buyPath, best->price * 100, m_view.hud.fur * 100, bestGain))
+    return;
+  Close(w);
+}
+
+void BotPlayer::HandleExchangerWindow(GameObject& w) {
+  if (m_view.hud.fur > 0 && m_windowClicks < 1) {
+    if (ClickByName(w, "btnExchange")) {
+      m_windowClicks = 1;
+      return;
+    }
+  }
+  Close(w);
+}
+
+void BotPlayer::HandleGiftWindow(GameObject& w) {
+  // Take the gift: the video plays, the gold comes and the window closes by itself.
+  if (m_windowClicks < 2 && m_stats.time - m_modeSince > 0.3 + 3.0 * m_windowClicks) {
+    if (ClickByName(w, "btnCollect")) {
+      ++m_windowClicks;
+      return;
+    }
+  }
+  if (m_stats.time - m_modeSince > 12.0) Close(w);
+}
+
+void BotPlayer::HandleShopWindow(GameObject& w) {
+  // The bonus skills: the gold bonus for Diamonds whenever they reach, the experience and catch
+  // power bonuses when Gold is plentiful. The currency packs are left alone.
+  GameObject* page = w.Find("background/Scroll/page0");
+  if (page && m_windowClicks < 12) {
+    for (const auto& item : page->children()) {
+      const std::string caption = TextAt(item.get(), "caption");
+      if (caption.empty() || !item->GetComponent<Button>()) continue;
+      if (TextAt(item.get(), "imgLevel/txtLevel").find("Max") != std::string::npos) continue;
+      const int price = FirstInt(TextAt(item.get(), "txtPay")).value_or(0);
+      bool buy = false;
+      if (caption.find("Gold") != std::string::npos)
+        buy = price > 0 && m_view.hud.diamond >= price;
+      else
+        buy = price > 0 && m_view.hud.gold >= 3 * price;
+      glm::vec2 p;
+      if (buy && ClickPoint(item.get(), p)) {
+        ++m_windowClicks;
+        m_stats.purchases += 1;
+        m_lastProgress = m_stats.time;
+        Click(p);
+        return;
+      }
+    }
+  }
+  Close(w);
 }
 
 void BotPlayer::HandleUpgradeWindow(GameObject& w) {
   GameObject* options = w.Find("Root/UPGRADES/OptionRoot/options");
   const int gold = m_view.hud.gold;
   if (!options || m_windowClicks >= 40 || (m_goldBeforeClick >= 0 && gold == m_goldBeforeClick)) {
-    ClickByName(w, "btnClose");
+    Close(w);
     return;
   }
   std::vector<Upgrade> rows;
@@ -651,8 +843,7 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
   // Where the time goes, measured: the share each upgrade would shorten.
   const double total = std::max(30.0, m_tApproach + m_tCatch + m_tTrip);
   const double fApproach = m_tApproach / total, fCatch = m_tCatch / total, fTrip = m_tTrip / total;
-  const double spanSeconds = std::max(30.0, m_stats.time - m_goldWindowStart);
-  const double income = std::max(0.05, static_cast<double>(m_goldWindowEarned) / spanSeconds);
+  const double income = Income();
   auto gain = [&](const Upgrade& u) -> double {
     const double rel = u.from > 0.f ? (u.to - u.from) / u.from : 0.0;
     switch (KindOf(u.name)) {
@@ -693,7 +884,7 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
   // purchase that would take over an hour of play to pay back.
   const bool worth = pick && pickValue >= 0.45 * bestAll && pickValue * 3600.0 >= 1.0;
   if (!worth) {
-    ClickByName(w, "btnClose");
+    Close(w);
     return;
   }
   glm::vec2 p;
@@ -704,7 +895,7 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
     m_lastProgress = m_stats.time;
     Click(p);
   } else {
-    ClickByName(w, "btnClose");
+    Close(w);
   }
 }
 
@@ -725,7 +916,7 @@ void BotPlayer::Watchdog() {
   const double now = m_stats.time;
   // A window that stays open: close it.
   if (m_mode == Mode::Window && now - m_modeSince > kWindowPatience) {
-    if (GameObject* w = FindWindow(m_view.popup)) ClickByName(*w, "btnClose");
+    if (GameObject* w = FindWindow(m_view.popup)) Close(*w);
     m_modeSince = now - kWindowPatience + 3.0;
     return;
   }

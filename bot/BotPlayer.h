@@ -51,7 +51,20 @@ class BotPlayer {
   const char* ModeName() const;
 
  private:
-  enum class Mode { Start, Hunt, Approach, Stopping, WaitRopes, ToSell, Selling, AfterSale, ToSite, Window, Door, Recover };
+  enum class Mode {
+    Start,
+    Hunt,
+    Approach,
+    Stopping,
+    WaitRopes,
+    ToSell,
+    Selling,
+    AfterSale,
+    ToSite,
+    Window,
+    Door,
+    Recover
+  };
   struct Upgrade {
     std::string name;
     int level{0};
@@ -71,6 +84,17 @@ class BotPlayer {
   void ToSite();
   void HandleWindow();
   void HandleUpgradeWindow(GameObject& w);
+  void HandleFarmWindow(GameObject& w);
+  void HandleBlackmarketWindow(GameObject& w);
+  void HandleExchangerWindow(GameObject& w);
+  void HandleGiftWindow(GameObject& w);
+  void HandleShopWindow(GameObject& w);
+  void Close(GameObject& w);
+  // Rows of an upgrade list: "name", the level label, "txtDesc" (now and next), the price.
+  std::vector<Upgrade> ReadRows(GameObject* root, const char* levelPath, const char* pricePath);
+  // Clicks the buy button when the price is within the balance and pays back within the hour.
+  bool BuyIfWorth(const std::string& buyPath, int price, int balance, double gainPerSecond);
+  double Income() const;  // gold a second, lately
   bool ClickByName(GameObject& root, std::string_view name);
   void Watchdog();
   void StartRecover();
@@ -145,6 +169,10 @@ class BotPlayer {
   Mode m_afterWindow{Mode::Hunt};
   bool m_moneyLanded{false};
   bool m_upgradeLooked{false};
+  bool m_shopLooked{false};
+  double m_lastShopLook{-1000.0};
+  bool m_blackMarketDone{false};
+  double m_giftRetryAt{0.0};
   int m_goldBeforeClick{-1};
   std::string m_siteGoal;
   std::map<std::string, double> m_siteVisited;

@@ -68,7 +68,7 @@ struct View {
   glm::vec3 sell{0.f};  // centre of the sell site's drive-in area
   std::vector<SeenSite> sites;
   SeenHud hud;
-  std::string popup;  // name of the fully open popup window ("UpgradeWindow"), or ""
+  std::string popup;        // name of the fully open popup window ("UpgradeWindow"), or ""
   bool popupMoving{false};  // a popup is opening or closing
 };
 

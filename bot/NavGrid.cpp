@@ -28,8 +28,8 @@ void Collect(GameObject& g, const char* skip, float clearance, std::vector<Box2>
     glm::vec2 lo(1e9f), hi(-1e9f);
     float top = -1e9f;
     for (int i = 0; i < 8; ++i) {
-      glm::vec3 corner = c->center() + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                                 (i & 4) ? half.z : -half.z);
+      glm::vec3 corner =
+          c->center() + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
       glm::vec3 w = t.TransformPoint(corner);
       lo = glm::min(lo, glm::vec2(w.x, w.z));
       hi = glm::max(hi, glm::vec2(w.x, w.z));
