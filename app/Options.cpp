@@ -71,6 +71,10 @@ const std::array kOptions{
               }},
     OptionRow{"--prefs", "", "PATH", "the preference store file (:memory: for a throwaway one)",
               [](Options& o, std::string_view v) { return NonEmpty(v, "--prefs needs a path", &o.prefsPath); }},
+    OptionRow{"--analytics", "", "PATH",
+              "the analytics file, one JSON line per event (default: analytics.jsonl\n"
+              "beside the store; with --prefs :memory: none unless given)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--analytics needs a path", &o.analyticsPath); }},
     OptionRow{"--set", "", "KEY=VALUE",
               "write a value into the store before start-up (repeatable);\n"
               "an integer literal is stored as integer, a number with a\n"

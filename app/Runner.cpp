@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/AppPause.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiLayout.h"
 
@@ -74,6 +77,13 @@ void ApplySet(const std::string& key, const std::string& value) {
   }
 }
 
+// --analytics, else analytics.jsonl beside the store file; a memory store has no place for one.
+std::string AnalyticsFileFor(const Options& options, PrefsStore& store) {
+  if (!options.analyticsPath.empty()) return options.analyticsPath;
+  if (store.IsMemory()) return {};
+  return (std::filesystem::path(store.Path()).parent_path() / "analytics.jsonl").string();
+}
+
 // The first scene holds the Launch object (and the camera); the engine loads it at start.
 void LoadFirstScene() { SceneLoader::Load("Main"); }
 }  // namespace
@@ -123,6 +133,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  sdk::SetAnalyticsPath(AnalyticsFileFor(options, Prefs::Current()));
 
   Random::Main().Seed(options.seedGiven
                           ? options.seed
@@ -215,12 +226,14 @@ int Run(const Options& options, Presenter* presenter) {
     if (presenter) {
       if (!presenter->PumpEvents()) break;
       if (presenter->Minimized()) {
+        sdk::NotifyApplicationPause(true);
         presenter->SetAudioPaused(true);
         presenter->WaitEvents();
         last = SteadyClock::now();  // the time away does not count as one long frame
         continue;
       }
       presenter->SetAudioPaused(false);
+      sdk::NotifyApplicationPause(false);  // back from minimized
       auto now = SteadyClock::now();
       float real = std::chrono::duration<float>(now - last).count();
       last = now;

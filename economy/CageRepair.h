@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/AnimalType.h"
+#include "frame/AnimalType.h"
 
 class RefAnimal;
 

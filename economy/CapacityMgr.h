@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/Animal.h"
+#include "frame/AnimalType.h"
 #include "frame/Singleton.h"
-#include "world/Animal.h"
-#include "world/AnimalType.h"
 
 class CapacityMgr : public Singleton<CapacityMgr> {
  public:

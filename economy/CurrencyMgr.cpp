@@ -1,6 +1,7 @@
 #include "economy/CurrencyMgr.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "economy/EconomyMath.h"
 #include "frame/LocalSave.h"
@@ -180,6 +181,9 @@ void CurrencyMgr::AddOffset(int32_t addGold, int32_t addFur, int32_t addDiamond)
 }
 
 void CurrencyMgr::FurToGold() {
-  SetGold(econ::SaturatingAdd(m_gold, static_cast<int64_t>(m_fur) * 100));
-  SetFur(0);
+  // Only the Fur whose Gold still fits under the 32-bit ceiling is exchanged; the rest stays.
+  const int64_t room = (static_cast<int64_t>(std::numeric_limits<int32_t>::max()) - m_gold) / 100;
+  const int64_t used = std::clamp<int64_t>(m_fur, 0, std::max<int64_t>(room, 0));
+  SetGold(econ::SaturatingAdd(m_gold, used * 100));
+  SetFur(static_cast<int32_t>(m_fur - used));
 }

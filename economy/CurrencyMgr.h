@@ -13,7 +13,7 @@
 #pragma once
 #include <cstdint>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 
@@ -72,7 +72,8 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   bool CheckCanBuy(PayType type, int32_t price) const;
   // Adds to OffsetGold, then OffsetFur, then OffsetDiamond, each through its setter.
   void AddOffset(int32_t addGold, int32_t addFur, int32_t addDiamond);
-  // Gold += Fur × 100 (GoldChange), then Fur = 0 (FurChange).
+  // Gold += Fur × 100 (GoldChange), then Fur = 0 (FurChange). At the Gold ceiling only the Fur
+  // that fits is exchanged (whole Fur, 100 Gold each) and the rest stays.
   void FurToGold();
 
   // A sold animal's money is on its way to the counters: adds it to the in-flight ledger

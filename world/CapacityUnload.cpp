@@ -5,13 +5,14 @@
 #include "economy/CageRepair.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/EconomyTypes.h"
 #include "frame/CoDelegator.h"
+#include "frame/EconomyTypes.h"
 #include "frame/EnumNames.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/Send.h"
+#include "frame/SoundMgr.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -73,7 +74,10 @@ void CapacityUnload::ResetCapacity() {
       createDic.emplace_back(obj, record.type);
     }
   }
-  if (!IsUnloading() && !createDic.empty()) delay = CoDelegator::StartRoutine(DelayCreate(), "DelayCreate");
+  if (!IsUnloading() && !createDic.empty()) {
+    SoundMgr::PlayEffect(Sounds::kSell);
+    delay = CoDelegator::StartRoutine(DelayCreate(), "DelayCreate");
+  }
   BGMgr::Instance().RefreshFarm();
 }
 

@@ -7,6 +7,7 @@
 #include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/Send.h"
+#include "frame/SoundMgr.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/rope/Rope.h"
@@ -81,6 +82,7 @@ void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
   if (ll::GameObject* point = player.GetCatchPoint())
     if (auto fx = LocalAssetMgr::Instance().Load_Template("CatchFX")) ll::Instantiate(*fx, point);
   ShowGoldLabel(row.Gold);
+  SoundMgr::PlayEffect(Sounds::kCatch);
   CurrencyMgr::Instance().AddOffset(row.Gold, row.Fur, row.Diamond);
   CapacityMgr& cap = CapacityMgr::Instance();
   cap.AddCapacity(row.Rank);

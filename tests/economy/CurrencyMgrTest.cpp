@@ -87,11 +87,23 @@ TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
   c().SetGold(kMax - 5);
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 100});
   EXPECT_EQ(c().Gold(), kMax);
-  c().SetGold(kMax - 1);
-  c().SetFur(30000000);  // × 100 is far beyond the range
-  c().FurToGold();
-  EXPECT_EQ(c().Gold(), kMax);
-  EXPECT_EQ(c().Fur(), 0);
+  // The exchange at the ceiling takes only the whole Fur whose Gold still fits; no Fur is lost.
+  struct Case {
+    int32_t gold, fur, goldAfter, furAfter;
+  };
+  const Case cases[] = {
+      {kMax - 1, 30000000, kMax - 1, 30000000},     // × 100 is far beyond the range: none fits
+      {kMax - 250, 30000000, kMax - 50, 29999998},  // two fit
+      {kMax - 700, 7, kMax, 0},                     // exactly all
+      {0, 21474836, 2147483600, 0},                 // the most Fur that fits from nothing
+  };
+  for (const Case& k : cases) {
+    c().SetGold(k.gold);
+    c().SetFur(k.fur);
+    c().FurToGold();
+    EXPECT_EQ(c().Gold(), k.goldAfter) << k.gold << " " << k.fur;
+    EXPECT_EQ(c().Fur(), k.furAfter) << k.gold << " " << k.fur;
+  }
   c().SetOffsetGold(kMax);
   c().AddOffset(1, 0, 0);
   EXPECT_EQ(c().OffsetGold(), kMax);

@@ -1,7 +1,7 @@
 // Unloading at the sell site: order and timing, counters, cargo value, payments, and a second
 // unloading that starts while the first still runs.
 #include "WorldTestEnv.h"
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/BGMgr.h"
