@@ -68,6 +68,8 @@ void Launch::InitLogic() {
   PlayerMgr::Instance().InitMsg();
   CameraMgr::Instance()->Init();
   GameStateMgr::Instance().SwitchState(GameState::Main);
+  // The music starts with the first frame of play, at the stored sound setting.
+  if (SoundMgr* sound = gameObject().GetComponent<SoundMgr>()) sound->StartMusic();
   SDKBundle::OnGameStarted();
 }
 
