@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "app/StoreKeys.h"
 #include "platform/core/Format.h"
 
 namespace ll::app {
@@ -68,13 +71,20 @@ const std::array kOptions{
               }},
     OptionRow{"--prefs", "", "PATH", "the preference store file (:memory: for a throwaway one)",
               [](Options& o, std::string_view v) { return NonEmpty(v, "--prefs needs a path", &o.prefsPath); }},
+    OptionRow{"--analytics", "", "PATH",
+              "the analytics file, one JSON line per event (default: analytics.jsonl\n"
+              "beside the store; with --prefs :memory: none unless given)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--analytics needs a path", &o.analyticsPath); }},
     OptionRow{"--set", "", "KEY=VALUE",
               "write a value into the store before start-up (repeatable);\n"
               "an integer literal is stored as integer, a number with a\n"
-              "decimal point as float, anything else as text",
+              "decimal point as float, anything else as text; a key the\n"
+              "game reads refuses a value it could not read (Gold=lots)",
               [](Options& o, std::string_view v) -> std::string {
                 size_t eq = v.find('=');
                 if (eq == std::string_view::npos || eq == 0) return "--set needs KEY=VALUE with a key";
+                SetValue fitted;
+                if (std::string why = FitSetValue(v.substr(0, eq), v.substr(eq + 1), fitted); !why.empty()) return why;
                 o.sets.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
                 return {};
               }},
@@ -103,7 +113,13 @@ const std::array kOptions{
                 return {};
               }},
     OptionRow{"--resources", "", "DIR", "read resources from DIR",
-              [](Options& o, std::string_view v) { return NonEmpty(v, "--resources needs a folder", &o.resources); }},
+              [](Options& o, std::string_view v) -> std::string {
+                // A folder that is not there would run an empty scene that looks like success.
+                std::error_code ec;
+                if (!v.empty() && !std::filesystem::is_directory(std::filesystem::path(v), ec))
+                  return "--resources needs a folder; " + std::string(v) + " is none";
+                return NonEmpty(v, "--resources needs a folder", &o.resources);
+              }},
     OptionRow{"--quiet", "", "", "log warnings and errors only",
               [](Options& o, std::string_view) -> std::string {
                 o.quiet = true;
@@ -176,6 +192,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (!row->arg.empty()) {
       if (i + 1 >= argc) return Bad(std::string(row->name) + " needs " + std::string(row->arg));
       value = argv[++i];
+      // "--prefs --frames 10": the option was left without its value, and the next option is
+      // not a store file named "--frames".
+      if (value.starts_with("--"))
+        return Bad(std::string(row->name) + " needs " + std::string(row->arg) + ", not the option " +
+                   std::string(value));
     }
     if (std::string why = row->apply(o, value); !why.empty()) return Bad(why);
     if (o.showHelp || o.showVersion) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -60,13 +61,45 @@ TEST(Options, BadInputPrintsUsageAndExitsWithStatus2) {
                                                                             {"--screen", "0x10"},
                                                                             {"--set", "=1"},
                                                                             {"--set", "novalue"},
-                                                                            {"--seed", "x"}}) {
+                                                                            {"--seed", "x"},
+                                                                            {"--set", "Gold=lots"},
+                                                                            {"--prefs", "--frames"},
+                                                                            {"--input", "--headless"},
+                                                                            {"--resources", "/nonexistent/ll-res"}}) {
     auto r = Parse(bad);
     EXPECT_FALSE(r.options) << bad[0];
     EXPECT_EQ(r.exitCode, 2) << bad[0];
     EXPECT_NE(r.output.find("usage:"), std::string::npos);
     EXPECT_TRUE(r.toStderr);
   }
+}
+
+// An option where a value belongs is not taken as the value: "--prefs --frames 10" would
+// otherwise make a store file named "--frames" and leave the frames unset.
+TEST(Options, AnOptionIsNeverTakenAsAValue) {
+  auto r = Parse({"--prefs", "--frames", "10"});
+  EXPECT_FALSE(r.options);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("--prefs needs PATH, not the option --frames"), std::string::npos) << r.output;
+  auto neg = Parse({"--seed", "-5", "--screenshot", "-shot.png"});  // one dash is a value
+  ASSERT_TRUE(neg.options) << neg.output;
+  EXPECT_EQ(neg.options->screenshot, "-shot.png");
+}
+
+TEST(Options, ResourcesMustNameAFolder) {
+  const std::string file = (std::filesystem::temp_directory_path() / "ll_options_not_a_folder").string();
+  std::ofstream(file) << "x";
+  for (const std::string& bad : {std::string("/nonexistent/ll-res"), file}) {
+    auto r = Parse({"--resources", bad.c_str()});
+    EXPECT_FALSE(r.options) << bad;
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--resources needs a folder; " + bad + " is none"), std::string::npos) << r.output;
+  }
+  std::filesystem::remove(file);
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  auto ok = Parse({"--resources", dir.c_str()});
+  ASSERT_TRUE(ok.options);
+  EXPECT_EQ(ok.options->resources, dir);
 }
 
 TEST(Options, HelpAndVersionExitZero) {
