@@ -4,6 +4,7 @@
 #include "economy/CurrencyMgr.h"
 #include "frame/EMath.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/Send.h"
 #include "frame/SoundMgr.h"
@@ -75,6 +76,8 @@ void FinishCatch(const PullEnd& end) {
 }  // namespace
 
 void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
+  // The cargo value, the cage's units and count and the experience of one catch land together.
+  LocalSave::Batch batch;
   PlayerMgr& player = PlayerMgr::Instance();
   if (ll::GameObject* point = player.GetCatchPoint())
     if (auto fx = LocalAssetMgr::Instance().Load_Template("CatchFX")) ll::Instantiate(*fx, point);
