@@ -1,6 +1,7 @@
 #include "bot/BotPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -190,9 +191,11 @@ void BotPlayer::Think(float dt, bool& pressed, glm::vec2& position) {
   }
 
   if (m_stats.time >= m_nextTick) {
+    const auto began = std::chrono::steady_clock::now();
     m_nextTick = m_stats.time + m_tick;
     m_view = Look();
     Decide();
+    m_stats.thinkWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (m_trace && m_stats.time >= m_nextTrace) {
       m_nextTrace = m_stats.time + 1.0;
       std::fprintf(stderr,

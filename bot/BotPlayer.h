@@ -38,6 +38,7 @@ struct BotStats {
   double firstCatch{-1.0};
   std::vector<double> doorTimes;  // game time at which each door was seen opening, in order
   int goldEarned{0};              // gold seen arriving after sales
+  double thinkWallSeconds{0.0};   // wall-clock time the bot itself took (looking and deciding)
 };
 
 class BotPlayer {
