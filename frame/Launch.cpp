@@ -80,6 +80,8 @@ void RunStartUpOrder(StartUpStep first, StartUpStep last) {
 void Launch::InitLogic() {
   RunStartUpOrder();
   GameStateMgr::Instance().SwitchState(GameState::Main);
+  // The music starts with the first frame of play, at the stored sound setting.
+  if (SoundMgr* sound = gameObject().GetComponent<SoundMgr>()) sound->StartMusic();
   SDKBundle::OnGameStarted();
 }
 

@@ -102,6 +102,11 @@ void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
 void BGMgr::OpenSiteWindow(const char* windowName) {
   PlayerMgr::Instance().SetCtrl(false);
   WindowMgr::Instance().OpenWindow(windowName);
+  // A window that could not be opened has no close button to give the controls back.
+  if (!WindowMgr::Instance().IsOpen(windowName)) {
+    PlayerMgr::Instance().SetCtrl(true);
+    return;
+  }
   if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = false;
 }
 
