@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Format.h"
@@ -48,6 +49,8 @@ ScriptParse ParseInputScript(std::string_view text) {
       if (dash == std::string_view::npos) return fail("drag needs a frame range FIRST-LAST");
       auto a = ParseInt64(frame.substr(0, dash)), b = ParseInt64(frame.substr(dash + 1));
       if (!a || !b || *a < 0 || *b < *a) return fail("bad frame range " + std::string(frame));
+      if (*b > kMaxScriptFrame)
+        return fail(Format("frame {0} is beyond the last frame a script can name ({1})", *b, kMaxScriptFrame));
       if (w.size() != 4) return fail("drag needs X and Y");
       auto x = Coord(w[2]), y = Coord(w[3]);
       if (!x || !y) return fail("bad coordinates");
@@ -60,6 +63,8 @@ ScriptParse ParseInputScript(std::string_view text) {
     }
     auto f = ParseInt64(frame);
     if (!f || *f < 0) return fail("bad frame number " + std::string(frame));
+    if (*f > kMaxScriptFrame)
+      return fail(Format("frame {0} is beyond the last frame a script can name ({1})", *f, kMaxScriptFrame));
     e.first = e.last = *f;
     if (kind == "down") {
       if (w.size() != 4) return fail("down needs X and Y");
@@ -83,24 +88,39 @@ ScriptParse ParseInputScript(std::string_view text) {
   return r;
 }
 
-int64_t InputScriptPlayer::LastFrame() const {
-  int64_t last = -1;
-  for (const auto& e : m_events) last = std::max(last, e.last);
-  return last;
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {
+  std::stable_sort(m_events.begin(), m_events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.first < b.first; });
+  for (const ScriptEvent& e : m_events) m_lastFrame = std::max(m_lastFrame, e.last);
 }
 
-void InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pressed, glm::vec2& position) {
-  if (m_releaseAt && *m_releaseAt == frame) {
+bool InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pressed, glm::vec2& position) {
+  pressed = m_pressed;
+  position = m_position;
+  if (!m_error.empty()) return false;
+  if (m_releaseAt && *m_releaseAt <= frame) {
     m_pressed = false;
     m_releaseAt.reset();
   }
-  for (const ScriptEvent& e : m_events) {
-    if (frame < e.first || frame > e.last) continue;
+  // The events of this frame: those that start on it, and the latest drag (in file order)
+  // that holds it. A point event on a frame that was skipped is not played.
+  m_now.clear();
+  for (; m_next < m_events.size() && m_events[m_next].first <= frame; ++m_next) {
+    const ScriptEvent& e = m_events[m_next];
+    if (e.kind == ScriptEvent::Kind::Drag) {
+      if (e.last >= frame) m_drags.push(DragRef{e.line, m_next});
+    } else if (e.first == frame) {
+      m_now.push_back(m_next);
+    }
+  }
+  while (!m_drags.empty() && m_events[m_drags.top().index].last < frame) m_drags.pop();
+  if (!m_drags.empty()) m_now.push_back(m_drags.top().index);
+  std::sort(m_now.begin(), m_now.end(), [&](size_t a, size_t b) { return m_events[a].line < m_events[b].line; });
+
+  for (size_t i : m_now) {
+    const ScriptEvent& e = m_events[i];
     switch (e.kind) {
       case ScriptEvent::Kind::Down:
-        m_pressed = true;
-        m_position = e.position;
-        break;
       case ScriptEvent::Kind::Drag:
         m_pressed = true;
         m_position = e.position;
@@ -108,20 +128,23 @@ void InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pre
       case ScriptEvent::Kind::Up:
         m_pressed = false;
         break;
-      case ScriptEvent::Kind::Click:
-        if (frame != e.first) break;
-        if (glm::vec2 c; locate && locate(e.path, c)) {
-          m_pressed = true;
-          m_position = c;
-          m_releaseAt = frame + 1;
-        } else {
-          LogError(Format("input script line {0}: no UI object at {1} on frame {2}", e.line, e.path, frame));
+      case ScriptEvent::Kind::Click: {
+        glm::vec2 c(0.f);
+        std::string why = locate ? locate(e.path, c) : std::string("nothing can be clicked in this run");
+        if (!why.empty()) {
+          m_error = Format("{0}: click {1} on frame {2}: {3}", e.line, e.path, frame, why);
+          return false;
         }
+        m_pressed = true;
+        m_position = c;
+        m_releaseAt = frame + 1;
         break;
+      }
     }
   }
   pressed = m_pressed;
   position = m_position;
+  return true;
 }
 
 }  // namespace ll::app

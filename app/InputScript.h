@@ -3,18 +3,25 @@
 //   FIRST-LAST drag X Y    held at X, Y on every frame of the range (both included)
 //   FRAME up               release
 //   FRAME click PATH       press on FRAME and release on FRAME+1 at the centre of the UI
-//                          object at scene PATH (found when FRAME comes)
-// Between events the pointer keeps its last state.
+//                          object at scene PATH (found when FRAME comes; a path with no
+//                          object, or an object that is not active, is a script error)
+// Between events the pointer keeps its last state. Frame numbers run from 0 to
+// kMaxScriptFrame; events are indexed by frame, so a frame costs the same in a long script.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <optional>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ll::app {
+
+// The last frame a script may name (about 500 years at 60 frames a second); a larger number
+// is a malformed line rather than arithmetic that overflows.
+inline constexpr int64_t kMaxScriptFrame = 999'999'999'999;
 
 struct ScriptEvent {
   enum class Kind { Down, Drag, Up, Click } kind{Kind::Down};
@@ -35,19 +42,37 @@ ScriptParse ParseInputScript(std::string_view text);
 
 class InputScriptPlayer {
  public:
-  // Finds the centre in pixels of the UI object at a scene path; false when there is none.
-  using Locator = std::function<bool(const std::string& path, glm::vec2& out)>;
+  // Finds the centre in pixels of the UI object at a scene path; returns why it cannot be
+  // clicked ("no object at this path", "not active", ...), empty when `out` holds the centre.
+  using Locator = std::function<std::string(const std::string& path, glm::vec2& out)>;
 
-  explicit InputScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {}
-  // The pointer (pressed, position) for `frame`; frames must come in increasing order.
-  void StateFor(int64_t frame, const Locator& locate, bool& pressed, glm::vec2& position);
-  int64_t LastFrame() const;
+  explicit InputScriptPlayer(std::vector<ScriptEvent> events);
+  // The pointer (pressed, position) for `frame`; frames must come in increasing order. False
+  // when an event of this frame cannot be played (a click on nothing): Error() says why, the
+  // pointer is left as it was and the script plays no further.
+  bool StateFor(int64_t frame, const Locator& locate, bool& pressed, glm::vec2& position);
+  int64_t LastFrame() const { return m_lastFrame; }
+  // "line N: ..." of the event that could not be played; empty while none failed.
+  const std::string& Error() const { return m_error; }
 
  private:
+  // Events in order of their first frame (file order among equal frames).
   std::vector<ScriptEvent> m_events;
+  size_t m_next{0};  // first event not yet started
+  // Drags that have started, by file position (the latest in the file on top); ones that
+  // have ended are dropped when they reach the top.
+  struct DragRef {
+    int line;
+    size_t index;
+    bool operator<(const DragRef& o) const { return line < o.line; }
+  };
+  std::priority_queue<DragRef> m_drags;
+  std::vector<size_t> m_now;  // events of the current frame, reused
+  int64_t m_lastFrame{-1};
   bool m_pressed{false};
   glm::vec2 m_position{0.f};
   std::optional<int64_t> m_releaseAt;  // a click's release frame
+  std::string m_error;
 };
 
 }  // namespace ll::app

@@ -1,35 +1,177 @@
 #include "app/Options.h"
 
+#include <array>
 #include <cmath>
-#include <string_view>
+#include <filesystem>
+#include <system_error>
 
+#include "app/StoreKeys.h"
 #include "platform/core/Format.h"
 
 namespace ll::app {
 
+namespace {
+
+// A value that must not be empty (a path, a file, a folder).
+std::string NonEmpty(std::string_view value, std::string_view what, std::string* out) {
+  if (value.empty()) return std::string(what);
+  *out = std::string(value);
+  return {};
+}
+
+const std::array kOptions{
+    OptionRow{"--help", "-h", "", "show this text and exit",
+              [](Options& o, std::string_view) -> std::string {
+                o.showHelp = true;
+                return {};
+              }},
+    OptionRow{"--version", "", "", "show the version and exit",
+              [](Options& o, std::string_view) -> std::string {
+                o.showVersion = true;
+                return {};
+              }},
+    OptionRow{"--headless", "", "", "run without a window",
+              [](Options& o, std::string_view) -> std::string {
+                o.headless = true;
+                return {};
+              }},
+    OptionRow{"--frames", "", "N", "run N frames, then exit",
+              [](Options& o, std::string_view v) -> std::string {
+                auto n = ParseInt64(v);
+                if (!n || *n < 0) return "--frames needs a whole number of frames (0 or more)";
+                o.frames = *n;
+                return {};
+              }},
+    OptionRow{"--dt", "", "SECONDS", "fixed frame time (default 1/60)",
+              [](Options& o, std::string_view v) -> std::string {
+                auto d = ParseFloat(v);
+                if (!d || !std::isfinite(*d) || *d <= 0.f || *d > 1.f)
+                  return "--dt needs seconds above 0 and at most 1";
+                o.dt = *d;
+                o.dtGiven = true;
+                return {};
+              }},
+    OptionRow{"--seed", "", "N", "seed of the random numbers",
+              [](Options& o, std::string_view v) -> std::string {
+                auto n = ParseInt64(v);
+                if (!n) return "--seed needs a whole number";
+                o.seed = static_cast<uint64_t>(*n);
+                o.seedGiven = true;
+                return {};
+              }},
+    OptionRow{"--screen", "", "WxH", "screen size in pixels (default 750x1334)",
+              [](Options& o, std::string_view v) -> std::string {
+                auto parts = Split(v, 'x');
+                if (parts.size() != 2) return "--screen needs WxH, for example 750x1334";
+                auto w = ParseInt(parts[0]), h = ParseInt(parts[1]);
+                if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384)
+                  return "--screen needs a width and height from 16 to 16384 pixels";
+                o.screen = {*w, *h};
+                return {};
+              }},
+    OptionRow{"--prefs", "", "PATH", "the preference store file (:memory: for a throwaway one)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--prefs needs a path", &o.prefsPath); }},
+    OptionRow{"--analytics", "", "PATH",
+              "the analytics file, one JSON line per event (default: analytics.jsonl\n"
+              "beside the store; with --prefs :memory: none unless given)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--analytics needs a path", &o.analyticsPath); }},
+    OptionRow{"--set", "", "KEY=VALUE",
+              "write a value into the store before start-up (repeatable);\n"
+              "an integer literal is stored as integer, a number with a\n"
+              "decimal point as float, anything else as text; a key the\n"
+              "game reads refuses a value it could not read (Gold=lots)",
+              [](Options& o, std::string_view v) -> std::string {
+                size_t eq = v.find('=');
+                if (eq == std::string_view::npos || eq == 0) return "--set needs KEY=VALUE with a key";
+                SetValue fitted;
+                if (std::string why = FitSetValue(v.substr(0, eq), v.substr(eq + 1), fitted); !why.empty()) return why;
+                o.sets.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+                return {};
+              }},
+    OptionRow{"--input", "", "FILE", "play an input script (see README)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--input needs a file", &o.inputFile); }},
+    OptionRow{"--dump-prefs", "", "", "at the end, print every stored key as KEY<TAB>KIND<TAB>VALUE",
+              [](Options& o, std::string_view) -> std::string {
+                o.dumpPrefs = true;
+                return {};
+              }},
+    OptionRow{"--dump-tree", "", "", "at the end, print every scene object as PATH<TAB>active|inactive<TAB>STATE",
+              [](Options& o, std::string_view) -> std::string {
+                o.dumpTree = true;
+                return {};
+              }},
+    OptionRow{"--screenshot", "", "PATH", "after the last frame, write the window's image as PNG",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--screenshot needs a path", &o.screenshot); }},
+    OptionRow{"--fullscreen", "", "", "open the window full screen (F11 toggles)",
+              [](Options& o, std::string_view) -> std::string {
+                o.fullscreen = true;
+                return {};
+              }},
+    OptionRow{"--windowed", "", "", "open the window in a window (the default)",
+              [](Options& o, std::string_view) -> std::string {
+                o.fullscreen = false;
+                return {};
+              }},
+    OptionRow{"--resources", "", "DIR", "read resources from DIR",
+              [](Options& o, std::string_view v) -> std::string {
+                // A folder that is not there would run an empty scene that looks like success.
+                std::error_code ec;
+                if (!v.empty() && !std::filesystem::is_directory(std::filesystem::path(v), ec))
+                  return "--resources needs a folder; " + std::string(v) + " is none";
+                return NonEmpty(v, "--resources needs a folder", &o.resources);
+              }},
+    OptionRow{"--quiet", "", "", "log warnings and errors only",
+              [](Options& o, std::string_view) -> std::string {
+                o.quiet = true;
+                return {};
+              }},
+    OptionRow{"--stats", "", "",
+              "at the end, print frame-time figures (median, p99, max; in a\n"
+              "window also the scene / UI / swap split)",
+              [](Options& o, std::string_view) -> std::string {
+                o.stats = true;
+                return {};
+              }},
+};
+
+ParseResult Bad(const std::string& why) {
+  ParseResult r;
+  r.exitCode = 2;
+  r.output = "lassoland: " + why + "\n" + UsageText();
+  r.toStderr = true;
+  return r;
+}
+
+const OptionRow* FindOption(std::string_view word) {
+  for (const OptionRow& row : kOptions)
+    if (word == row.name || (!row.alias.empty() && word == row.alias)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() { return kOptions; }
+
 std::string UsageText() {
-  return "usage: lassoland [options]\n"
-         "  --help                 show this text and exit\n"
-         "  --version              show the version and exit\n"
-         "  --headless             run without a window\n"
-         "  --frames N             run N frames, then exit\n"
-         "  --dt SECONDS           fixed frame time (default 1/60)\n"
-         "  --seed N               seed of the random numbers\n"
-         "  --screen WxH           screen size in pixels (default 750x1334)\n"
-         "  --prefs PATH           the preference store file (:memory: for a throwaway one)\n"
-         "  --set KEY=VALUE        write a value into the store before start-up (repeatable);\n"
-         "                         an integer literal is stored as integer, a number with a\n"
-         "                         decimal point as float, anything else as text\n"
-         "  --input FILE           play an input script (see README)\n"
-         "  --dump-prefs           at the end, print every stored key as KEY<TAB>KIND<TAB>VALUE\n"
-         "  --dump-tree            at the end, print every scene object as PATH<TAB>active|inactive<TAB>STATE\n"
-         "  --screenshot PATH      after the last frame, write the window's image as PNG\n"
-         "  --fullscreen           open the window full screen (F11 toggles)\n"
-         "  --windowed             open the window in a window (the default)\n"
-         "  --resources DIR        read resources from DIR\n"
-         "  --quiet                log warnings and errors only\n"
-         "  --stats                at the end, print frame-time figures (median, p99, max; in a\n"
-         "                         window also the scene / UI / swap split)\n";
+  constexpr size_t kHelpColumn = 25;  // where the help text starts
+  std::string out = "usage: lassoland [options]\n";
+  for (const OptionRow& row : kOptions) {
+    std::string left = "  " + std::string(row.name);
+    if (!row.alias.empty()) left += ", " + std::string(row.alias);
+    if (!row.arg.empty()) left += " " + std::string(row.arg);
+    left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+    out += left;
+    std::string_view help = row.help;
+    for (bool first = true;; first = false) {
+      size_t nl = help.find('\n');
+      if (!first) out += std::string(kHelpColumn, ' ');
+      out += help.substr(0, nl);
+      out += '\n';
+      if (nl == std::string_view::npos) break;
+      help.remove_prefix(nl + 1);
+    }
+  }
+  return out;
 }
 
 std::string VersionText() {
@@ -40,130 +182,28 @@ std::string VersionText() {
 #endif
 }
 
-namespace {
-ParseResult Bad(const std::string& why) {
-  ParseResult r;
-  r.exitCode = 2;
-  r.output = "lassoland: " + why + "\n" + UsageText();
-  r.toStderr = true;
-  return r;
-}
-}  // namespace
-
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](std::string_view name) -> std::optional<std::string_view> {
-      if (i + 1 >= argc) return std::nullopt;
-      (void)name;
-      return std::string_view(argv[++i]);
-    };
-    if (a == "--help" || a == "-h") {
+    std::string_view word = argv[i];
+    const OptionRow* row = FindOption(word);
+    if (!row) return Bad("unknown option " + std::string(word));
+    std::string_view value;
+    if (!row->arg.empty()) {
+      if (i + 1 >= argc) return Bad(std::string(row->name) + " needs " + std::string(row->arg));
+      value = argv[++i];
+      // "--prefs --frames 10": the option was left without its value, and the next option is
+      // not a store file named "--frames".
+      if (value.starts_with("--"))
+        return Bad(std::string(row->name) + " needs " + std::string(row->arg) + ", not the option " +
+                   std::string(value));
+    }
+    if (std::string why = row->apply(o, value); !why.empty()) return Bad(why);
+    if (o.showHelp || o.showVersion) {
       ParseResult r;
-      r.output = UsageText();
+      r.output = o.showHelp ? UsageText() : VersionText();
       return r;
     }
-    if (a == "--version") {
-      ParseResult r;
-      r.output = VersionText();
-      return r;
-    }
-    if (a == "--headless") {
-      o.headless = true;
-      continue;
-    }
-    if (a == "--dump-prefs") {
-      o.dumpPrefs = true;
-      continue;
-    }
-    if (a == "--dump-tree") {
-      o.dumpTree = true;
-      continue;
-    }
-    if (a == "--fullscreen") {
-      o.fullscreen = true;
-      continue;
-    }
-    if (a == "--windowed") {
-      o.fullscreen = false;
-      continue;
-    }
-    if (a == "--quiet") {
-      o.quiet = true;
-      continue;
-    }
-    if (a == "--stats") {
-      o.stats = true;
-      continue;
-    }
-    if (a == "--frames") {
-      auto v = value(a);
-      auto n = v ? ParseInt64(*v) : std::nullopt;
-      if (!n || *n < 0) return Bad("--frames needs a whole number of frames (0 or more)");
-      o.frames = *n;
-      continue;
-    }
-    if (a == "--dt") {
-      auto v = value(a);
-      auto d = v ? ParseFloat(*v) : std::nullopt;
-      if (!d || !std::isfinite(*d) || *d <= 0.f || *d > 1.f) return Bad("--dt needs seconds above 0 and at most 1");
-      o.dt = *d;
-      o.dtGiven = true;
-      continue;
-    }
-    if (a == "--seed") {
-      auto v = value(a);
-      auto n = v ? ParseInt64(*v) : std::nullopt;
-      if (!n) return Bad("--seed needs a whole number");
-      o.seed = static_cast<uint64_t>(*n);
-      o.seedGiven = true;
-      continue;
-    }
-    if (a == "--screen") {
-      auto v = value(a);
-      if (!v) return Bad("--screen needs WxH");
-      auto parts = Split(*v, 'x');
-      if (parts.size() != 2) return Bad("--screen needs WxH, for example 750x1334");
-      auto w = ParseInt(parts[0]), h = ParseInt(parts[1]);
-      if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384)
-        return Bad("--screen needs a width and height from 16 to 16384 pixels");
-      o.screen = {*w, *h};
-      continue;
-    }
-    if (a == "--prefs") {
-      auto v = value(a);
-      if (!v || v->empty()) return Bad("--prefs needs a path");
-      o.prefsPath = std::string(*v);
-      continue;
-    }
-    if (a == "--set") {
-      auto v = value(a);
-      if (!v) return Bad("--set needs KEY=VALUE");
-      size_t eq = v->find('=');
-      if (eq == std::string_view::npos || eq == 0) return Bad("--set needs KEY=VALUE with a key");
-      o.sets.emplace_back(std::string(v->substr(0, eq)), std::string(v->substr(eq + 1)));
-      continue;
-    }
-    if (a == "--input") {
-      auto v = value(a);
-      if (!v || v->empty()) return Bad("--input needs a file");
-      o.inputFile = std::string(*v);
-      continue;
-    }
-    if (a == "--screenshot") {
-      auto v = value(a);
-      if (!v || v->empty()) return Bad("--screenshot needs a path");
-      o.screenshot = std::string(*v);
-      continue;
-    }
-    if (a == "--resources") {
-      auto v = value(a);
-      if (!v || v->empty()) return Bad("--resources needs a folder");
-      o.resources = std::string(*v);
-      continue;
-    }
-    return Bad("unknown option " + std::string(a));
   }
   ParseResult r;
   r.options = o;

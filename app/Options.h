@@ -1,9 +1,13 @@
-// The command line of the lassoland binary.
+// The command line of the lassoland binary: one table of options (`OptionTable`) that the parser,
+// the usage text and the README check all read. Adding an option is one row of that table in
+// Options.cpp plus a field here.
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,17 +21,34 @@ struct Options {
   uint64_t seed{0};
   bool seedGiven{false};
   glm::ivec2 screen{750, 1334};
-  std::string prefsPath;                                  // empty: the per-user store; ":memory:" a throwaway one
+  std::string analyticsPath;  // empty: analytics.jsonl beside the store file (none for ":memory:")
+  std::string prefsPath;      // empty: the per-user store; ":memory:" a throwaway one
   std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
   std::string inputFile;
   bool dumpPrefs{false};
   bool dumpTree{false};
   bool fullscreen{false};
-  std::string screenshot;  // write the window's image here after the last frame
-  std::string resources;   // another resources folder
-  bool quiet{false};       // information lines off
-  bool stats{false};       // at the end, frame-time figures on stdout
+  std::string screenshot;   // write the window's image here after the last frame
+  std::string resources;    // another resources folder
+  bool quiet{false};        // information lines off
+  bool stats{false};        // at the end, frame-time figures on stdout
+  bool showHelp{false};     // --help: print the usage and exit 0
+  bool showVersion{false};  // --version: print the version and exit 0
 };
+
+// One command-line option. `arg` is empty for a flag; otherwise the option takes the next word as
+// its value. `apply` stores the option into the options and returns the reason of a bad value, or
+// an empty text when the value was taken.
+struct OptionRow {
+  std::string_view name;   // "--frames"
+  std::string_view alias;  // another spelling ("-h"), or empty
+  std::string_view arg;    // the value's placeholder in the usage ("N"), empty for a flag
+  std::string_view help;   // the usage lines, '\n' between lines
+  std::string (*apply)(Options& options, std::string_view value);
+};
+
+// Every option, in usage order.
+std::span<const OptionRow> OptionTable();
 
 struct ParseResult {
   std::optional<Options> options;  // empty: exit with `exitCode` after printing `output`

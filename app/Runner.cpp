@@ -4,9 +4,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/StoreKeys.h"
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
@@ -19,6 +21,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/AppPause.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiLayout.h"
 
@@ -27,10 +31,14 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// A script's `click PATH` presses at the centre of the UI object at that scene path.
-bool LocateUiObject(const std::string& path, glm::vec2& out) {
+// A script's `click PATH` presses at the centre of the UI object at that scene path; a click
+// on nothing would let a scripted test pass on a press that never happened.
+std::string LocateUiObject(const std::string& path, glm::vec2& out) {
   GameObject* g = Scene::Main().Find(path);
-  return g && ui::ScreenCenterOf(*g, out);
+  if (!g) return "no object at this path";
+  if (!g->activeInHierarchy()) return "the object is not active";
+  if (!ui::ScreenCenterOf(*g, out)) return "the object is not on a screen canvas";
+  return {};
 }
 
 ClickLocator& Locator() {
@@ -47,16 +55,33 @@ void InstallUiInput() {
 }
 
 // --set KEY=VALUE: an integer literal as integer, a number with a decimal point as float,
-// anything else as text.
+// anything else as text; a key the game knows takes the kind the game reads it with (the
+// command line has refused values that do not fit).
 void ApplySet(const std::string& key, const std::string& value) {
   PrefsStore& store = Prefs::Current();
-  if (auto i = ParseInt(value); i && value.find('.') == std::string::npos) {
-    store.SetInt(key, *i);
-  } else if (auto f = ParseFloat(value); f && value.find('.') != std::string::npos) {
-    store.SetFloat(key, *f);
-  } else {
-    store.SetString(key, value);
+  SetValue v;
+  if (std::string why = FitSetValue(key, value, v); !why.empty()) {
+    LogError(why);
+    return;
   }
+  switch (v.kind) {
+    case PrefKind::Int:
+      store.SetInt(key, v.i);
+      break;
+    case PrefKind::Float:
+      store.SetFloat(key, v.f);
+      break;
+    case PrefKind::Text:
+      store.SetString(key, v.text);
+      break;
+  }
+}
+
+// --analytics, else analytics.jsonl beside the store file; a memory store has no place for one.
+std::string AnalyticsFileFor(const Options& options, PrefsStore& store) {
+  if (!options.analyticsPath.empty()) return options.analyticsPath;
+  if (store.IsMemory()) return {};
+  return (std::filesystem::path(store.Path()).parent_path() / "analytics.jsonl").string();
 }
 
 // The first scene holds the Launch object (and the camera); the engine loads it at start.
@@ -108,6 +133,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  sdk::SetAnalyticsPath(AnalyticsFileFor(options, Prefs::Current()));
 
   Random::Main().Seed(options.seedGiven
                           ? options.seed
@@ -123,9 +149,14 @@ std::optional<int> GameSession::Boot(const Options& options) {
 
 void GameSession::Step(float dt) {
   if (m_script) {
+    if (m_scriptFailed) return;
     bool pressed = false;
     glm::vec2 pos(0.f);
-    m_script->StateFor(m_frame, Locator(), pressed, pos);
+    if (!m_script->StateFor(m_frame, Locator(), pressed, pos)) {
+      m_scriptFailed = true;
+      LogError(Format("input script {0} line {1}", m_options.inputFile, m_script->Error()));
+      return;
+    }
     Input::Main().Feed(pressed, pos);
   }
   if (m_presenter) Input::Main().SetScreenSize(m_presenter->ScreenSize());
@@ -191,16 +222,18 @@ int Run(const Options& options, Presenter* presenter) {
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
-  while (!g_stop && (options.frames < 0 || session.Frame() < options.frames)) {
+  while (!g_stop && !session.ScriptFailed() && (options.frames < 0 || session.Frame() < options.frames)) {
     if (presenter) {
       if (!presenter->PumpEvents()) break;
       if (presenter->Minimized()) {
+        sdk::NotifyApplicationPause(true);
         presenter->SetAudioPaused(true);
         presenter->WaitEvents();
         last = SteadyClock::now();  // the time away does not count as one long frame
         continue;
       }
       presenter->SetAudioPaused(false);
+      sdk::NotifyApplicationPause(false);  // back from minimized
       auto now = SteadyClock::now();
       float real = std::chrono::duration<float>(now - last).count();
       last = now;
@@ -221,14 +254,14 @@ int Run(const Options& options, Presenter* presenter) {
       if (options.stats) updateMs.push_back(since(t0));
     }
   }
-  int status = 0;
+  int status = session.ScriptFailed() ? 2 : 0;
   if (!options.screenshot.empty()) {
     if (!presenter) {
       LogError("--screenshot needs a window; the headless run has none");
-      status = 1;
+      status = std::max(status, 1);
     } else if (!presenter->Screenshot(options.screenshot)) {
       LogError("Failed to write the screenshot " + options.screenshot);
-      status = 1;
+      status = std::max(status, 1);
     }
   }
   if (options.stats) {

@@ -49,8 +49,11 @@ class GameSession {
   // Opens the store, applies --set, loads the first scene. Returns an exit status when the
   // run cannot go on (a second process on the store: 3; a malformed input script: 2).
   std::optional<int> Boot(const Options& options);
-  // One frame: input (script or window), then the frame's fixed steps.
+  // One frame: input (script or window), then the frame's fixed steps. A script event that
+  // cannot be played (a click on nothing) logs its line and the frame does not run.
   void Step(float dt);
+  // True once a script event could not be played: the run ends with status 2.
+  bool ScriptFailed() const { return m_scriptFailed; }
   int64_t Frame() const { return m_frame; }
   // End-of-run dumps on stdout (--dump-prefs, --dump-tree) and the store's final checkpoint.
   void Finish();
@@ -64,10 +67,11 @@ class GameSession {
   int64_t m_frame{0};
   bool m_booted{false};
   bool m_finished{false};
+  bool m_scriptFailed{false};
 };
 
-// Finds the centre in pixels of the UI object at a scene path for the script's `click`
-// (the UI toolkit provides it; without one a click logs an error).
+// Finds the centre in pixels of the UI object at a scene path for the script's `click`, or
+// says why it cannot be clicked (the UI toolkit provides it).
 using ClickLocator = InputScriptPlayer::Locator;
 void SetClickLocator(ClickLocator locator);
 

@@ -22,7 +22,11 @@ class WindowPresenter : public Presenter {
 
   bool PumpEvents() override {
     m_window->PollEvents(m_events);
-    for (const WindowEvent& e : m_events) {
+    // Pointer positions relative to the game's part of the window (a landscape window shows
+    // the portrait game as a centred column).
+    const glm::vec2 origin(m_window->GameArea().origin);
+    for (WindowEvent& e : m_events) {
+      e.position -= origin;
       switch (e.type) {
         case WindowEventType::Quit:
           return false;
@@ -58,7 +62,7 @@ class WindowPresenter : public Presenter {
   void WaitEvents() override { m_window->WaitEvents(250); }
   void Present() override { m_window->Render(Scene::Main()); }
   bool Screenshot(const std::string& path) override { return m_window->Screenshot(path); }
-  glm::ivec2 ScreenSize() const override { return m_window->DrawableSize(); }
+  glm::ivec2 ScreenSize() const override { return m_window->GameArea().size; }
   void RecordStats() override {
     const FrameTimings& t = m_window->LastTimings();
     m_scene.push_back(t.sceneMs);

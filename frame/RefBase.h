@@ -17,15 +17,13 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
-// The value a table cell names: an enumeration name in any case, or the decimal number of a
-// defined value; nothing otherwise.
+// The value a table cell names: an enumeration name in any case, or a decimal number, which is
+// the value as written whether or not a name has that number (a shop row priced in currency 7
+// stays priced in 7, which no balance pays). Nothing for an unknown name or a number that does
+// not fit the enumeration.
 template <NamedEnum E>
 std::optional<E> ParseEnumCell(std::string_view cell) {
-  const std::optional<E> v = EnumTryParse<E>(cell, true);
-  if (!v) return std::nullopt;
-  for (const auto& n : EnumNames<E>::names)
-    if (n.value == *v) return v;
-  return std::nullopt;  // a number that names no value is as wrong as an unknown name
+  return EnumTryParse<E>(cell, true);
 }
 
 class RefBase {
@@ -57,8 +55,8 @@ class RefBase {
   float GetFloat(std::string_view key);
   bool GetBool(std::string_view key);
   std::string GetString(std::string_view key);
-  // The enumeration value named by the cell (any case; a decimal number of a defined value is
-  // that value). Unknown name: the enumeration error line and the zero value. Absent column:
+  // The enumeration value named by the cell (any case; a decimal number is that value, named
+  // or not). Unknown name: the enumeration error line and the zero value. Absent column:
   // the getter error line and the row fails.
   template <NamedEnum E>
   E GetEnum(std::string_view key);

@@ -10,4 +10,5 @@ void RegisterAllComponents() {
   RegisterWorldComponents();
   RegisterEconomyComponents();
   RegisterWindowComponents();
+  RegisterAdsComponents();
 }

@@ -15,4 +15,5 @@ void RegisterFrameComponents();    // frame/
 void RegisterWorldComponents();    // world/
 void RegisterEconomyComponents();  // economy/
 void RegisterWindowComponents();   // windows/
+void RegisterAdsComponents();      // ads/
 void RegisterAllComponents();

@@ -9,7 +9,8 @@
   Prefab/Animals/<species>.json one roaming animal per species
   Prefab/SellAnimals/<Type>.json the figure that flies to the sell site when an animal is sold
   UI/Prefab/gold_Slider.json    the floating Gold label of a catch
-  Scenes/Main.json              the first scene: Launch, the follow camera, the sun
+  Scenes/Main.json              the first scene: Launch, the SDK bundle's start-up object,
+                                the follow camera, the sun
 
 Layout (world units; +Z is up the screen): the town spans x -16..16, z -18..14 with the
 vehicle at the origin; area k (1..5) spans z 14 + 25(k-1) .. 14 + 25k. The town opens into
@@ -152,10 +153,11 @@ def gold_slider():
 
 
 def scene_main():
-    """The first scene: the UI root, Launch, the follow camera and the sun."""
+    """The first scene: the UI root, Launch, the SDK bundle (a root object), the camera and the sun."""
     return {"name": "Main", "children": [
         {"include": "UI/Prefab/UIRoot"},
         node("Launch", components=[comp("Launch")]),
+        node("OrbSDKBundle", components=[comp("OrbSDKBundleBehaviour", logLevel="DEBUG")]),
         node("Main Camera", CAMERA_POS, [comp("Camera", fieldOfView=60.0, nearClip=0.5, farClip=260.0,
                                               clearColor=[0.56, 0.8, 0.96, 1]), comp("CameraMgr")],
              rotation=CAMERA_ROT, tag="MainCamera"),

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: release build with warnings as errors, a headless smoke
+# Sets up, checks that every include follows the layer graph (tools/check_layers.py), builds
+# and runs every test: release build with warnings as errors, a headless smoke
 # run of the whole game that fails on any unexpected error line, then the tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer. `--quick` skips the sanitizer pass.
 set -euo pipefail
@@ -7,6 +8,7 @@ cd "$(dirname "$0")/.."
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 bash tools/setup.sh
+python3 tools/check_layers.py
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 cmake --preset release -DLL_WERROR=ON >/dev/null

@@ -10,6 +10,7 @@
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/SoundMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -288,17 +289,43 @@ void MainWindow::RefreshArrow(float dir, float dis) {
 }
 
 // ---- flying currency ----
+// Where a flying icon lands: the pivot of its counter ("Root/Gold", "Root/fur",
+// "Root/diamond"), in the window root's centred units. The counters are anchored to the top
+// edge, so on the 750 x 1334 reference this is (-117.8, 588), (40, 588) or (204, 588), and on
+// any other screen shape the place where the counter really is.
+glm::vec2 MainWindow::CounterTarget(PayType type) {
+  const char* path = "Root/Gold";
+  glm::vec2 fallback(-117.8f, 588.f);
+  if (type == PayType::Fur) {
+    path = "Root/fur";
+    fallback.x = 40.f;
+  } else if (type == PayType::Diamond) {
+    path = "Root/diamond";
+    fallback.x = 204.f;
+  }
+  ll::GameObject* counter = gameObject().Find(path);
+  glm::mat3 toCanvas, rootToCanvas;
+  ll::UiRect rect, rootRect;
+  if (!counter || !ll::ui::ComputeElement(*counter, toCanvas, rect) ||
+      !ll::ui::ComputeElement(gameObject(), rootToCanvas, rootRect))
+    return fallback;
+  const glm::vec2 pivot = glm::vec2(toCanvas * glm::vec3(0.f, 0.f, 1.f));
+  const glm::vec2 centre = glm::vec2(rootToCanvas * glm::vec3(rootRect.center(), 1.f));
+  return pivot - centre;
+}
+
 void MainWindow::CreateUI(PayType type, int32_t count) {
   const char* name = "imgGold";
-  float x = -117.8f;
   if (type == PayType::Fur) {
     name = "imgFur";
-    x = 40.f;
   } else if (type == PayType::Diamond) {
     name = "imgDiamond";
-    x = 204.f;
   }
-  auto pay = [type, count] { Send::SendMsg(SendType::GoldAdd, {type, count}); };
+  const glm::vec2 target = CounterTarget(type);
+  auto pay = [type, count] {
+    SoundMgr::PlayEffect(Sounds::kCoin);
+    Send::SendMsg(SendType::GoldAdd, {type, count});
+  };
   auto t = LocalAssetMgr::Instance().Load_UITemplate(name);
   ll::GameObject* icon = t ? ll::Instantiate(*t, &gameObject()) : nullptr;
   ll::RectTransform* rt = icon ? icon->GetComponent<ll::RectTransform>() : nullptr;
@@ -314,7 +341,7 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
   ll::Tween::Sequence()
       .SetTarget(icon)
       .Append(ll::Tween::Scale(icon, 1.f, 0.25f))
-      .Append(ll::Tween::Vec2To(rt, &GetAnchored, &SetAnchoredAcc, glm::vec2(x, 588.f), 0.5f))
+      .Append(ll::Tween::Vec2To(rt, &GetAnchored, &SetAnchoredAcc, target, 0.5f))
       .AppendCallback([pay, iconRef] {
         pay();
         if (ll::GameObject* g = iconRef.get()) ll::Scene::Main().Destroy(g);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "platform/tween/Tween.h"
 #include "windows/BaseWindow.h"
@@ -78,6 +78,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void RefreshCapacity(int32_t newCapacoty);
   // A flying icon of `count` of currency `type` that pays (GoldAdd) when it reaches its counter.
   void CreateUI(PayType type, int32_t count);
+  // Where the flying icon of `type` lands (its counter), in the window root's centred units.
+  glm::vec2 CounterTarget(PayType type);
   // Shows (ring full, adGold amount) or hides the gift button.
   void EnableGift(bool enable);
   // Countdown ring fill, 1 down to 0.

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "frame/AnimalType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "world/AnimalType.h"
 
 namespace ll {
 class GameObject;

@@ -1,5 +1,6 @@
 #include "world/DoorProxy.h"
 
+#include "frame/SoundMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
 #include "platform/scene/GameObject.h"
@@ -67,6 +68,7 @@ void DoorProxy::DisableDoor() {
   player.SetCanBack(true);
   player.SetCtrl(true);
   if (ll::ParticleEmitter* fx = dust.get()) fx->Play();
+  SoundMgr::PlayEffect(Sounds::kDoor);
   HideNotice();
   ll::Ref<ll::GameObject> self(&gameObject());
   ll::Tween::MoveY(&gameObject(), kSinkDepth, kSinkSeconds).SetEase(ll::Ease::Linear).OnComplete([self] {

@@ -32,6 +32,13 @@ class Input {
   // Screen size in pixels (the app sets it from --screen or the window's drawable size).
   glm::ivec2 ScreenSize() const { return m_screen; }
   void SetScreenSize(const glm::ivec2& s) { m_screen = s; }
+  // The parts of the screen that rounded corners, a notch or the system's bars cover, in
+  // pixels from each edge; the UI keeps its controls out of them. Zero on a desktop window.
+  struct Insets {
+    float left{0.f}, right{0.f}, bottom{0.f}, top{0.f};
+  };
+  const Insets& SafeInsets() const { return m_safe; }
+  void SetSafeInsets(const Insets& i) { m_safe = i; }
 
   void Reset();
 
@@ -44,6 +51,7 @@ class Input {
   bool m_releasedSinceLastFrame{false};
   glm::vec2 m_fedPosition{0.f};
   glm::ivec2 m_screen{750, 1334};
+  Insets m_safe;
 };
 
 }  // namespace ll

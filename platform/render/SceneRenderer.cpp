@@ -525,10 +525,16 @@ void SceneRenderer::FinishDraw(SceneStats& stats) {
     stats.culled -= m_shadowOnly;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, m_pixels.x, m_pixels.y);
+  glViewport(m_origin.x, m_origin.y, m_pixels.x, m_pixels.y);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
   glDepthMask(GL_TRUE);
+  const bool inset = m_origin != glm::ivec2(0);
+  if (inset) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_origin.x, m_origin.y, m_pixels.x, m_pixels.y);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (inset) glDisable(GL_SCISSOR_TEST);
   if (!m_begun) return;
   m_begun = false;
 

@@ -60,6 +60,9 @@ class SceneRenderer {
   // clear happens.
   void BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStats& stats, bool timeShadows = false);
   void FinishDraw(SceneStats& stats);
+  // Where the viewport of `pixels` sits in the default framebuffer (bottom-left corner); the
+  // clear stays inside it. (0, 0) unless the window shows the game in a part of itself.
+  void SetViewportOrigin(glm::ivec2 origin) { m_origin = origin; }
 
   // Of the last BeginDraw: world to eye and eye to clip (world-space canvases use them).
   const glm::mat4& View() const { return m_view; }
@@ -155,6 +158,7 @@ class SceneRenderer {
   // The frame between BeginDraw and FinishDraw.
   const Camera* m_camera{nullptr};
   glm::ivec2 m_pixels{0};
+  glm::ivec2 m_origin{0};
   bool m_shadows{false};
   bool m_begun{false};
   int m_shadowOnly{0};  // casters outside the camera's view

@@ -37,6 +37,18 @@ glm::ivec2 FitReferenceSize(glm::ivec2 usable) {
   return {std::max(1, static_cast<int>(kRefW * s)), std::max(1, static_cast<int>(kRefH * s))};
 }
 
+Window::Viewport GameViewport(glm::ivec2 d) {
+  Window::Viewport v;
+  v.size = d;
+  // Widest portrait shape: 3:4. Integer maths, so that the column is the same on every frame.
+  const int widest = d.y * 3 / 4;
+  if (d.x > widest && widest > 0) {
+    v.size.x = widest;
+    v.origin.x = (d.x - widest) / 2;
+  }
+  return v;
+}
+
 glm::vec2 PointsToPixels(glm::vec2 p, glm::ivec2 win, glm::ivec2 drawable) {
   const glm::vec2 scale = win.x > 0 && win.y > 0 ? glm::vec2(drawable) / glm::vec2(win) : glm::vec2(1.f);
   return {p.x * scale.x, static_cast<float>(drawable.y) - p.y * scale.y};
@@ -238,6 +250,7 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
 void Window::WaitEvents(int timeoutMs) { SDL_WaitEventTimeout(nullptr, std::max(0, timeoutMs)); }
 
 glm::ivec2 Window::DrawableSize() const { return m_impl->Drawable(); }
+Window::Viewport Window::GameArea() const { return GameViewport(m_impl->Drawable()); }
 glm::ivec2 Window::WindowSize() const { return m_impl->Points(); }
 bool Window::IsMinimized() const { return m_impl->minimized; }
 bool Window::IsFullscreen() const {
@@ -250,8 +263,18 @@ void Window::ToggleFullscreen() {
 
 // ---- drawing, timing and screenshots ----
 void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd) {
-  const glm::ivec2 px = Drawable();
+  const Window::Viewport area = GameViewport(Drawable());
+  const glm::ivec2 px = area.size;
   const Camera* cam = Camera::Main();
+  if (area.origin != glm::ivec2(0)) {
+    // The bars either side of the game's column.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::ivec2 whole = Drawable();
+    glViewport(0, 0, whole.x, whole.y);
+    glClearColor(0.08f, 0.1f, 0.09f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  scene.SetViewportOrigin(area.origin);
   // Software GL rasterises on worker threads while this thread goes on: the UI is laid out
   // while the shadow map is drawn, and the picture is handed on before the UI is sent.
   scene.BeginDraw(cam, px, sceneStats, detailed);

@@ -83,6 +83,14 @@ class Window {
   bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
 
   glm::ivec2 DrawableSize() const;
+  // The part of the drawable that shows the game, in pixels (origin bottom-left): all of it on
+  // a portrait window, a centred portrait column on a wider one (GameViewport). The UI lays
+  // out on its size, and pointer positions are given relative to its corner.
+  struct Viewport {
+    glm::ivec2 origin{0};
+    glm::ivec2 size{0};
+  };
+  Viewport GameArea() const;
   glm::ivec2 WindowSize() const;
   void ToggleFullscreen();
   bool IsFullscreen() const;
@@ -101,6 +109,9 @@ class Window {
 // The window size that shows the 750 x 1334 reference as large as fits in `usable` (the
 // display's usable area), keeping the aspect; pure.
 glm::ivec2 FitReferenceSize(glm::ivec2 usable);
+// The game is portrait: a drawable wider than 3:4 (a landscape desktop window) shows it as a
+// centred column of the full height and 3/4 of it wide; a portrait drawable is used whole; pure.
+Window::Viewport GameViewport(glm::ivec2 drawable);
 // A pointer position in window points (origin top-left) to drawable pixels (origin
 // bottom-left, y up); pure.
 glm::vec2 PointsToPixels(glm::vec2 points, glm::ivec2 windowPoints, glm::ivec2 drawablePixels);

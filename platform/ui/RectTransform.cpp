@@ -64,6 +64,7 @@ void RectTransform::ReadFields(const FieldReader& f) {
   f.Read("pivot", pivot);
   f.Read("anchoredPosition", anchoredPosition);
   f.Read("sizeDelta", sizeDelta);
+  f.Read("safeArea", safeArea);
 }
 
 }  // namespace ll

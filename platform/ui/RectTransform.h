@@ -37,6 +37,9 @@ class RectTransform : public Component {
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
+  // The anchors measure the safe part of the parent (the screen less Input::SafeInsets()),
+  // for elements whose parent fills the screen: corner controls stay clear of a notch.
+  bool safeArea{false};
 
   // Getter / setter pairs (tweens animate anchored positions through them).
   glm::vec2 GetAnchoredPosition() const { return anchoredPosition; }
@@ -57,6 +60,7 @@ class RectTransform : public Component {
   UiRect ScreenRect() const;
 
   // Template fields: "anchoredPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot" ([x, y]),
+  // "safeArea" (bool),
   // and the shorthand "anchor": "center", "stretch", "top", "bottom", "left", "right",
   // "top-left", "top-right", "bottom-left", "bottom-right", "stretch-top", "stretch-bottom"
   // (applied first; explicit anchors win).

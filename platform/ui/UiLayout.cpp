@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -21,6 +22,19 @@ glm::vec2 ScreenLayoutSize() {
   return glm::vec2(kReferenceWidth, kReferenceWidth * static_cast<float>(s.y) / static_cast<float>(s.x));
 }
 
+UiRect SafeLayoutRect() {
+  const glm::vec2 size = ScreenLayoutSize();
+  const Input::Insets& px = Input::Main().SafeInsets();
+  const float k = 1.f / LayoutScale();
+  auto clampInset = [](float v, float limit) { return std::clamp(v, 0.f, limit); };
+  UiRect r;
+  r.min.x = clampInset(px.left * k, size.x * 0.5f);
+  r.max.x = size.x - clampInset(px.right * k, size.x * 0.5f);
+  r.min.y = clampInset(px.bottom * k, size.y * 0.5f);
+  r.max.y = size.y - clampInset(px.top * k, size.y * 0.5f);
+  return r;
+}
+
 Canvas* RootCanvasOf(const GameObject& go) {
   Canvas* found = nullptr;
   for (const GameObject* g = &go; g; g = g->parent())
@@ -37,15 +51,24 @@ Placement PlaceElement(const GameObject& go, const UiRect& parentRect) {
   const Transform& t = go.transform();
   glm::vec2 pSize = parentRect.size();
   glm::vec2 aMin(0.f), aMax(1.f), pivot(0.5f), sizeDelta(0.f), anchored(0.f);
+  UiRect anchorRect = parentRect;
   if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
     aMin = rt->anchorMin;
     aMax = rt->anchorMax;
     pivot = rt->pivot;
     sizeDelta = rt->sizeDelta;
     anchored = rt->anchoredPosition;
+    if (rt->safeArea) {
+      // The parent fills the screen: its safe part, in the parent's units, takes the anchors.
+      const glm::vec2 screen = ScreenLayoutSize();
+      const UiRect safe = SafeLayoutRect();
+      const glm::vec2 k = glm::vec2(pSize.x / screen.x, pSize.y / screen.y);
+      anchorRect = UiRect{parentRect.min + safe.min * k, parentRect.min + safe.max * k};
+      pSize = anchorRect.size();
+    }
   }
-  glm::vec2 boxMin = parentRect.min + aMin * pSize;
-  glm::vec2 boxMax = parentRect.min + aMax * pSize;
+  glm::vec2 boxMin = anchorRect.min + aMin * pSize;
+  glm::vec2 boxMax = anchorRect.min + aMax * pSize;
   glm::vec2 size = (boxMax - boxMin) + sizeDelta;
   glm::vec3 lp = t.localPosition();
   glm::vec2 pivotPoint = boxMin + (boxMax - boxMin) * pivot + anchored + glm::vec2(lp.x, lp.y);

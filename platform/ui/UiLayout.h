@@ -23,6 +23,10 @@ float LayoutScale();
 // The screen in layout units: (750, 750 * height / width).
 glm::vec2 ScreenLayoutSize();
 
+// The safe part of the screen in layout units: the screen rectangle less the insets of
+// Input::SafeInsets() (each clamped so that the safe part never turns inside out).
+UiRect SafeLayoutRect();
+
 // The root canvas above (or on) `go`, or nullptr.
 Canvas* RootCanvasOf(const GameObject& go);
 // A root canvas's rectangle in its own layout units (screen: [0,0]-ScreenLayoutSize(); world:

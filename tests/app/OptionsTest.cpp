@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/Options.h"
@@ -55,13 +61,45 @@ TEST(Options, BadInputPrintsUsageAndExitsWithStatus2) {
                                                                             {"--screen", "0x10"},
                                                                             {"--set", "=1"},
                                                                             {"--set", "novalue"},
-                                                                            {"--seed", "x"}}) {
+                                                                            {"--seed", "x"},
+                                                                            {"--set", "Gold=lots"},
+                                                                            {"--prefs", "--frames"},
+                                                                            {"--input", "--headless"},
+                                                                            {"--resources", "/nonexistent/ll-res"}}) {
     auto r = Parse(bad);
     EXPECT_FALSE(r.options) << bad[0];
     EXPECT_EQ(r.exitCode, 2) << bad[0];
     EXPECT_NE(r.output.find("usage:"), std::string::npos);
     EXPECT_TRUE(r.toStderr);
   }
+}
+
+// An option where a value belongs is not taken as the value: "--prefs --frames 10" would
+// otherwise make a store file named "--frames" and leave the frames unset.
+TEST(Options, AnOptionIsNeverTakenAsAValue) {
+  auto r = Parse({"--prefs", "--frames", "10"});
+  EXPECT_FALSE(r.options);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("--prefs needs PATH, not the option --frames"), std::string::npos) << r.output;
+  auto neg = Parse({"--seed", "-5", "--screenshot", "-shot.png"});  // one dash is a value
+  ASSERT_TRUE(neg.options) << neg.output;
+  EXPECT_EQ(neg.options->screenshot, "-shot.png");
+}
+
+TEST(Options, ResourcesMustNameAFolder) {
+  const std::string file = (std::filesystem::temp_directory_path() / "ll_options_not_a_folder").string();
+  std::ofstream(file) << "x";
+  for (const std::string& bad : {std::string("/nonexistent/ll-res"), file}) {
+    auto r = Parse({"--resources", bad.c_str()});
+    EXPECT_FALSE(r.options) << bad;
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--resources needs a folder; " + bad + " is none"), std::string::npos) << r.output;
+  }
+  std::filesystem::remove(file);
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  auto ok = Parse({"--resources", dir.c_str()});
+  ASSERT_TRUE(ok.options);
+  EXPECT_EQ(ok.options->resources, dir);
 }
 
 TEST(Options, HelpAndVersionExitZero) {
@@ -72,4 +110,76 @@ TEST(Options, HelpAndVersionExitZero) {
   auto v = Parse({"--version"});
   EXPECT_EQ(v.exitCode, 0);
   EXPECT_NE(v.output.find("lassoland"), std::string::npos);
+}
+
+namespace {
+// The fenced block under the README's "## Command line" heading.
+std::string ReadmeCommandLine() {
+  std::ifstream in(std::string(LL_SOURCE_DIR) + "/README.md");
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  size_t head = text.find("\n## Command line");
+  if (head == std::string::npos) return {};
+  size_t open = text.find("```", head);
+  size_t close = open == std::string::npos ? open : text.find("```", open + 3);
+  if (close == std::string::npos) return {};
+  return text.substr(open + 3, close - open - 3);
+}
+
+// Every "--word" in a text.
+std::set<std::string> LongOptionsIn(const std::string& text) {
+  std::set<std::string> found;
+  static const std::regex kLong(R"((^|[\s,/])(--[a-z][a-z0-9-]*))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kLong); it != std::sregex_iterator(); ++it)
+    found.insert((*it)[2].str());
+  return found;
+}
+}  // namespace
+
+TEST(Options, TheReadmeListsExactlyTheOptionsOfTheTable) {
+  std::string block = ReadmeCommandLine();
+  ASSERT_FALSE(block.empty()) << "README.md has no fenced block under ## Command line";
+  std::set<std::string> inReadme = LongOptionsIn(block);
+  std::set<std::string> inTable;
+  for (const auto& row : ll::app::OptionTable()) inTable.insert(std::string(row.name));
+  for (const auto& name : inTable) EXPECT_TRUE(inReadme.count(name)) << name << " is missing from README.md";
+  for (const auto& name : inReadme) EXPECT_TRUE(inTable.count(name)) << name << " is in README.md but not an option";
+}
+
+TEST(Options, UsageShowsEveryRowWithItsValueAndEveryRowParses) {
+  std::string usage = ll::app::UsageText();
+  for (const auto& row : ll::app::OptionTable()) {
+    std::string left = std::string(row.name) + (row.alias.empty() ? "" : ", " + std::string(row.alias));
+    if (!row.arg.empty()) left += " " + std::string(row.arg);
+    EXPECT_NE(usage.find("  " + left + " "), std::string::npos) << left;
+    ASSERT_NE(row.apply, nullptr) << row.name;
+    // A value-taking option given as the last word names its missing value.
+    if (!row.arg.empty()) {
+      auto r = Parse({row.name.data()});
+      EXPECT_FALSE(r.options) << row.name;
+      EXPECT_EQ(r.exitCode, 2) << row.name;
+      EXPECT_NE(r.output.find(std::string(row.name) + " needs"), std::string::npos) << r.output;
+    }
+  }
+}
+
+TEST(Options, NamesAreUnique) {
+  std::set<std::string_view> seen;
+  for (const auto& row : ll::app::OptionTable()) {
+    EXPECT_TRUE(seen.insert(row.name).second) << row.name;
+    if (!row.alias.empty()) {
+      EXPECT_TRUE(seen.insert(row.alias).second) << row.alias;
+    }
+  }
+}
+
+TEST(Options, HelpStopsBeforeLaterBadWords) {
+  auto r = Parse({"--help", "--bogus"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(r.toStderr);
+  EXPECT_NE(r.output.find("usage:"), std::string::npos);
+  auto h = Parse({"-h"});
+  EXPECT_EQ(h.exitCode, 0);
+  EXPECT_NE(h.output.find("usage:"), std::string::npos);
 }

@@ -43,4 +43,36 @@ TEST_F(ShopMgrTest, ShippedPacksFollowThePurchaseRules) {
   EXPECT_FALSE(c.CheckCanBuy(diamonds->PayType, diamonds->Price));
 }
 
+// Rows whose currency or reward the game does not know (tests/fixtures/tables_odd): a row
+// priced in currency 7 keeps that number, so no balance, however large, can pay for it.
+TEST_F(ShopMgrTest, RowInAnUnknownCurrencyCannotBeBought) {
+  {
+    econtest::RootGuard root(std::string(LL_TEST_FIXTURES) + "/tables_odd");
+    RefDataMgr::LoadGeneric(RefShop::cacheMap);
+  }
+  CurrencyMgr& c = CurrencyMgr::Instance();
+  c.Init();
+  ShopMgr::Instance().Init();
+  const int32_t lots = 1000000;
+  c.SetGold(lots);
+  c.SetFur(lots);
+  c.SetDiamond(lots);
+  econtest::Recorder rec({SendType::GoldChange, SendType::FurChange, SendType::DiamondChange});
+  const ShopItemInfo* odd = ShopMgr::Instance().GetItemInfo(2001);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(static_cast<int32_t>(odd->refShop->PayType), 7);
+  EXPECT_FALSE(c.CheckCanBuy(odd->refShop->PayType, odd->refShop->Price));
+  EXPECT_FALSE(c.TryBuy(odd->refShop->PayType, odd->refShop->Price));
+  EXPECT_EQ(c.Gold(), lots);
+  EXPECT_EQ(c.Fur(), lots);
+  EXPECT_EQ(c.Diamond(), lots);
+  EXPECT_TRUE(rec.msgs().empty());
+  // The same pack in Gold is bought; an unknown currency name reads Gold with an error line.
+  EXPECT_TRUE(c.CheckCanBuy(ShopMgr::Instance().GetItemInfo(2002)->refShop->PayType, 1));
+  EXPECT_EQ(ShopMgr::Instance().GetItemInfo(2003)->refShop->PayType, PayType::Gold);
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "PayType枚举不存在Ruby这个值"));
+  EXPECT_FALSE(log.Contains(ll::LogLevel::Error, "枚举不存在7"));
+  EXPECT_EQ(static_cast<int32_t>(ShopMgr::Instance().GetItemInfo(3001)->refShop->EarnType), 9);
+}
+
 }  // namespace

@@ -105,19 +105,47 @@ TEST_F(RefBaseTest, GetterErrorLinesCarryClassLineColumnAndCell) {
   EXPECT_EQ(cache.Find(2)->F, 0.f);
 }
 
-TEST_F(RefBaseTest, UnknownEnumerationValueLogsAndReadsZero) {
-  RefCache<int32_t, RefAnimal> cache;
-  Load(cache, std::string(kAnimalHeader) + "1\tA\t1\t1\t0\t0\t1\trabbit\n2\tB\t1\t1\t0\t0\t1\tUnicorn\n" +
-                  "3\tC\t1\t1\t0\t0\t1\t99\n4\tD\t1\t1\t0\t0\t1\t-1\n");
-  ASSERT_EQ(cache.size(), 4u);
-  EXPECT_EQ(cache.Find(1)->AnimalType, AnimalType::Rabbit);
-  EXPECT_EQ(cache.Find(2)->AnimalType, AnimalType::Rabbit);
-  EXPECT_EQ(cache.Find(3)->AnimalType, AnimalType::Rabbit);  // undefined numbers are refused too
-  EXPECT_EQ(cache.Find(4)->AnimalType, AnimalType::Rabbit);
-  EXPECT_TRUE(log.Contains(ll::LogLevel::Error,
-                           "字段名AnimalType:填写错误 AnimalType枚举不存在Unicorn这个值, 将返回一个默认值"));
-  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "AnimalType枚举不存在99这个值"));
-  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "AnimalType枚举不存在-1这个值"));
+// A decimal cell is the value as written, named or not, with no error line; only a name the
+// enumeration lacks (or a number that does not fit it) logs and reads the zero value.
+TEST_F(RefBaseTest, EnumerationCellsNameOrNumberTheValue) {
+  struct Case {
+    const char* cell;
+    int32_t value;
+    const char* error;  // nullptr: no enumeration error
+  } cases[] = {
+      {"rabbit", 0, nullptr},
+      {"COW02", 14, nullptr},
+      {"4", 4, nullptr},
+      {"99", 99, nullptr},
+      {"-1", -1, nullptr},
+      {"+7", 7, nullptr},
+      {"Unicorn", 0, "字段名AnimalType:填写错误 AnimalType枚举不存在Unicorn这个值, 将返回一个默认值"},
+      {"99999999999", 0, "AnimalType枚举不存在99999999999这个值"},
+      {"3.5", 0, "AnimalType枚举不存在3.5这个值"},
+  };
+  for (const Case& k : cases) {
+    ll::ResetEverything();
+    log.Clear();
+    RefCache<int32_t, RefAnimal> cache;
+    Load(cache, std::string(kAnimalHeader) + "1\tA\t1\t1\t0\t0\t1\t" + k.cell + "\n");
+    ASSERT_EQ(cache.size(), 1u) << k.cell;
+    EXPECT_EQ(static_cast<int32_t>(cache.Find(1)->AnimalType), k.value) << k.cell;
+    if (k.error)
+      EXPECT_TRUE(log.Contains(ll::LogLevel::Error, k.error)) << k.cell;
+    else
+      EXPECT_EQ(log.Count(ll::LogLevel::Error), 0) << k.cell;
+  }
+}
+
+// An unknown currency in the shop table stays unknown: it must not become Gold (the zero value).
+TEST_F(RefBaseTest, ShopRowKeepsAnUnknownCurrencyNumber) {
+  RefCache<int32_t, RefShop> cache;
+  Load(cache, "shop\nItemId\tGetType\tPayType\tGetCount\tPrice\n2001\tGold\t7\t500\t1\n2002\t9\tGold\t1\t1\n");
+  ASSERT_EQ(cache.size(), 2u);
+  EXPECT_EQ(static_cast<int32_t>(cache.Find(2001)->PayType), 7);
+  EXPECT_EQ(cache.Find(2001)->EarnType, EarnType::Gold);
+  EXPECT_EQ(static_cast<int32_t>(cache.Find(2002)->EarnType), 9);
+  EXPECT_EQ(log.Count(ll::LogLevel::Error), 0);
 }
 
 TEST_F(RefBaseTest, MissingEnumerationColumnFailsEveryRow) {

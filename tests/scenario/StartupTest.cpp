@@ -91,6 +91,53 @@ TEST(Startup, BadCommandLineAndScriptsExitWithStatus2) {
   EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
 }
 
+// Faults of the command line a test tool could otherwise take for a good run.
+TEST(Startup, OptionFaultsExitWithStatus2AndWriteNothing) {
+  const std::string dir = TempPath("faults");
+  std::filesystem::create_directories(dir);
+  const std::string cd = "cd " + dir + " && ";
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--headless --frames 3 --prefs :memory: --resources /nonexistent/ll-res", "--resources needs a folder"},
+      {"--headless --frames 3 --prefs :memory: --set Gold=lots", "the game reads Gold as a whole number"},
+      {"--headless --prefs --frames 3", "--prefs needs PATH, not the option --frames"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  // Run from the folder: no store file named after the option appears.
+  std::string cmd = cd + LL_GAME_BINARY + " --headless --prefs --frames 3 >/dev/null 2>&1";
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "--frames"));
+}
+
+// A scripted click on nothing ends the run with status 2 and the script's line; the README's
+// example path is a real button.
+TEST(Startup, ScriptedClickOnNothingIsAScriptError) {
+  std::string script = TempPath("click.txt");
+  std::ofstream(script) << "# open the upgrades\n100 click UIRoot/normal/Win_MainWindow/Root/btnUpgrade\n"
+                           "150 click UIRoot/normal/Win_MainWindow/Root/btnNowhere\n";
+  RunResult r = RunGame("--headless --frames 300 --prefs :memory: --quiet --dump-tree --input " + script);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(
+      r.err.find("line 3: click UIRoot/normal/Win_MainWindow/Root/btnNowhere on frame 150: no object at this path"),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("Win_UpgradeWindow\tactive"), std::string::npos);  // the first click happened
+  std::ofstream(script) << "100 click UIRoot/normal/Win_MainWindow/Root/btnUpgrade/Image\n";
+  RunResult inactive = RunGame("--headless --frames 300 --prefs :memory: --quiet --input " + script);
+  EXPECT_EQ(inactive.status, 2);
+  EXPECT_NE(
+      inactive.err.find(
+          "line 1: click UIRoot/normal/Win_MainWindow/Root/btnUpgrade/Image on frame 100: the object is not active"),
+      std::string::npos)
+      << inactive.err;
+}
+
 TEST(Startup, SecondProcessOnTheSameStoreExitsWithAMessage) {
   std::string store = TempPath("locked.db");
   std::filesystem::remove(store);

@@ -300,11 +300,113 @@ TEST_F(MainWindowTest, CounterButtonsOpenTheShop) {
   for (const char* path : {"Root/Gold/btnGold", "Root/fur/btnFur", "Root/diamond/btnDiamond", "Root/btnShop"}) {
     ll::LogCapture cap;
     ASSERT_TRUE(ll::test::ClickObject(root->Find(path))) << path;
-    // the shop is another issue's window: its template may be missing, which is reported
-    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ShopWindow") || cap.Contains(ll::LogLevel::Error, "ShopWindow")) << path;
-    if (WindowMgr::Instance().IsOpen("ShopWindow")) WindowMgr::Instance().CloseWindow("ShopWindow");
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ShopWindow")) << path;
+    EXPECT_FALSE(hud->canCtrl);
+    WindowMgr::Instance().CloseWindow("ShopWindow");
+    ll::test::RunFor(0.3f);  // the shop shrinks away before the counters take taps again
     hud->canCtrl = true;
   }
 }
 
 }  // namespace
+
+// The heads-up display keeps to the screen's edges on every portrait shape from 4:3 to 21:9:
+// the corner groups at fixed distances from their corners (layout units, the UI is 750 wide),
+// inside the screen, clear of each other and of the stick at rest; a safe-area inset (a notch,
+// rounded corners) pushes the corner groups in by its size, the stick stays under the finger.
+class HudLayoutTest : public ll::test::HudTest {
+ protected:
+  static ll::UiRect Rect(ll::GameObject* root, const char* path) {
+    return root->Find(path)->GetComponent<ll::RectTransform>()->LayoutRect();
+  }
+};
+
+TEST_F(HudLayoutTest, CornerGroupsSitInTheirCornersOnEveryScreenShape) {
+  struct Shape {
+    glm::ivec2 pixels;
+    float insetTop, insetBottom;  // safe-area insets, pixels
+  };
+  const Shape shapes[] = {
+      {{750, 1000}, 0, 0},      // 4:3
+      {{750, 1334}, 0, 0},      // 16:9, the reference
+      {{750, 1624}, 0, 0},      // 19.5:9
+      {{1080, 2400}, 0, 0},     // 20:9
+      {{750, 1750}, 0, 0},      // 21:9
+      {{1080, 2400}, 120, 60},  // 20:9 with a notch and a gesture bar
+  };
+  for (const Shape& s : shapes) {
+    ll::ResetEverything();
+    SetUp();
+    ll::Input::Main().SetScreenSize(s.pixels);
+    ll::Input::Main().SetSafeInsets({0.f, 0.f, s.insetBottom, s.insetTop});
+    WindowMgr::Instance().OpenWindow<MainWindow>();
+    ll::GameObject* root = &MainWindow::Instance()->gameObject();
+    MainWindow::Instance()->EnableGift(true);
+    ll::test::RunFor(0.3f);
+    const float k = 750.f / static_cast<float>(s.pixels.x);
+    const float h = static_cast<float>(s.pixels.y) * k;
+    const float top = h - s.insetTop * k;  // the safe part's top edge
+    const std::string shape =
+        std::to_string(s.pixels.x) + "x" + std::to_string(s.pixels.y) + (s.insetTop > 0 ? " with insets" : "");
+
+    struct Corner {
+      const char* path;
+      float left, right, fromTop;  // an edge each; NAN where the group is not held to that edge
+    };
+    const float n = NAN;
+    const Corner corners[] = {
+        {"Root/level", 10.f, n, 42.f},        {"Root/Gold", 227.2f, n, 47.f},   {"Root/diamond", n, 699.f, 47.f},
+        {"Root/btnSetting", n, 733.f, 149.f}, {"Root/cargo", 15.f, n, 197.f},   {"Root/Gift", 25.f, n, 422.f},
+        {"Root/btnShop", n, 730.f, n},        {"Root/btnUpgrade", n, 730.f, n},
+    };
+    std::vector<ll::UiRect> placed;
+    for (const Corner& c : corners) {
+      const ll::UiRect r = Rect(root, c.path);
+      if (!std::isnan(c.left)) {
+        EXPECT_NEAR(r.min.x, c.left, 0.05f) << shape << " " << c.path;
+      }
+      if (!std::isnan(c.right)) {
+        EXPECT_NEAR(r.max.x, c.right, 0.05f) << shape << " " << c.path;
+      }
+      if (!std::isnan(c.fromTop)) {
+        EXPECT_NEAR(top - r.max.y, c.fromTop, 0.05f) << shape << " " << c.path;
+      }
+      EXPECT_GE(r.min.x, 0.f) << shape << " " << c.path;
+      EXPECT_LE(r.max.x, 750.f) << shape << " " << c.path;
+      EXPECT_GE(r.min.y, s.insetBottom * k) << shape << " " << c.path;
+      EXPECT_LE(r.max.y, top) << shape << " " << c.path;
+      placed.push_back(r);
+    }
+    // The stick at rest, bottom centre, and the side buttons above its reach.
+    const ll::UiRect stick = Rect(root, "Root/rocker");
+    EXPECT_NEAR(stick.center().x, 375.f, 0.5f) << shape;
+    EXPECT_NEAR(stick.center().y, 265.f * k, 0.5f) << shape;  // 265 pixels up, as the finger would
+    placed.push_back(stick);
+    for (size_t i = 0; i < placed.size(); ++i)
+      for (size_t j = i + 1; j < placed.size(); ++j) {
+        const ll::UiRect& a = placed[i];
+        const ll::UiRect& b = placed[j];
+        const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+        EXPECT_TRUE(apart) << shape << ": groups " << i << " and " << j << " overlap";
+      }
+  }
+  ll::Input::Main().SetSafeInsets({});
+}
+
+TEST_F(HudLayoutTest, FlyingIconsLandOnTheCountersOnEveryShape) {
+  for (glm::ivec2 px : {glm::ivec2(750, 1000), glm::ivec2(750, 1624), glm::ivec2(1080, 2400)}) {
+    ll::ResetEverything();
+    SetUp();
+    ll::Input::Main().SetScreenSize(px);
+    WindowMgr::Instance().OpenWindow<MainWindow>();
+    MainWindow* hud = MainWindow::Instance();
+    ll::GameObject* root = &hud->gameObject();
+    hud->CreateUI(PayType::Fur, 1);
+    ll::GameObject* icon = root->GetChild(root->childCount() - 1);
+    ll::test::RunFor(0.74f);
+    const glm::vec2 a = icon->GetComponent<ll::RectTransform>()->LayoutRect().center();
+    const glm::vec2 b = Rect(root, "Root/fur/icon").center();
+    EXPECT_NEAR(a.x, b.x, 1.f) << px.x << "x" << px.y;
+    EXPECT_NEAR(a.y, b.y, 1.f) << px.x << "x" << px.y;
+  }
+}

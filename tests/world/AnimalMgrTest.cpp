@@ -73,4 +73,27 @@ TEST_F(AnimalMgrTest, MissingSpeciesIsReportedByName) {
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "Error to find animal's type:40"));
 }
 
+// Rows whose species number names no species (tests/fixtures/tables_odd) keep that number, so
+// they are never taken for a species: a rabbit is worth the rabbit row, not the stray row
+// before it (read as Rabbit, the zero value, it would have been).
+TEST_F(AnimalMgrTest, RowsOfUnknownSpeciesAreNoSpeciesRow) {
+  const std::string old = ll::res::Root();
+  ll::res::SetRoot(std::string(LL_TEST_FIXTURES) + "/tables_odd");
+  RefDataMgr::LoadGeneric(RefAnimal::cacheMap);
+  ll::res::SetRoot(old);
+  AnimalMgr& mgr = AnimalMgr::Instance();
+  mgr.Init();
+  ASSERT_EQ(mgr.animalInfoList.size(), 4u);
+  ASSERT_NE(mgr.GetItemInfoByType(AnimalType::Rabbit), nullptr);
+  EXPECT_EQ(mgr.GetItemInfoByType(AnimalType::Rabbit)->refAnimal->Gold, 3);
+  EXPECT_EQ(mgr.GetItemInfoByType(AnimalType::Fox)->refAnimal->Gold, 5);
+  for (int32_t i = 0; i < kAnimalTypeCount; ++i) {
+    const AnimalItemInfo* info = mgr.GetItemInfoByType(static_cast<AnimalType>(i));
+    if (info) {
+      EXPECT_LT(info->refAnimal->Gold, 10) << EnumToString(static_cast<AnimalType>(i));
+    }
+  }
+  EXPECT_FALSE(log.Contains(ll::LogLevel::Error, "枚举不存在"));
+}
+
 }  // namespace

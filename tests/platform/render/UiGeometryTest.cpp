@@ -156,3 +156,23 @@ TEST(WindowHelpersTest, ReferenceFitsTheDisplayAndPointsMapToPixelsBottomUp) {
   EXPECT_EQ(PointsToPixels({100, 600}, {375, 667}, {750, 1334}), glm::vec2(200, 134));
   EXPECT_EQ(PointsToPixels({10, 10}, {0, 0}, {100, 100}), glm::vec2(10, 90));
 }
+
+TEST(WindowHelpersTest, TheGameIsAPortraitColumnCentredInAWideWindow) {
+  struct Case {
+    glm::ivec2 drawable, origin, size;
+  };
+  const Case cases[] = {
+      {{750, 1334}, {0, 0}, {750, 1334}},     // the reference: all of it
+      {{750, 1000}, {0, 0}, {750, 1000}},     // 3:4, the widest portrait shape: all of it
+      {{1080, 2400}, {0, 0}, {1080, 2400}},   // a tall phone: all of it
+      {{1280, 800}, {340, 0}, {600, 800}},    // landscape desktop: a centred 3:4 column
+      {{1000, 1000}, {125, 0}, {750, 1000}},  // square
+      {{1921, 1080}, {555, 0}, {810, 1080}},  // odd widths round to whole pixels
+      {{0, 0}, {0, 0}, {0, 0}},               // not yet shown
+  };
+  for (const Case& c : cases) {
+    const Window::Viewport v = GameViewport(c.drawable);
+    EXPECT_EQ(v.origin, c.origin) << c.drawable.x << "x" << c.drawable.y;
+    EXPECT_EQ(v.size, c.size) << c.drawable.x << "x" << c.drawable.y;
+  }
+}
