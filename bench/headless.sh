@@ -69,7 +69,8 @@ median_wall() {  # BIN SCRIPT: median seconds of $runs runs
 
 # Instructions of one frame by stage (callgrind inclusive counts of the frame's parts).
 split() {  # BIN LABEL
-  local b="$1" label="$2" out="$tmp/cg.$label"
+  local b="$1" label="$2"
+  local out="$tmp/cg.$label"
   valgrind --tool=callgrind --callgrind-out-file="$out" "$b" --resources resources --headless --frames 3000 \
     --seed 5 --prefs :memory: --quiet --input tests/fixtures/scripts/drive_sell_loop.txt >/dev/null 2>&1
   callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null >"$out.txt"
