@@ -233,6 +233,12 @@ std::string FrameStatsLine(const char* name, std::vector<double> ms) {
                 ToTextFixed(at(0.99), 3), ToTextFixed(ms.back(), 3), static_cast<int64_t>(ms.size()));
 }
 
+namespace {
+// Taken while the binary loads (static initialisation), before main: what "first frame after
+// start" counts from.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
 int Run(const Options& options, Presenter* presenter) {
   GameSession session;
   session.SetPresenter(presenter);
@@ -243,6 +249,7 @@ int Run(const Options& options, Presenter* presenter) {
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
   std::vector<double> updateMs, presentMs, frameMs;
+  double firstFrameMs = -1.0;  // from the start of the process to the end of frame 0 (on screen in a window)
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
@@ -266,6 +273,8 @@ int Run(const Options& options, Presenter* presenter) {
       session.Step(dt);
       auto t1 = SteadyClock::now();
       presenter->Present();
+      if (firstFrameMs < 0.0)
+        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) {
         updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         presentMs.push_back(since(t1));
@@ -275,6 +284,8 @@ int Run(const Options& options, Presenter* presenter) {
     } else {
       auto t0 = SteadyClock::now();
       session.Step(options.dt);
+      if (firstFrameMs < 0.0)
+        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) updateMs.push_back(since(t0));
     }
   }
@@ -290,6 +301,9 @@ int Run(const Options& options, Presenter* presenter) {
   }
   if (options.stats) {
     std::string report = FrameStatsLine("update", updateMs);
+    if (firstFrameMs >= 0.0)
+      report +=
+          Format("first frame: {0} ms after start{1}\n", ToTextFixed(firstFrameMs, 1), presenter ? " (on screen)" : "");
     if (presenter) {
       report += FrameStatsLine("present", presentMs);
       report += FrameStatsLine("frame", frameMs);
