@@ -129,7 +129,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
       std::fprintf(stderr, "error: %s\n", opened.message.c_str());
       return 3;
     }
-    std::fprintf(stderr, "error: cannot open the preference store: %s\n", opened.message.c_str());
+    std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
@@ -162,6 +162,7 @@ void GameSession::Step(float dt) {
   if (m_presenter) Input::Main().SetScreenSize(m_presenter->ScreenSize());
   Input::Main().BeginFrame();
   RunFrame(dt);
+  Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
 }
 
@@ -171,6 +172,16 @@ void GameSession::Finish() {
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
   std::fflush(stdout);
+  PrefsStore& store = Prefs::Current();
+  store.Close();  // the last try at waiting values, the final checkpoint
+  const PrefsWriteStatus saved = store.WriteStatus();
+  if (saved.failedCommits > 0) {
+    m_saveFailed = true;
+    LogError(Format("writing to the preference store {0} failed {1} times during this run; {2}", store.Path(),
+                    static_cast<int64_t>(saved.failedCommits),
+                    saved.lostAtClose > 0 ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
+                                          : std::string("every value was written in the end")));
+  }
   Prefs::CloseCurrent();
   // Tear the game down while every module is alive, not in the order of static destructors.
   ResetEverything();
@@ -274,6 +285,7 @@ int Run(const Options& options, Presenter* presenter) {
     std::fputs(report.c_str(), stdout);
   }
   session.Finish();
+  if (session.SaveFailed()) status = std::max(status, kExitSaveFailed);
   return status;
 }
 
