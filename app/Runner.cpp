@@ -117,6 +117,17 @@ std::optional<int> GameSession::Boot(const Options& options) {
     }
     m_script = std::make_unique<InputScriptPlayer>(std::move(parsed.events));
   }
+  if (options.bot) {
+    m_bot = std::make_unique<bot::BotPlayer>(options.botSeed);
+    if (!options.botLog.empty()) {
+      m_botLog = std::make_unique<BotLog>();
+      if (!m_botLog->Open(options.botLog, options.botLogEvery)) return 1;
+    }
+  }
+  if (!options.record.empty()) {
+    m_recorder = std::make_unique<InputRecorder>();
+    if (!m_recorder->Open(options.record)) return 1;
+  }
 
   static bool resetHooked = false;
   if (!resetHooked) {
@@ -150,6 +161,8 @@ std::optional<int> GameSession::Boot(const Options& options) {
 void GameSession::Step(float dt) {
   if (m_script) {
     if (m_scriptFailed) return;
+    // A recorded window game gives the time step of each frame.
+    if (auto step = m_script->StepFor(m_frame)) dt = *step;
     bool pressed = false;
     glm::vec2 pos(0.f);
     if (!m_script->StateFor(m_frame, Locator(), pressed, pos)) {
@@ -160,15 +173,26 @@ void GameSession::Step(float dt) {
     Input::Main().Feed(pressed, pos);
   }
   if (m_presenter) Input::Main().SetScreenSize(m_presenter->ScreenSize());
+  if (m_bot) {
+    // The bot looks at the screen as the last frame left it and moves the pointer.
+    bool pressed = false;
+    glm::vec2 pos(0.f);
+    m_bot->Think(dt, pressed, pos);
+    Input::Main().Feed(pressed, pos);
+  }
   Input::Main().BeginFrame();
+  if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
   RunFrame(dt);
   Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
+  if (m_botLog) m_botLog->AfterFrame(*m_bot);
 }
 
 void GameSession::Finish() {
   if (m_finished) return;
   m_finished = true;
+  if (m_recorder) m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame);
+  if (m_botLog) m_botLog->Close(*m_bot);
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
   std::fflush(stdout);

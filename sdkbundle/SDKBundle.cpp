@@ -42,8 +42,14 @@ const SDKBundle::Settings* SDKBundle::GetSettings() {
 
 void SDKBundle::SetSettings(std::optional<Settings> settings) {
   Cache& c = C();
-  c.loaded = settings.has_value();
+  c.loaded = true;
   c.settings = std::move(settings);
+}
+
+void SDKBundle::ReloadSettings() {
+  Cache& c = C();
+  c.loaded = false;
+  c.settings.reset();
 }
 
 void SDKBundle::OnGameStarted(const std::optional<std::string>& levelNumber) {

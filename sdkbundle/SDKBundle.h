@@ -29,8 +29,10 @@ class SDKBundle {
 
   // The settings asset, loaded on first use; nullptr when it is missing or damaged.
   static const Settings* GetSettings();
-  // Replaces the cached settings (tests); nothing: load again on next use.
+  // Replaces the cached settings (tests); nothing: as if the asset were missing.
   static void SetSettings(std::optional<Settings> settings);
+  // Drops the cache: the asset is read again on next use.
+  static void ReloadSettings();
 
   static void OnGameStarted(const std::optional<std::string>& levelNumber = std::nullopt);
   static void OnGameStarted(const std::optional<std::string>& levelNumber, const EventProperties& eventProperties);

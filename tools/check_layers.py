@@ -17,7 +17,7 @@ import re
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-SOURCE_TOPS = ["app", "platform", "frame", "world", "economy", "windows", "ads", "sdkbundle"]
+SOURCE_TOPS = ["app", "bot", "platform", "frame", "world", "economy", "windows", "ads", "sdkbundle"]
 FREE_TOPS = ["tests", "bench"]  # test and benchmark code sees what its target links (the build checks it)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

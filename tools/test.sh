@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks that every include follows the layer graph (tools/check_layers.py), builds
 # and runs every test: release build with warnings as errors, a headless smoke
-# run of the whole game that fails on any unexpected error line, then the tests again under
+# run of the whole game that fails on any unexpected error line, a short bot game that must
+# catch, sell and buy (tools/bot_check.sh), then the tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer. `--quick` skips the sanitizer pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,7 @@ cmake --preset release -DLL_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 bash tools/smoke.sh build/release/app/lassoland
+bash tools/bot_check.sh build/release/app/lassoland  # a short bot game: caught, sold, bought (~1 s)
 
 if [ "$quick" -eq 0 ]; then
   cmake --preset asan -DLL_WERROR=ON >/dev/null

@@ -59,6 +59,9 @@ void DoorProxy::MoveCamera() {
   PlayerMgr& player = PlayerMgr::Instance();
   player.SetCanBack(false);
   player.SetCtrl(false);
+  // The vehicle waits where it is while the camera is away, so that it is still in view
+  // when the camera comes back.
+  player.Halt();
   CameraMgr::Instance()->MoveToDoor(gameObject());
   isUnlocked = true;
 }
