@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"
@@ -159,6 +160,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
 }
 
 void GameSession::Step(float dt) {
+  KillTestHookAtFrame(m_frame);
   if (m_script) {
     if (m_scriptFailed) return;
     // A recorded window game gives the time step of each frame.
@@ -203,8 +205,9 @@ void GameSession::Finish() {
     m_saveFailed = true;
     LogError(Format("writing to the preference store {0} failed {1} times during this run; {2}", store.Path(),
                     static_cast<int64_t>(saved.failedCommits),
-                    saved.lostAtClose > 0 ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
-                                          : std::string("every value was written in the end")));
+                    saved.lostAtClose > 0
+                        ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
+                        : std::string("every value was written in the end")));
   }
   Prefs::CloseCurrent();
   // Tear the game down while every module is alive, not in the order of static destructors.

@@ -33,8 +33,8 @@
 //
 // Files: "<file>" plus SQLite's "<file>-wal" / "<file>-shm". One game per store: the file itself
 // holds an exclusive flock(2) for the store's lifetime, so another name for it (a symbolic or
-// hard link) is refused too; the kernel releases it when the process dies. A damaged file is renamed to "<file>.damaged-<UTC time>" (with
-// its -wal/-shm) and a fresh store is started; nothing is deleted.
+// hard link) is refused too; the kernel releases it when the process dies. A damaged file is renamed to
+// "<file>.damaged-<UTC time>" (with its -wal/-shm) and a fresh store is started; nothing is deleted.
 //
 // Failures are log lines, never exceptions: a failed write logs an error (once per run of
 // failures, not at every retry) and returns false.

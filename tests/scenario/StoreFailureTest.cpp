@@ -72,17 +72,17 @@ TEST(StoreFailure, AFullDiskIsShownEndsTheRunWithStatusFourAndDamagesNothingSave
   const std::string store = dir.File("prefs.db");
   const std::string script = std::string(LL_TEST_FIXTURES) + "/scripts/catch_and_sell.txt";
   // A first game catches and sells normally.
-  RunResult first = RunGame({"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input",
-                             script, "--dump-prefs"},
-                            dir);
+  RunResult first = RunGame(
+      {"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input", script, "--dump-prefs"},
+      dir);
   ASSERT_EQ(first.status, 0) << first.err;
   const auto before = IntsOf(first.out);
   ASSERT_GT(before.count("Gold"), 0u) << first.out;
 
   // The second plays the same again on a disk with room for a few pages only.
-  RunResult full = RunGame({"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input",
-                            script, "--dump-tree"},
-                           dir, 40000);
+  RunResult full = RunGame(
+      {"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input", script, "--dump-tree"},
+      dir, 32768 + 32 + 4120);  // the -shm, the log header and one page
   EXPECT_EQ(full.status, 4) << full.err;
   EXPECT_NE(full.err.find("the disk is full"), std::string::npos) << full.err;
   EXPECT_NE(full.err.find("failed"), std::string::npos) << full.err;
