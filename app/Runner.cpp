@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"
@@ -140,7 +141,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
       std::fprintf(stderr, "error: %s\n", opened.message.c_str());
       return 3;
     }
-    std::fprintf(stderr, "error: cannot open the preference store: %s\n", opened.message.c_str());
+    std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
@@ -159,6 +160,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
 }
 
 void GameSession::Step(float dt) {
+  KillTestHookAtFrame(m_frame);
   if (m_script) {
     if (m_scriptFailed) return;
     // A recorded window game gives the time step of each frame.
@@ -183,6 +185,7 @@ void GameSession::Step(float dt) {
   Input::Main().BeginFrame();
   if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
   RunFrame(dt);
+  Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
   if (m_botLog) m_botLog->AfterFrame(*m_bot);
 }
@@ -195,6 +198,17 @@ void GameSession::Finish() {
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
   std::fflush(stdout);
+  PrefsStore& store = Prefs::Current();
+  store.Close();  // the last try at waiting values, the final checkpoint
+  const PrefsWriteStatus saved = store.WriteStatus();
+  if (saved.failedCommits > 0) {
+    m_saveFailed = true;
+    LogError(Format("writing to the preference store {0} failed {1} times during this run; {2}", store.Path(),
+                    static_cast<int64_t>(saved.failedCommits),
+                    saved.lostAtClose > 0
+                        ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
+                        : std::string("every value was written in the end")));
+  }
   Prefs::CloseCurrent();
   // Tear the game down while every module is alive, not in the order of static destructors.
   ResetEverything();
@@ -312,6 +326,7 @@ int Run(const Options& options, Presenter* presenter) {
     std::fputs(report.c_str(), stdout);
   }
   session.Finish();
+  if (session.SaveFailed()) status = std::max(status, kExitSaveFailed);
   return status;
 }
 
