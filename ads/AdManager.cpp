@@ -5,15 +5,41 @@
 #include "platform/core/Log.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/GameObject.h"
+#include "sdkbundle/AdsHandler.h"
+#include "sdkbundle/SDKBundle.h"
+#include "sdkbundle/ServiceAnalytics.h"
+
+using OrbGames::Bundles::Internal::AdsHandler;
+using OrbGames::Bundles::Internal::ServiceAnalyticsWrapper;
 
 namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+// The handler once Init made it; queries before that report nothing loaded.
+AdsHandler* Handler(bool inited) { return inited ? AdsHandler::Existing() : nullptr; }
 }  // namespace
 
 void AdManager::Init() {
-  gameObject().DontDestroyOnLoad();
-  m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, -1) == 1;
+  if (m_inited) return;
   m_inited = true;
+  gameObject().DontDestroyOnLoad();
+  curInterTime = SDKBundle::GetInterIntervalTime();
+  m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, -1) == 1;
+  AdsHandler* handler = AdsHandler::Instance();
+  ll::Ref<AdManager> self(this);
+  m_interCloseSub = handler->OnInterCloseEvent.Add([self] {
+    if (AdManager* m = self.get()) m->OnInterClose();
+  });
+  m_rewardSub = handler->OnRVRewardUserEvent.Add([self] {
+    if (AdManager* m = self.get()) m->OnRVRewardUser();
+  });
+  handler->Init();
+}
+
+void AdManager::OnDestroy() {
+  if (AdsHandler* handler = Handler(m_inited)) {
+    handler->OnInterCloseEvent.Remove(m_interCloseSub);
+    handler->OnRVRewardUserEvent.Remove(m_rewardSub);
+  }
 }
 
 void AdManager::SetIsRemoveAD(bool value) {
@@ -31,8 +57,10 @@ void AdManager::ResetInterTime() {
   isReadyInterTime = false;
 }
 
-// The ad network is not wired yet: nothing is ever loaded.
-bool AdManager::IsInterstitialADReady() const { return false; }
+bool AdManager::IsInterstitialADReady() const {
+  AdsHandler* h = Handler(m_inited);
+  return h && h->IsInterstitialADReady();
+}
 
 void AdManager::ShowShowInterstitialAD() {
   if (m_isRemoveAD || !isReadyInterTime) {
@@ -40,19 +68,47 @@ void AdManager::ShowShowInterstitialAD() {
                 TrueFalse(isReadyInterTime));
     return;
   }
+  AdsHandler* h = Handler(m_inited);
+  if (!h || !h->IsInterstitialADReady()) return;  // stays ready for the next call
+  h->ShowInterstitialAD();
+  ResetInterTime();
 }
 
 void AdManager::OnInterClose() { ResetInterTime(); }
 
-bool AdManager::IsRewardADReady() const { return false; }
+bool AdManager::IsRewardADReady() const {
+  AdsHandler* h = Handler(m_inited);
+  return h && h->IsRewardADReady();
+}
 
-void AdManager::ShowRewardAD(const std::string& /*adName*/, std::function<void()> /*doneCallBack*/) {}
+void AdManager::ShowRewardAD(const std::string& adName, std::function<void()> doneCallBack) {
+  AdsHandler* h = Handler(m_inited);
+  if (!h || !h->IsRewardADReady()) return;
+  AdName = adName;
+  rewardDoneCallBack = std::move(doneCallBack);
+  ServiceAnalyticsWrapper::SendAdEvent(ll::sdk::AdAction::Show, ll::sdk::AdType::RewardedVideo, AdsHandler::SDK_NAME,
+                                       "ad_" + adName + "_Reward_Showed");
+  h->ShowRewardAD();
+}
 
-void AdManager::OnRVRewardUser() {}
+void AdManager::OnRVRewardUser() {
+  ServiceAnalyticsWrapper::SendDesignEvent("ad_" + AdName + "_Reward_Done");
+  AdName.clear();
+  ll::RoutineRunner::Main().Start(DelayReward(), "DelayReward", ll::Ref<ll::Object>(&gameObject()));
+}
 
-bool AdManager::IsBannerADReady() const { return false; }
-void AdManager::ShowBannerAD() {}
-void AdManager::HideBannerAD() {}
+bool AdManager::IsBannerADReady() const {
+  AdsHandler* h = Handler(m_inited);
+  return h && h->IsBannerLoad;
+}
+
+void AdManager::ShowBannerAD() {
+  if (AdsHandler* h = Handler(m_inited)) h->ShowBanner();
+}
+
+void AdManager::HideBannerAD() {
+  if (AdsHandler* h = Handler(m_inited)) h->HideBanner();
+}
 
 void AdManager::Update() {
   if (m_isRemoveAD || isReadyInterTime) return;
@@ -63,7 +119,10 @@ void AdManager::Update() {
   }
 }
 
-std::string AdManager::DumpState() const { return {}; }
+std::string AdManager::DumpState() const {
+  if (!m_inited) return {};
+  return std::string("inter=") + (isReadyInterTime ? "ready" : "counting") + (m_isRemoveAD ? " removed" : "");
+}
 
 ll::Routine AdManager::DelayReward() {
   co_await delayRewardTime;

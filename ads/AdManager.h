@@ -53,6 +53,7 @@ class AdManager : public SingletonComponent<AdManager> {
 
   // The interstitial pacing, every frame.
   void Update() override;
+  void OnDestroy() override;
   std::string DumpState() const override;
 
   float interTime{15.f};
@@ -66,4 +67,6 @@ class AdManager : public SingletonComponent<AdManager> {
   ll::Routine DelayReward();
   bool m_isRemoveAD{false};
   bool m_inited{false};
+  int m_interCloseSub{0};
+  int m_rewardSub{0};
 };

@@ -75,6 +75,12 @@ ScriptParse ParseInputScript(std::string_view text) {
     } else if (kind == "up") {
       if (w.size() != 2) return fail("up takes nothing after it");
       e.kind = ScriptEvent::Kind::Up;
+    } else if (kind == "dt") {
+      if (w.size() != 3) return fail("dt needs SECONDS");
+      auto d = ParseFloat(w[2]);
+      if (!d || !std::isfinite(*d) || *d <= 0.f || *d > 1.f) return fail("dt needs seconds above 0 and at most 1");
+      e.kind = ScriptEvent::Kind::Dt;
+      e.dt = *d;
     } else if (kind == "click") {
       if (w.size() != 3) return fail("click needs one scene PATH");
       e.kind = ScriptEvent::Kind::Click;
@@ -88,10 +94,27 @@ ScriptParse ParseInputScript(std::string_view text) {
   return r;
 }
 
-InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {
+InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) {
+  // Time steps are kept apart from the pointer events.
+  for (ScriptEvent& e : events) {
+    m_lastFrame = std::max(m_lastFrame, e.last);
+    if (e.kind == ScriptEvent::Kind::Dt) {
+      m_steps.emplace_back(e.first, e.dt);
+    } else {
+      m_events.push_back(std::move(e));
+    }
+  }
   std::stable_sort(m_events.begin(), m_events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.first < b.first; });
-  for (const ScriptEvent& e : m_events) m_lastFrame = std::max(m_lastFrame, e.last);
+  // A later line for the same frame wins, as for the pointer events.
+  std::stable_sort(m_steps.begin(), m_steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::optional<float> InputScriptPlayer::StepFor(int64_t frame) const {
+  auto it = std::upper_bound(m_steps.begin(), m_steps.end(), frame,
+                             [](int64_t f, const std::pair<int64_t, float>& s) { return f < s.first; });
+  if (it == m_steps.begin()) return std::nullopt;
+  return std::prev(it)->second;
 }
 
 bool InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pressed, glm::vec2& position) {
@@ -128,6 +151,8 @@ bool InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pre
       case ScriptEvent::Kind::Up:
         m_pressed = false;
         break;
+      case ScriptEvent::Kind::Dt:
+        break;  // kept in m_steps
       case ScriptEvent::Kind::Click: {
         glm::vec2 c(0.f);
         std::string why = locate ? locate(e.path, c) : std::string("nothing can be clicked in this run");

@@ -5,6 +5,8 @@
 //   FRAME click PATH       press on FRAME and release on FRAME+1 at the centre of the UI
 //                          object at scene PATH (found when FRAME comes; a path with no
 //                          object, or an object that is not active, is a script error)
+//   FRAME dt SECONDS       from FRAME on, each frame takes SECONDS of game time (a recorded
+//                          window game, which runs on real time, writes one per change)
 // Between events the pointer keeps its last state. Frame numbers run from 0 to
 // kMaxScriptFrame; events are indexed by frame, so a frame costs the same in a long script.
 #pragma once
@@ -24,11 +26,12 @@ namespace ll::app {
 inline constexpr int64_t kMaxScriptFrame = 999'999'999'999;
 
 struct ScriptEvent {
-  enum class Kind { Down, Drag, Up, Click } kind{Kind::Down};
+  enum class Kind { Down, Drag, Up, Click, Dt } kind{Kind::Down};
   int64_t first{0};
   int64_t last{0};
   glm::vec2 position{0.f};
   std::string path;
+  float dt{0.f};  // Dt: the time step
   int line{0};
 };
 
@@ -52,13 +55,16 @@ class InputScriptPlayer {
   // pointer is left as it was and the script plays no further.
   bool StateFor(int64_t frame, const Locator& locate, bool& pressed, glm::vec2& position);
   int64_t LastFrame() const { return m_lastFrame; }
+  // The time step the script sets for `frame` (its last dt line at or before it), if any.
+  std::optional<float> StepFor(int64_t frame) const;
   // "line N: ..." of the event that could not be played; empty while none failed.
   const std::string& Error() const { return m_error; }
 
  private:
   // Events in order of their first frame (file order among equal frames).
   std::vector<ScriptEvent> m_events;
-  size_t m_next{0};  // first event not yet started
+  std::vector<std::pair<int64_t, float>> m_steps;  // the dt lines as (frame, dt), by frame
+  size_t m_next{0};                                // first event not yet started
   // Drags that have started, by file position (the latest in the file on top); ones that
   // have ended are dropped when they reach the top.
   struct DragRef {

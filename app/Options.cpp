@@ -71,6 +71,10 @@ const std::array kOptions{
               }},
     OptionRow{"--prefs", "", "PATH", "the preference store file (:memory: for a throwaway one)",
               [](Options& o, std::string_view v) { return NonEmpty(v, "--prefs needs a path", &o.prefsPath); }},
+    OptionRow{"--analytics", "", "PATH",
+              "the analytics file, one JSON line per event (default: analytics.jsonl\n"
+              "beside the store; with --prefs :memory: none unless given)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--analytics needs a path", &o.analyticsPath); }},
     OptionRow{"--set", "", "KEY=VALUE",
               "write a value into the store before start-up (repeatable);\n"
               "an integer literal is stored as integer, a number with a\n"
@@ -128,6 +132,25 @@ const std::array kOptions{
                 o.stats = true;
                 return {};
               }},
+    OptionRow{"--bot", "", "",
+              "a bot plays: it drives, catches, sells and shops through the\npointer, as a player would",
+              [](Options& o, std::string_view) -> std::string {
+                o.bot = true;
+                return {};
+              }},
+    OptionRow{"--bot-seed", "", "N", "seed of the bot's own choices (default 1)",
+              [](Options& o, std::string_view v) -> std::string {
+                auto n = ParseInt64(v);
+                if (!n) return "--bot-seed needs a whole number";
+                o.botSeed = static_cast<uint64_t>(*n);
+                return {};
+              }},
+    OptionRow{"--bot-log", "", "FILE", "with --bot, write its progress as CSV rows to FILE",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--bot-log needs a file", &o.botLog); }},
+    OptionRow{"--record", "", "FILE",
+              "write the pointer of every frame to FILE as an input script,\nwith each frame's time step (replay it "
+              "with --input)",
+              [](Options& o, std::string_view v) { return NonEmpty(v, "--record needs a file", &o.record); }},
 };
 
 ParseResult Bad(const std::string& why) {

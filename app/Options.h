@@ -21,7 +21,8 @@ struct Options {
   uint64_t seed{0};
   bool seedGiven{false};
   glm::ivec2 screen{750, 1334};
-  std::string prefsPath;                                  // empty: the per-user store; ":memory:" a throwaway one
+  std::string analyticsPath;  // empty: analytics.jsonl beside the store file (none for ":memory:")
+  std::string prefsPath;      // empty: the per-user store; ":memory:" a throwaway one
   std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
   std::string inputFile;
   bool dumpPrefs{false};
@@ -31,6 +32,11 @@ struct Options {
   std::string resources;    // another resources folder
   bool quiet{false};        // information lines off
   bool stats{false};        // at the end, frame-time figures on stdout
+  bool bot{false};          // a bot plays (bot/BotPlayer.h) instead of the pointer or a script
+  uint64_t botSeed{1};      // varies the bot's choices
+  std::string record;       // write the pointer of every frame here as an input script
+  std::string botLog;       // the bot's progress as CSV rows (tools/balance)
+  float botLogEvery{10.f};  // seconds of game time between two rows
   bool showHelp{false};     // --help: print the usage and exit 0
   bool showVersion{false};  // --version: print the version and exit 0
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/AppPause.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiLayout.h"
 
@@ -74,6 +77,13 @@ void ApplySet(const std::string& key, const std::string& value) {
   }
 }
 
+// --analytics, else analytics.jsonl beside the store file; a memory store has no place for one.
+std::string AnalyticsFileFor(const Options& options, PrefsStore& store) {
+  if (!options.analyticsPath.empty()) return options.analyticsPath;
+  if (store.IsMemory()) return {};
+  return (std::filesystem::path(store.Path()).parent_path() / "analytics.jsonl").string();
+}
+
 // The first scene holds the Launch object (and the camera); the engine loads it at start.
 void LoadFirstScene() { SceneLoader::Load("Main"); }
 }  // namespace
@@ -107,6 +117,17 @@ std::optional<int> GameSession::Boot(const Options& options) {
     }
     m_script = std::make_unique<InputScriptPlayer>(std::move(parsed.events));
   }
+  if (options.bot) {
+    m_bot = std::make_unique<bot::BotPlayer>(options.botSeed);
+    if (!options.botLog.empty()) {
+      m_botLog = std::make_unique<BotLog>();
+      if (!m_botLog->Open(options.botLog, options.botLogEvery)) return 1;
+    }
+  }
+  if (!options.record.empty()) {
+    m_recorder = std::make_unique<InputRecorder>();
+    if (!m_recorder->Open(options.record)) return 1;
+  }
 
   static bool resetHooked = false;
   if (!resetHooked) {
@@ -123,6 +144,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  sdk::SetAnalyticsPath(AnalyticsFileFor(options, Prefs::Current()));
 
   Random::Main().Seed(options.seedGiven
                           ? options.seed
@@ -139,6 +161,8 @@ std::optional<int> GameSession::Boot(const Options& options) {
 void GameSession::Step(float dt) {
   if (m_script) {
     if (m_scriptFailed) return;
+    // A recorded window game gives the time step of each frame.
+    if (auto step = m_script->StepFor(m_frame)) dt = *step;
     bool pressed = false;
     glm::vec2 pos(0.f);
     if (!m_script->StateFor(m_frame, Locator(), pressed, pos)) {
@@ -149,14 +173,25 @@ void GameSession::Step(float dt) {
     Input::Main().Feed(pressed, pos);
   }
   if (m_presenter) Input::Main().SetScreenSize(m_presenter->ScreenSize());
+  if (m_bot) {
+    // The bot looks at the screen as the last frame left it and moves the pointer.
+    bool pressed = false;
+    glm::vec2 pos(0.f);
+    m_bot->Think(dt, pressed, pos);
+    Input::Main().Feed(pressed, pos);
+  }
   Input::Main().BeginFrame();
+  if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
   RunFrame(dt);
   ++m_frame;
+  if (m_botLog) m_botLog->AfterFrame(*m_bot);
 }
 
 void GameSession::Finish() {
   if (m_finished) return;
   m_finished = true;
+  if (m_recorder) m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame);
+  if (m_botLog) m_botLog->Close(*m_bot);
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
   std::fflush(stdout);
@@ -215,12 +250,14 @@ int Run(const Options& options, Presenter* presenter) {
     if (presenter) {
       if (!presenter->PumpEvents()) break;
       if (presenter->Minimized()) {
+        sdk::NotifyApplicationPause(true);
         presenter->SetAudioPaused(true);
         presenter->WaitEvents();
         last = SteadyClock::now();  // the time away does not count as one long frame
         continue;
       }
       presenter->SetAudioPaused(false);
+      sdk::NotifyApplicationPause(false);  // back from minimized
       auto now = SteadyClock::now();
       float real = std::chrono::duration<float>(now - last).count();
       last = now;

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/BotLog.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "bot/BotPlayer.h"
 
 namespace ll::app {
 
@@ -59,10 +62,15 @@ class GameSession {
   void Finish();
 
   void SetPresenter(Presenter* p) { m_presenter = p; }
+  // The bot of a --bot run, or nullptr.
+  const bot::BotPlayer* Bot() const { return m_bot.get(); }
 
  private:
   Options m_options;
   std::unique_ptr<InputScriptPlayer> m_script;
+  std::unique_ptr<bot::BotPlayer> m_bot;
+  std::unique_ptr<InputRecorder> m_recorder;
+  std::unique_ptr<BotLog> m_botLog;
   Presenter* m_presenter{nullptr};
   int64_t m_frame{0};
   bool m_booted{false};

@@ -5,14 +5,14 @@
 
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/EconomyTypes.h"
 #include "economy/FarmMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/SignMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/AnimalType.h"
+#include "frame/EconomyTypes.h"
 #include "frame/SettingsMgr.h"
 #include "platform/core/Format.h"
-#include "world/AnimalType.h"
 
 namespace ll::app {
 namespace {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
@@ -25,11 +24,13 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRegistration.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/DirectionalLight.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleEmitter.h"
+#include "platform/visual/VisualRegistration.h"
 #include "tests/platform/render/TestDisplay.h"
 
 using namespace ll;

@@ -1,8 +1,15 @@
 # Shared build settings for every target of the project.
+#
+# Include folders: no target sees the repository root. Each module gets a folder in the build
+# tree, include/<target>/, holding only links to its own source folders (so the spelling stays
+# "platform/core/Log.h"), exported PUBLIC. A target therefore reaches the headers of itself and
+# of the modules it links, and an include across a layer it does not depend on fails to build.
+# tools/check_layers.py checks the same graph at the level of single include lines.
+
+# Warnings and the language level; no include folders.
 function(ll_target_settings target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     return()
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
@@ -13,11 +20,28 @@ function(ll_target_settings target)
   if(LL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# ll_include_folder(TARGET VISIBILITY dir...): gives TARGET a generated include folder that
+# links the source folders `dir...` (relative to the repository root) under their own names.
+function(ll_include_folder target visibility)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(d IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${d})
+      continue()
+    endif()
+    get_filename_component(parent ${root}/${d} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${d})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${d} ${root}/${d} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${visibility} ${root})
 endfunction()
 
 # ll_module(NAME "dir1;dir2" DEPS ...): a static library of every .cpp under the dirs
-# (an interface library while a module has no sources yet).
+# (an interface library while a module has no sources yet), seeing its own headers and those
+# of DEPS. INCLUDES: third-party include folders, as system folders.
 function(ll_module name dirs)
   cmake_parse_arguments(M "" "" "DEPS;INCLUDES" ${ARGN})
   set(srcs)
@@ -26,22 +50,22 @@ function(ll_module name dirs)
     list(APPEND srcs ${s})
   endforeach()
   if(srcs)
+    set(vis PUBLIC)
     add_library(${name} STATIC ${srcs})
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
-    if(M_INCLUDES)
-      target_include_directories(${name} SYSTEM PUBLIC ${M_INCLUDES})
-    endif()
   else()
+    set(vis INTERFACE)
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
-    if(M_INCLUDES)
-      target_include_directories(${name} SYSTEM INTERFACE ${M_INCLUDES})
-    endif()
   endif()
+  target_link_libraries(${name} ${vis} ${M_DEPS})
+  if(M_INCLUDES)
+    target_include_directories(${name} SYSTEM ${vis} ${M_INCLUDES})
+  endif()
+  ll_include_folder(${name} ${vis} ${dirs})
   ll_target_settings(${name})
 endfunction()
 
-# ll_test_dir(NAME dir DEPS ...): one GoogleTest binary of every .cpp under dir.
+# ll_test_dir(NAME dir DEPS ...): one GoogleTest binary of every .cpp under dir. A test sees
+# the tests/ folder (shared test helpers) and the modules in DEPS, nothing else.
 function(ll_test_dir name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -50,6 +74,7 @@ function(ll_test_dir name dir)
   endif()
   add_executable(${name} ${srcs})
   ll_target_settings(${name})
+  ll_include_folder(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LL_TEST_RESOURCES="${LL_RESOURCES_DIR}"
                                              LL_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"

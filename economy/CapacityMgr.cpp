@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/CageRepair.h"
 #include "economy/EconomyMath.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalSave.h"
@@ -10,6 +11,8 @@
 
 void CapacityMgr::Init() {
   maxCapacity = UpgradeMgr::Instance().m_finCapacity;
+  econ::RepairStoredCage(maxCapacity);
+  m_leavingUnits = 0;  // no unloading outlives the process: its animals are back in the cage
   SetCurCapacity(LocalSave::GetInt(CUR_CAPACITY, 0));
   InitAnimal();
 }
@@ -20,11 +23,25 @@ void CapacityMgr::InitAnimal() {
   for (int32_t i = 0; i < kAnimalTypeCount; ++i) animalList.emplace_back(static_cast<AnimalType>(i));
 }
 
+int32_t CapacityMgr::StoredUnits() const { return econ::SaturatingAdd(m_curCapacity, m_leavingUnits); }
+
 void CapacityMgr::SetCurCapacity(int32_t value) {
   const int32_t old = m_curCapacity;
   m_curCapacity = value;
-  LocalSave::SetInt(CUR_CAPACITY, value);
+  LocalSave::SetInt(CUR_CAPACITY, StoredUnits());
   Send::SendMsg(SendType::CapacityChange, {old, value, UIInfoType::Capacity});
+}
+
+void CapacityMgr::BeginUnloading() {
+  LocalSave::Batch batch;
+  m_leavingUnits = StoredUnits();
+  SetCurCapacity(0);
+}
+
+void CapacityMgr::AnimalLeft(int32_t rank, int32_t stillQueued) {
+  m_leavingUnits = std::max(econ::SaturatingAdd(m_leavingUnits, -static_cast<int64_t>(rank)), std::max(stillQueued, 0));
+  if (stillQueued <= 0) m_leavingUnits = 0;
+  LocalSave::SetInt(CUR_CAPACITY, StoredUnits());
 }
 
 void CapacityMgr::AddCapacity(int32_t addCount) {

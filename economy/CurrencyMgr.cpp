@@ -1,19 +1,58 @@
 #include "economy/CurrencyMgr.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "economy/EconomyMath.h"
 #include "frame/LocalSave.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
+namespace {
+constexpr const char* kInFlightKeys[3] = {CurrencyMgr::IN_FLIGHT_GOLD, CurrencyMgr::IN_FLIGHT_FUR,
+                                          CurrencyMgr::IN_FLIGHT_DIAMOND};
+}  // namespace
+
 void CurrencyMgr::Init() {
-  SetGold(LocalSave::GetInt(GOLD, 0));
-  SetFur(LocalSave::GetInt(FUR, 0));
-  SetDiamond(LocalSave::GetInt(DIAMOND, 0));
+  // The payout of coins that never landed and the emptied ledger land together.
+  LocalSave::Batch batch;
+  const int32_t extraGold = LocalSave::GetInt(EXTRA_GOLD, 0);
+  int32_t landed[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const int32_t held = LocalSave::GetInt(kInFlightKeys[i], 0);
+    m_inFlight[i] = 0;
+    if (held == 0) continue;
+    if (held > 0) landed[i] = econ::ApplyBonus(held, extraGold);
+    LocalSave::SetInt(kInFlightKeys[i], 0);
+  }
+  if (landed[0] || landed[1] || landed[2])
+    ll::LogInfo(ll::Format(
+        "CurrencyMgr: paid the coins of animals sold before the last exit that had not landed: {0} Gold, {1} Fur, "
+        "{2} Diamond",
+        landed[0], landed[1], landed[2]));
+  SetGold(econ::SaturatingAdd(LocalSave::GetInt(GOLD, 0), landed[0]));
+  SetFur(econ::SaturatingAdd(LocalSave::GetInt(FUR, 0), landed[1]));
+  SetDiamond(econ::SaturatingAdd(LocalSave::GetInt(DIAMOND, 0), landed[2]));
   SetOffsetGold(LocalSave::GetInt(OFFSET_GOLD, 0));
   SetOffsetFur(LocalSave::GetInt(OFFSET_FUR, 0));
   SetOffsetDiamond(LocalSave::GetInt(OFFSET_DIAMOND, 0));
-  m_extraGold = LocalSave::GetInt(EXTRA_GOLD, 0);
+  m_extraGold = extraGold;
   maxExtraGold = 10;
   InitMsg();
+}
+
+void CurrencyMgr::AddInFlight(int32_t gold, int32_t fur, int32_t diamond) {
+  const int32_t add[3] = {gold, fur, diamond};
+  for (int i = 0; i < 3; ++i) {
+    if (add[i] == 0) continue;
+    m_inFlight[i] = econ::SaturatingAdd(m_inFlight[i], add[i]);
+    LocalSave::SetInt(kInFlightKeys[i], m_inFlight[i]);
+  }
+}
+
+int32_t CurrencyMgr::InFlight(PayType type) const {
+  const int i = static_cast<int>(type);
+  return i >= 0 && i < 3 ? m_inFlight[i] : 0;
 }
 
 void CurrencyMgr::InitMsg() {
@@ -91,7 +130,14 @@ void CurrencyMgr::GoldAdd(MsgArgs objs) {
     return;
   }
   const PayType type = objs[0].IsInt() ? static_cast<PayType>(objs[0].As<int32_t>()) : objs[0].As<PayType>();
-  AddTo(type, econ::ApplyBonus(objs[1].As<int32_t>(), m_extraGold));
+  const int32_t amount = objs[1].As<int32_t>();
+  LocalSave::Batch batch;  // the coin's payment and its leaving the ledger land together
+  AddTo(type, econ::ApplyBonus(amount, m_extraGold));
+  const int i = static_cast<int>(type);
+  if (i >= 0 && i < 3 && m_inFlight[i] > 0 && amount > 0) {
+    m_inFlight[i] = std::max(econ::SaturatingAdd(m_inFlight[i], -static_cast<int64_t>(amount)), 0);
+    LocalSave::SetInt(kInFlightKeys[i], m_inFlight[i]);
+  }
 }
 
 bool CurrencyMgr::TryBuy(PayType type, int32_t price) {
@@ -135,6 +181,9 @@ void CurrencyMgr::AddOffset(int32_t addGold, int32_t addFur, int32_t addDiamond)
 }
 
 void CurrencyMgr::FurToGold() {
-  SetGold(econ::SaturatingAdd(m_gold, static_cast<int64_t>(m_fur) * 100));
-  SetFur(0);
+  // Only the Fur whose Gold still fits under the 32-bit ceiling is exchanged; the rest stays.
+  const int64_t room = (static_cast<int64_t>(std::numeric_limits<int32_t>::max()) - m_gold) / 100;
+  const int64_t used = std::clamp<int64_t>(m_fur, 0, std::max<int64_t>(room, 0));
+  SetGold(econ::SaturatingAdd(m_gold, used * 100));
+  SetFur(static_cast<int32_t>(m_fur - used));
 }

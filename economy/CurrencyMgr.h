@@ -1,11 +1,19 @@
 // CurrencyMgr: the three balances (Gold, Fur, Diamond), the value of the unsold cargo (the
 // three offsets), the bought gold bonus level and the gift reward. Every balance is stored at
 // every change and announced on the bus. Sums that would leave the 32-bit range stay at its
-// end. Main thread only.
+// end.
+//
+// Money in flight: a sold animal's Gold, Fur and Diamond leave the cargo value when it leaves
+// the cage and reach the balances only when its coins land (a second or two later). Meanwhile
+// they are held in a stored ledger ("InFlightGold", "InFlightFur", "InFlightDiamond", keys of
+// this game beside the cage's): the sale adds to it in the batch that takes the animal out of
+// the cage, a landing coin pays and takes its amount out in one batch, and Init pays out what a
+// killed or closed game left in it (with the gold bonus, as the coins would have) and empties
+// it in the same batch. So a coin is paid once, and never lost. Main thread only.
 #pragma once
 #include <cstdint>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 
@@ -18,9 +26,13 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   static constexpr const char* OFFSET_GOLD = "OffsetGold";
   static constexpr const char* OFFSET_FUR = "OffsetFur";
   static constexpr const char* OFFSET_DIAMOND = "OffsetDiamond";
+  static constexpr const char* IN_FLIGHT_GOLD = "InFlightGold";
+  static constexpr const char* IN_FLIGHT_FUR = "InFlightFur";
+  static constexpr const char* IN_FLIGHT_DIAMOND = "InFlightDiamond";
 
-  // Loads the balances and offsets through their setters (each change message sent once),
-  // reads ExtraGold, sets maxExtraGold to 10, then InitMsg. Called once by Launch.
+  // Loads the balances (plus what the in-flight ledger held, paid with the bonus) and offsets
+  // through their setters (each change message sent once), reads ExtraGold, sets
+  // maxExtraGold to 10, then InitMsg. Called once by Launch.
   void Init();
   // Registers GoldAdd for the GoldAdd message.
   void InitMsg();
@@ -50,7 +62,8 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   void SetExtraGold(int32_t value);
 
   // The GoldAdd listener: payload (PayType, amount); adds amount × (ExtraGold × 0.1 + 1),
-  // truncated, to that balance. USD and other values are ignored.
+  // truncated, to that balance and takes amount out of the in-flight ledger (not below 0), in
+  // one batch. USD and other values are ignored.
   void GoldAdd(MsgArgs objs);
   // Spends `price` of `type` when the balance allows (one change message); USD is always true
   // and spends nothing; other values false.
@@ -59,8 +72,14 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   bool CheckCanBuy(PayType type, int32_t price) const;
   // Adds to OffsetGold, then OffsetFur, then OffsetDiamond, each through its setter.
   void AddOffset(int32_t addGold, int32_t addFur, int32_t addDiamond);
-  // Gold += Fur × 100 (GoldChange), then Fur = 0 (FurChange).
+  // Gold += Fur × 100 (GoldChange), then Fur = 0 (FurChange). At the Gold ceiling only the Fur
+  // that fits is exchanged (whole Fur, 100 Gold each) and the rest stays.
   void FurToGold();
+
+  // A sold animal's money is on its way to the counters: adds it to the in-flight ledger
+  // (stored). Call it in the batch that takes the animal out of the cage.
+  void AddInFlight(int32_t gold, int32_t fur, int32_t diamond);
+  int32_t InFlight(PayType type) const;
 
   // Highest gold bonus level (not stored); 10 once Init ran.
   int32_t maxExtraGold{0};
@@ -78,4 +97,5 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   int32_t m_offsetGold{0};
   int32_t m_offsetFur{0};
   int32_t m_offsetDiamond{0};
+  int32_t m_inFlight[3]{0, 0, 0};  // by PayType Gold, Fur, Diamond
 };

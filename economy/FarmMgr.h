@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Singleton.h"
 
 class FarmMgr : public Singleton<FarmMgr> {

@@ -1,7 +1,7 @@
 #include "economy/ScoreMgr.h"
 
 #include "economy/EconomyMath.h"
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/LocalSave.h"
 #include "frame/Send.h"
 

@@ -1,7 +1,7 @@
 // SignInfo: the live record of one sign-in day and its state (signed, can sign today, locked).
 #pragma once
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 
 class RefSign;
 

@@ -4,7 +4,7 @@
 
 #include "economy/CurrencyMgr.h"
 #include "economy/EconomyMath.h"
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/LocalSave.h"
 #include "frame/RefSign.h"
 #include "frame/Send.h"

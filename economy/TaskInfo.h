@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 
 class RefTask;
 

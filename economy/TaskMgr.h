@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "economy/EconomyTypes.h"
 #include "economy/TaskInfo.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 

@@ -21,6 +21,7 @@
 #include "frame/SettingsMgr.h"
 #include "frame/SoundMgr.h"
 #include "platform/core/Screen.h"
+#include "sdkbundle/SDKBundle.h"
 #include "world/AnimalMgr.h"
 #include "world/BGMgr.h"
 #include "world/CameraMgr.h"
@@ -67,6 +68,9 @@ void Launch::InitLogic() {
   PlayerMgr::Instance().InitMsg();
   CameraMgr::Instance()->Init();
   GameStateMgr::Instance().SwitchState(GameState::Main);
+  // The music starts with the first frame of play, at the stored sound setting.
+  if (SoundMgr* sound = gameObject().GetComponent<SoundMgr>()) sound->StartMusic();
+  SDKBundle::OnGameStarted();
 }
 
 void Launch::Update() {

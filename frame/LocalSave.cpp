@@ -39,3 +39,5 @@ void LocalSave::SetString(std::string_view key, std::string_view value) { Store(
 bool LocalSave::HasKey(std::string_view key) { return Store().HasKey(key); }
 
 void LocalSave::DeleteAll() { Store().DeleteAll(); }
+
+LocalSave::Batch::Batch() : m_batch(Store()) {}

@@ -8,6 +8,20 @@
 // - date: a text, DateTime::ToText() ("3/4/2026 12:00:00 AM"), read back with DateTime::Parse
 //   by its owner: SetString(key, date.ToText()).
 // A read of a key stored with another kind gives the default (see platform/prefs/Prefs.h).
+//
+// Values that change together are written in one LocalSave::Batch, so that a killed game
+// finds all of them or none (one SQLite transaction):
+//
+//   void BuyUpgrade() {
+//     LocalSave::Batch batch;                       // grant and payment land together
+//     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, price)) return;
+//     UpgradeMgr::Instance().SetCatchPower(level + 1);
+//   }                                               // committed when the scope ends
+//
+// The setters inside run as usual (fields, messages); their keys are read back at once but
+// reach the file only when the outermost batch ends. Batches nest (an inner one joins the
+// outer), so a manager may batch its own keys and still be called inside a caller's batch.
+// A batch is one step of game logic: never keep one across frames.
 // A test reset (ll::ResetEverything) drops the current store; the next use starts on a fresh
 // memory store. Main thread only.
 #pragma once
@@ -16,6 +30,7 @@
 #include <string_view>
 
 #include "frame/EnumNames.h"
+#include "platform/prefs/Prefs.h"
 
 class LocalSave {
  public:
@@ -47,4 +62,16 @@ class LocalSave {
   static bool HasKey(std::string_view key);
   // Removes every key of the store.
   static void DeleteAll();
+
+  // A batch on the current store (see above); commits when it goes out of scope.
+  class Batch {
+   public:
+    Batch();
+    // Ends the batch now; false when the outermost commit failed (the store keeps the values
+    // and retries them; the player is told).
+    bool Commit() { return m_batch.Commit(); }
+
+   private:
+    ll::PrefsBatch m_batch;
+  };
 };

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/AnimalType.h"
 #include "frame/RefBase.h"
-#include "world/AnimalType.h"
 
 class RefAnimal : public RefBase {
  public:

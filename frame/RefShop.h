@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/RefBase.h"
 
 class RefShop : public RefBase {

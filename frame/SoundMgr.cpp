@@ -1,6 +1,7 @@
 #include "frame/SoundMgr.h"
 
 #include "frame/LocalAssetMgr.h"
+#include "frame/SettingsMgr.h"
 #include "platform/core/Clock.h"
 #include "platform/scene/Scene.h"
 
@@ -43,4 +44,19 @@ void SoundMgr::SetMusicVol(float vol, bool close) {
 
 void SoundMgr::SetSoundVo(float vol, bool close) {
   if (ll::AudioSource* s = m_soundSource.get()) s->SetVolume(close ? 0.f : vol);
+}
+
+void SoundMgr::PlayEffect(const std::string& _name) {
+  if (SoundMgr* s = _Instance.get()) s->PlaySound(_name);
+}
+
+void SoundMgr::ApplySettings() {
+  const bool close = !SettingsMgr::Instance().OpenMusic();
+  SetMusicVol(1.f, close);
+  SetSoundVo(1.f, close);
+}
+
+void SoundMgr::StartMusic() {
+  ApplySettings();
+  PlayMusic(Sounds::kMusic);
 }

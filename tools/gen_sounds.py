@@ -5,6 +5,8 @@
   catch.wav  a short rising sweep (an animal is caught)
   sell.wav   a two-note chime (an animal is sold)
   coin.wav   a bright two-step ping (money reaches a counter)
+  upgrade.wav a rising three-note arpeggio (an upgrade is bought)
+  door.wav   a low rumble that falls away (a level door opens and sinks)
 
 Standard library only; the output is the same on every run.
 Usage: python3 tools/gen_sounds.py [OUTPUT_DIR]
@@ -83,6 +85,20 @@ def chime(notes, note_len, level):
     return out
 
 
+def rumble(length, f0, f1, level):
+    # A falling tone with a rough second partial; the decay leaves it at zero.
+    n = int(RATE_FX * length)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE_FX
+        f = f0 + (f1 - f0) * (t / length)
+        phase += 2 * math.pi * f / RATE_FX
+        s = math.sin(phase) + 0.35 * math.sin(2.01 * phase) + 0.15 * math.sin(3.03 * phase)
+        out.append(level * s * math.exp(-2.5 * t / length) * envelope(t, length, 0.02, 0.2))
+    return out
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'resources', 'Sound')
@@ -91,6 +107,8 @@ def main():
     write(os.path.join(out_dir, 'catch.wav'), RATE_FX, sweep(0.25, 300.0, 900.0, 0.5))
     write(os.path.join(out_dir, 'sell.wav'), RATE_FX, chime([659.25, 880.0], 0.15, 0.4))
     write(os.path.join(out_dir, 'coin.wav'), RATE_FX, chime([987.77, 1318.51], 0.08, 0.4))
+    write(os.path.join(out_dir, 'upgrade.wav'), RATE_FX, chime([523.25, 659.25, 783.99], 0.09, 0.4))
+    write(os.path.join(out_dir, 'door.wav'), RATE_FX, rumble(0.8, 140.0, 60.0, 0.45))
 
 
 if __name__ == '__main__':

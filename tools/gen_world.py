@@ -9,7 +9,8 @@
   Prefab/Animals/<species>.json one roaming animal per species
   Prefab/SellAnimals/<Type>.json the figure that flies to the sell site when an animal is sold
   UI/Prefab/gold_Slider.json    the floating Gold label of a catch
-  Scenes/Main.json              the first scene: Launch, the follow camera, the sun
+  Scenes/Main.json              the first scene: Launch, the SDK bundle's start-up object,
+                                the follow camera, the sun
 
 Layout (world units; +Z is up the screen): the town spans x -16..16, z -18..14 with the
 vehicle at the origin; area k (1..5) spans z 14 + 25(k-1) .. 14 + 25k. The town opens into
@@ -24,8 +25,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from world_models import (SPECIES, box_collider, comp, leg_paths, mesh, node, rect, text,  # noqa: E402
-                          world_canvas)
+from world_models import (ANIMAL_SCALE, SPECIES, agent_radius, box_collider, comp, leg_paths, mesh,  # noqa: E402
+                          node, rect, text, world_canvas)
 
 CAMERA_POS = [0, 27, -20.5]
 CAMERA_ROT = [53, 0, 0]
@@ -33,10 +34,6 @@ CAMERA_ROT = [53, 0, 0]
 # Physics layers (world/WorldLayers.h).
 L_VEHICLE, L_ANIMAL, L_CATCH = 1, 3, 4
 DARK_WOOD = [0.38, 0.25, 0.14]
-# The animals are drawn larger than life so that small species still read from the camera.
-ANIMAL_SCALE = {"rabbit": 2.2, "fox": 1.8, "cat": 2.0, "donkey": 1.25, "beaver": 1.9, "cow": 1.15, "bear": 1.2,
-                "dog": 1.6, "elephant": 1.0, "hyena": 1.4, "seagul": 2.0, "giraffe": 1.0, "cougar": 1.3,
-                "snake": 1.9, "cow02": 1.15}
 
 
 # ---- models and animals ------------------------------------------------------------------
@@ -65,7 +62,9 @@ def animal_template(row, model):
     comps = [
         comp("AnimalProxy"),
         comp("Animator", body="Model/Body", legs=leg_paths(model)),
-        comp("NavMeshAgent", speed=speed, radius=min(radius, 0.9), height=2.0, stoppingDistance=0.5,
+        # The agent's radius is the animal's drawn size (the model is scaled), so that animals of a
+        # herd walk round each other instead of through.
+        comp("NavMeshAgent", speed=speed, radius=agent_radius(name, radius), height=2.0, stoppingDistance=0.5,
              acceleration=6.0, angularSpeed=240.0),
         comp("SphereCollider", isTrigger=True, radius=radius, center=[0, radius, 0], layer=L_ANIMAL),
     ]
@@ -152,10 +151,11 @@ def gold_slider():
 
 
 def scene_main():
-    """The first scene: the UI root, Launch, the follow camera and the sun."""
+    """The first scene: the UI root, Launch, the SDK bundle (a root object), the camera and the sun."""
     return {"name": "Main", "children": [
         {"include": "UI/Prefab/UIRoot"},
         node("Launch", components=[comp("Launch")]),
+        node("OrbSDKBundle", components=[comp("OrbSDKBundleBehaviour", logLevel="DEBUG")]),
         node("Main Camera", CAMERA_POS, [comp("Camera", fieldOfView=60.0, nearClip=0.5, farClip=260.0,
                                               clearColor=[0.56, 0.8, 0.96, 1]), comp("CameraMgr")],
              rotation=CAMERA_ROT, tag="MainCamera"),

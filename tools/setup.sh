@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri locales
   clang-14 libclang-rt-14-dev
+  python3-matplotlib
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

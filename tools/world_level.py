@@ -9,7 +9,7 @@ fences, paths, trees with TreeSwinger, decorations, and "Areas" with the spawn a
 import math
 import random
 
-from world_models import SPECIES, box_collider, comp, mesh, node, rect, text, world_canvas
+from world_models import SPECIES, agent_radius, box_collider, comp, mesh, node, rect, text, world_canvas
 
 HALF_WIDTH = 16.0
 TOWN_Z0, TOWN_Z1 = -18.0, 14.0
@@ -44,6 +44,18 @@ DARK_WOOD = [0.38, 0.25, 0.14]
 HEDGE = [0.22, 0.46, 0.2]
 PATH = [0.74, 0.6, 0.42]
 WHITE = [0.96, 0.95, 0.92]
+
+# The sites of the town and their triggers (local centre, size). The triggers lie at least
+# SITE_GAP apart (ground plan), more than the vehicle's diagonal (1.9 x 3.9: 4.34), so that a
+# vehicle standing in one site never touches another: no site's button pops up while it sells.
+SITE_GAP = 4.5
+SELL_POS = [-10.5, 0, 8]
+SELL_TRIGGER = ([3.5, 0, -2.25], [6.5, 3, 6.5])
+EXCHANGE_POS = [10.5, 0, 8]
+EXCHANGE_TRIGGER = ([-1, 0, 0], [6, 3, 4])
+FARM_TRIGGER = ([2, 0, 1], [5, 3, 5])          # the farm stands at (-10.5, -6)
+MARKET_TRIGGER = ([-2, 0, 1], [5, 3, 5])       # the black market stands at (10.5, -6)
+HOUSE_TRIGGER = ([0, 0, 1.5], [3.6, 3, 3])     # the further shop stands at (0, -13)
 
 rng = random.Random(20240611)
 
@@ -106,7 +118,7 @@ def sell_shop():
                                   mesh("box", [0.12, 0.7, 5.2], WOOD, offset=[2.6, 0.45, 0]),
                                   mesh("box", [2.0, 0.7, 0.12], WOOD, offset=[-1.6, 0.45, -2.6]),
                                   mesh("plane", [5, 1, 5], [0.7, 0.58, 0.38], offset=[0, 0.02, 0], shadow=False)])
-    return node("SellShop", [-10.5, 0, 6], children=[stall, pen, trigger("Sell", [3.5, 0, -3.0], [6.5, 3, 6])])
+    return node("SellShop", SELL_POS, children=[stall, pen, trigger("Sell", SELL_TRIGGER[0], SELL_TRIGGER[1])])
 
 
 def building(name, size, wall, roof, extra=None):
@@ -125,11 +137,11 @@ def building(name, size, wall, roof, extra=None):
 def exchange_shop():
     coin = [mesh("cylinder", [1.2, 0.2, 1.2], [1, 0.82, 0.2], offset=[0, 5.4, -2.2], rotation=[90, 0, 0]),
             mesh("cylinder", [0.8, 0.22, 0.8], [0.95, 0.7, 0.1], offset=[0, 5.4, -2.25], rotation=[90, 0, 0])]
-    return node("ExchangeShop", [10.5, 0, 6], children=[
+    return node("ExchangeShop", EXCHANGE_POS, children=[
         node("Building", [0, 0, 4], children=[building("House", [6, 3.4, 4], [0.92, 0.9, 0.82], [0.2, 0.45, 0.8],
                                                        coin)]),
-        trigger("Exchange", [-1, 0, -1], [6, 3, 5]),
-        site_panel("Exchange", [-1, 0, -1], 3.0, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
+        trigger("Exchange", EXCHANGE_TRIGGER[0], EXCHANGE_TRIGGER[1]),
+        site_panel("Exchange", EXCHANGE_TRIGGER[0], 3.0, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
     ])
 
 
@@ -141,8 +153,8 @@ def farm_site():
     ])
     return node("farm", [-10.5, 0, -6], children=[
         node("Building", [0, 0, -2.5], rotation=[0, 180, 0], children=[barn]),
-        trigger("Farm", [3.5, 0, 2.5], [6, 3, 5]),
-        site_panel("Farm", [3.5, 0, 2.5], 3.0, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
+        trigger("Farm", FARM_TRIGGER[0], FARM_TRIGGER[1]),
+        site_panel("Farm", FARM_TRIGGER[0], 3.0, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
     ])
 
 
@@ -155,8 +167,8 @@ def black_market():
         mesh("sphere", [0.35, 0.45, 0.35], [1, 0.75, 0.3], offset=[1.8, 1.6, 2.2]),
     ])
     return node("BlackMarket", [10.5, 0, -6], children=[
-        tent, trigger("BlackMarket", [-3.5, 0, 2.5], [6, 3, 5]),
-        site_panel("Blackmarket", [-3.5, 0, 2.5], 3.0, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
+        tent, trigger("BlackMarket", MARKET_TRIGGER[0], MARKET_TRIGGER[1]),
+        site_panel("Blackmarket", MARKET_TRIGGER[0], 3.0, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
     ])
 
 
@@ -166,8 +178,8 @@ def house_site():
     return node("house", [0, 0, -13], children=[
         node("Building", [0, 0, -1.5], rotation=[0, 180, 0],
              children=[building("Shop", [5, 3.2, 4], [0.98, 0.86, 0.62], [0.3, 0.62, 0.4], extra)]),
-        trigger("ExtraShop", [0, 0, 3.2], [6, 3, 3.5]),
-        site_panel("StayTurned", [0, 0, 3.2], 3.0, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
+        trigger("ExtraShop", HOUSE_TRIGGER[0], HOUSE_TRIGGER[1]),
+        site_panel("StayTurned", HOUSE_TRIGGER[0], 3.0, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
     ])
 
 
@@ -271,21 +283,54 @@ def doors():
 def ground():
     length = END_Z - TOWN_Z0
     cz = (END_Z + TOWN_Z0) / 2
-    comps = [box_collider([160, 1, length + 80], [0, -0.5, 0]),
-             mesh("plane", [160, 1, length + 80], OUTSIDE, shadow=False)]
-    tiles = [node("Town", [0, 0.01, (TOWN_Z0 + TOWN_Z1) / 2], [mesh("plane", [2 * HALF_WIDTH, 1, TOWN_Z1 - TOWN_Z0],
+    comps = [box_collider([160, 1, length + 120], [0, -0.5, 0])]
+    # The land outside in tiles of about 20 units: light and fog are worked out per vertex, so
+    # one huge plane would take the colour of its far corners.
+    tiles = []
+    z_lo, z_hi = cz - (length + 120) / 2, cz + (length + 120) / 2
+    columns = [(-80, -56), (-56, -36), (-36, -16), (-16, 16), (16, 36), (36, 56), (56, 80)]
+    rows = int(math.ceil((z_hi - z_lo) / 20.0))
+    for i in range(rows):
+        t0, t1 = z_lo + i * (z_hi - z_lo) / rows, z_lo + (i + 1) * (z_hi - z_lo) / rows
+        for x0, x1 in columns:
+            if x0 == -16 and t0 >= TOWN_Z0 and t1 <= END_Z:
+                continue  # under the world's own ground
+            tiles.append(node("Land", [(x0 + x1) / 2, 0, r2((t0 + t1) / 2)],
+                              [mesh("plane", [x1 - x0, 1, r2(t1 - t0)], OUTSIDE, shadow=False)]))
+    tiles += [node("Town", [0, 0.01, (TOWN_Z0 + TOWN_Z1) / 2], [mesh("plane", [2 * HALF_WIDTH, 1, TOWN_Z1 - TOWN_Z0],
                                                                     GROUND[0], shadow=False)])]
     for k in range(1, AREA_COUNT + 1):
         z0, z1 = area_z(k)
         tiles.append(node("Area%dGround" % k, [0, 0.01, (z0 + z1) / 2], [
             mesh("plane", [2 * HALF_WIDTH, 1, AREA_DEPTH], GROUND[k], shadow=False),
             comp("NavSurface", size=[2 * HALF_WIDTH, 1, AREA_DEPTH], center=[0, -0.51, 0])]))
-    tiles.append(node("Path", [0, 0.02, (TOWN_Z0 + 10 + END_Z) / 2], [
-        mesh("plane", [5, 1, END_Z - TOWN_Z0 - 10], PATH, shadow=False)]))
+    path_z0, path_len = TOWN_Z0 + 10, END_Z - TOWN_Z0 - 10
+    for i in range(6):
+        tiles.append(node("Path", [0, 0.02, r2(path_z0 + (i + 0.5) * path_len / 6)], [
+            mesh("plane", [5, 1, r2(path_len / 6)], PATH, shadow=False)]))
     tiles.append(node("Square", [0, 0.025, -2], [mesh("disc", [14, 1, 14], [0.72, 0.66, 0.5], shadow=False,
                                                       segments=32)]))
     return node("Ground", [0, 0, cz], comps, [dict(t, position=[t["position"][0], t["position"][1],
                                                                  r2(t["position"][2] - cz)]) for t in tiles])
+
+
+def herd_positions(name, extent, count):
+    """Starting places of a herd inside its area, no two animals overlapping: each keeps its
+    footprint (collider radius times the model's scale) plus a hand's breadth from the others."""
+    radius = agent_radius(name, [r[4] for r in SPECIES if r[0] == name][0])
+    spread = extent * 0.8
+    placed = []
+    for _ in range(count):
+        best, best_gap = None, -1.0
+        for _try in range(60):
+            p = (rng.uniform(-spread, spread), rng.uniform(-spread, spread))
+            gap = min([math.hypot(p[0] - q[0], p[1] - q[1]) for q in placed] or [99.0])
+            if gap > best_gap:
+                best, best_gap = p, gap
+            if gap >= 2 * radius + 0.3:
+                break
+        placed.append(best)
+    return placed
 
 
 def spawn_areas():
@@ -297,9 +342,7 @@ def spawn_areas():
         for name, (ox, oz) in zip(species, SPAWN_OFFSETS):
             cls, extent = AREA_CLASS[name]
             animals = []
-            for i in range(START_COUNT[name]):
-                px = rng.uniform(-extent * 0.8, extent * 0.8)
-                pz = rng.uniform(-extent * 0.8, extent * 0.8)
+            for px, pz in herd_positions(name, extent, START_COUNT[name]):
                 animals.append({"include": "Prefab/Animals/" + name, "name": name,
                                 "position": [r2(px), 0, r2(pz)], "rotation": [0, rng.randrange(0, 360, 15), 0]})
             spawns.append(node(name, [ox, 0, r2(zc + oz)], [comp(cls)], animals))
@@ -381,9 +424,94 @@ def scenery():
     return [node("Trees", children=groups), node("Decor", children=decor)]
 
 
+# ---- the land beyond the hedges ----------------------------------------------------------------
+# The camera sees about 43 units ahead of the vehicle and, at the top of a 3:4 screen, 30 units
+# to each side, so that near the hedges and the ends half the picture lies outside the fenced
+# world. That land is farmland and woods out to OUTER_X and from OUTER_Z0 to OUTER_Z1: still
+# trees (only the row along the hedges sways), fields and a few rocks and bales.
+OUTER_X = 46.0
+OUTER_Z0, OUTER_Z1 = TOWN_Z0 - 26.0, END_Z + 50.0
+FIELD_COLORS = [[0.78, 0.7, 0.32], [0.62, 0.72, 0.3], [0.7, 0.55, 0.32], [0.5, 0.66, 0.28]]
+
+
+def area_kind(z):
+    k = min(AREA_COUNT, max(0, int((z - TOWN_Z1) // AREA_DEPTH) + 1))
+    return "round" if k == 0 else AREA_TREES[k - 1]
+
+
+def field(position, size, color, angle):
+    stripes = [mesh("box", [size[0], 0.08, 0.35], [c * 0.86 for c in color],
+                    offset=[0, 0.04, r2(-size[1] / 2 + 1.2 + i * 2.4)], shadow=False)
+               for i in range(int((size[1] - 1.0) / 2.4))]
+    return node("Field", [r2(position[0]), 0.015, r2(position[1])],
+                [mesh("plane", [size[0], 1, size[1]], color, shadow=False)] + stripes, rotation=[0, angle, 0])
+
+
+def outer_land():
+    woods, fields, bits = [], [], []
+    # Beside the world: a wood strip along each hedge, fields behind it, woods again further out.
+    for side in (-1, 1):
+        z = OUTER_Z0 + 4.0
+        while z < OUTER_Z1 - 4.0:
+            kind = area_kind(z)
+            # the strip along the hedge (a tree group every 11 units already stands at x 22.5)
+            for x in (27.5, 40.5):
+                if rng.random() < 0.8:
+                    woods.append(tree(kind, (side * (x + rng.uniform(-2, 2)), z + rng.uniform(-2, 2)),
+                                      rng.uniform(0.9, 1.4)))
+            if rng.random() < 0.55:
+                w, d = rng.uniform(7, 9), rng.uniform(6, 9)
+                fields.append(field((side * 34.0, z + 2.0), (w, d), rng.choice(FIELD_COLORS), rng.choice([0, 90])))
+            elif rng.random() < 0.6:
+                woods.append(tree(kind, (side * rng.uniform(31, 37), z + rng.uniform(-2, 2)), rng.uniform(1.0, 1.5)))
+            if rng.random() < 0.3:
+                bits.append(mesh("sphere", [1.4, 0.9, 1.2], [0.6, 0.58, 0.55],
+                                 offset=[r2(side * rng.uniform(20, 44)), 0.3, r2(z + rng.uniform(-3, 3))], segments=6))
+            z += rng.uniform(6.0, 8.0)
+    # Beyond the two ends: woods across the whole width, a field here and there.
+    for z0, z1 in ((OUTER_Z0, TOWN_Z0 - 2.0), (END_Z + 4.0, OUTER_Z1)):
+        z = z0 + 3.0
+        while z < z1:
+            x = -OUTER_X + rng.uniform(1, 4)
+            while x < OUTER_X:
+                if rng.random() < 0.12:
+                    fields.append(field((x + 4, z), (8, 6), rng.choice(FIELD_COLORS), 0))
+                    x += 10.0
+                    continue
+                woods.append(tree(area_kind(z), (x, z + rng.uniform(-1.5, 1.5)), rng.uniform(0.9, 1.5)))
+                x += rng.uniform(5.0, 7.5)
+            z += rng.uniform(6.0, 8.0)
+    return [node("Woods", children=woods), node("Fields", children=fields),
+            node("Rocks", components=bits)]
+
+
+def site_boxes():
+    out = []
+    for name, pos, (local, size) in (("Sell", SELL_POS, SELL_TRIGGER), ("Exchange", EXCHANGE_POS, EXCHANGE_TRIGGER),
+                                     ("Farm", [-10.5, 0, -6], FARM_TRIGGER),
+                                     ("BlackMarket", [10.5, 0, -6], MARKET_TRIGGER),
+                                     ("ExtraShop", [0, 0, -13], HOUSE_TRIGGER)):
+        cx, cz = pos[0] + local[0], pos[2] + local[2]
+        out.append((name, cx - size[0] / 2, cz - size[2] / 2, cx + size[0] / 2, cz + size[2] / 2))
+    return out
+
+
+def check_sites_apart():
+    boxes = site_boxes()
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            dx = max(0.0, b[1] - a[3], a[1] - b[3])
+            dz = max(0.0, b[2] - a[4], a[2] - b[4])
+            if math.hypot(dx, dz) < SITE_GAP:
+                raise SystemExit("gen_world: the %s and %s triggers are %.2f apart, less than %.1f"
+                                 % (a[0], b[0], math.hypot(dx, dz), SITE_GAP))
+
+
 def level(_camera_rot):
+    check_sites_apart()
     children = [ground(), sell_shop(), exchange_shop(), farm_site(), black_market(), house_site()]
     children += farm_figures()
     children += [doors(), boundaries(), spawn_areas()]
     children += scenery()
+    children += outer_land()
     return node("Level", children=children)

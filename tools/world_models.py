@@ -356,3 +356,13 @@ def leg_paths(model):
     names = [c["name"] for c in model.get("children", []) if c["name"] != "Body"]
     order = [n for n in LEG_ORDER if n in names] + [n for n in ("LegL", "LegR") if n in names]
     return ["Model/" + n for n in order]
+
+# The animals are drawn larger than life so that small species still read from the camera.
+ANIMAL_SCALE = {"rabbit": 2.2, "fox": 1.8, "cat": 2.0, "donkey": 1.25, "beaver": 1.9, "cow": 1.15, "bear": 1.2,
+                "dog": 1.6, "elephant": 1.0, "hyena": 1.4, "seagul": 2.0, "giraffe": 1.0, "cougar": 1.3,
+                "snake": 1.9, "cow02": 1.15}
+
+
+def agent_radius(name, radius):
+    """An animal's footprint in world units: its collider radius times the model's scale."""
+    return round(min(radius * ANIMAL_SCALE[name], 1.9), 2)

@@ -76,6 +76,10 @@ void BaseWindow::DoOpen() {
 void BaseWindow::DoClose(bool needPlay) {
   if (!hasOpen) return;
   hasOpen = false;
+  // A closing window (and its mask) no longer catches the pointer: a press during the close
+  // animation goes to what lies below, the world included.
+  if (ll::CanvasGroup* cg = canvasGroup.get()) cg->blocksRaycasts = false;
+  if (mask) mask->SetBlocking(false);
   ClearMsg();
   OnPreClose();
   if (needPlay)
@@ -87,7 +91,10 @@ void BaseWindow::DoClose(bool needPlay) {
 void BaseWindow::ResetWindow() {
   gameObject().transform().SetLocalPosition(windowInfo().openPos);
   gameObject().transform().SetLocalScale(glm::vec3(1.f));
-  if (ll::CanvasGroup* cg = canvasGroup.get()) cg->alpha = 1.f;
+  if (ll::CanvasGroup* cg = canvasGroup.get()) {
+    cg->alpha = 1.f;
+    cg->blocksRaycasts = true;
+  }
 }
 
 void BaseWindow::PlayOpenAnim() {

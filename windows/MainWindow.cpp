@@ -10,6 +10,7 @@
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/SoundMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -321,7 +322,10 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
     name = "imgDiamond";
   }
   const glm::vec2 target = CounterTarget(type);
-  auto pay = [type, count] { Send::SendMsg(SendType::GoldAdd, {type, count}); };
+  auto pay = [type, count] {
+    SoundMgr::PlayEffect(Sounds::kCoin);
+    Send::SendMsg(SendType::GoldAdd, {type, count});
+  };
   auto t = LocalAssetMgr::Instance().Load_UITemplate(name);
   ll::GameObject* icon = t ? ll::Instantiate(*t, &gameObject()) : nullptr;
   ll::RectTransform* rt = icon ? icon->GetComponent<ll::RectTransform>() : nullptr;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
 #include "platform/tween/Tween.h"
 #include "windows/BaseWindow.h"

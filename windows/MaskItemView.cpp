@@ -1,6 +1,7 @@
 #include "windows/MaskItemView.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
 
 void MaskItemView::SetData(ll::GameObject* winTR) {
   ll::GameObject* go = m_itemGO.get();
@@ -11,7 +12,13 @@ void MaskItemView::SetData(ll::GameObject* winTR) {
   go->SetAsLastSibling();
   go->SetSiblingIndex(winTR->GetSiblingIndex());
   State = UIMaskState::Use;
+  SetBlocking(true);
   go->SetActive(true);
+}
+
+void MaskItemView::SetBlocking(bool blocking) {
+  if (ll::GameObject* go = m_itemGO.get())
+    if (ll::Image* img = go->GetComponent<ll::Image>()) img->raycastTarget = blocking;
 }
 
 void MaskItemView::ClearData() {

@@ -18,6 +18,8 @@ class MaskItemView {
   void SetData(ll::GameObject* winTR);
   // Frees the mask: hidden, back in the pool.
   void ClearData();
+  // Whether the shown mask catches the pointer (not while its window plays its close).
+  void SetBlocking(bool blocking);
 
  private:
   ll::Ref<ll::GameObject> m_itemGO;

@@ -4,6 +4,7 @@
 
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/SoundMgr.h"
 #include "frame/ToolMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
@@ -160,6 +161,7 @@ void UpgradeWindow::OnBuyPower() {
   if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.powerPrice)) return;
   u.SetCatchPower(u.CatchPower() + 1);
   RefreshPower();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
 }
 
 void UpgradeWindow::OnBuyCapacity() {
@@ -167,6 +169,7 @@ void UpgradeWindow::OnBuyCapacity() {
   if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.capacityPrice)) return;
   u.SetCapacity(u.Capacity() + 1);
   RefreshCapacity();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
 }
 
 void UpgradeWindow::OnBuySpeed() {
@@ -174,6 +177,7 @@ void UpgradeWindow::OnBuySpeed() {
   if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.speedPrice)) return;
   u.SetMoveSpeed(u.MoveSpeed() + 1);
   RefreshSpeed();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
 }
 
 void UpgradeWindow::OnBuyRange() {
@@ -181,6 +185,7 @@ void UpgradeWindow::OnBuyRange() {
   if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.rangePrice)) return;
   u.SetCatchRange(u.CatchRange() + 1);
   RefreshRange();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
 }
 
 void UpgradeWindow::OnBuyRope() {
@@ -188,6 +193,7 @@ void UpgradeWindow::OnBuyRope() {
   if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.ropePrice)) return;
   u.SetRope(u.Rope() + 1);
   RefreshRope();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
 }
 
 void UpgradeWindow::OnCloseClick() {

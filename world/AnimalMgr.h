@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
+#include "frame/AnimalType.h"
 #include "frame/Singleton.h"
 #include "world/AnimalItemInfo.h"
-#include "world/AnimalType.h"
 
 class AnimalMgr : public Singleton<AnimalMgr> {
  public:

@@ -22,6 +22,7 @@
 namespace {
 constexpr float kKeepAwayFromVehicle = 3.f;
 constexpr int kMaxDestinationDraws = 30;
+constexpr float kHerdGap = 0.3f;  // room between two animals of a herd, beyond their footprints
 constexpr float kRoughSpeed = 3.f;
 constexpr float kRegrowSeconds = 0.25f;
 
@@ -127,17 +128,40 @@ glm::vec3 AnimalProxy::GetRandomPos() {
   const float up = area ? area->upMax() : 0.f;
   const glm::vec3 vehicle = PlayerMgr::Instance().GetPos();
   ll::Random& rnd = ll::Random::Main();
-  // Bounded: an area the vehicle covers whole takes the draw farthest from it.
+  // Where the rest of the herd stands or is heading, and how much room each needs: a
+  // destination clear of them keeps the herd from standing inside each other.
+  const ll::NavMeshAgent* self = nav.get();
+  const float myRadius = self ? self->radius() : 0.5f;
+  m_herd.clear();
+  if (parent)
+    for (const auto& child : parent->children()) {
+      if (child.get() == &gameObject() || !child->activeInHierarchy()) continue;
+      const AnimalProxy* other = child->GetComponent<AnimalProxy>();
+      if (!other) continue;
+      const ll::NavMeshAgent* agent = other->nav.get();
+      const float room = myRadius + (agent ? agent->radius() : 0.5f) + kHerdGap;
+      m_herd.push_back({child->transform().position(), room});
+      if (other->curState == AnimalState::Run) m_herd.push_back({other->target, room});
+    }
+  auto clearOfHerd = [&](const glm::vec3& p) {
+    for (const auto& [at, room] : m_herd)
+      if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)) < room) return false;
+    return true;
+  };
+  // Bounded: an area the vehicle covers whole takes the draw farthest from it; a crowded one
+  // the farthest from the vehicle among the draws clear of the herd, if any.
   glm::vec3 best(0.f);
-  float bestDistance = -1.f;
+  float bestScore = -1.f;
   for (int i = 0; i < kMaxDestinationDraws; ++i) {
     const glm::vec3 p(rnd.Range(a.x - left, a.x + right), 0.f, rnd.Range(a.z - down, a.z + up));
     const float d = glm::distance(p, vehicle);
-    if (d > bestDistance) {
+    const bool clear = clearOfHerd(p);
+    const float score = d + (clear ? 1000.f : 0.f);
+    if (score > bestScore) {
       best = p;
-      bestDistance = d;
+      bestScore = score;
     }
-    if (d > kKeepAwayFromVehicle) break;
+    if (d > kKeepAwayFromVehicle && clear) break;
   }
   target = best;
   return target;

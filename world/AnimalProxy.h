@@ -3,13 +3,15 @@
 // while the animal is in the catch range, and shows its catch progress while a rope counts
 // down on it. Its species comes from the start of its object's name. Main thread only.
 #pragma once
+#include <utility>
+#include <vector>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 
+#include "frame/AnimalType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "world/AnimalType.h"
 
 namespace ll {
 class GameObject;
@@ -25,7 +27,8 @@ class AnimalProxy : public ll::Component {
   // Enters state `s` (nothing when already in it): Idle stops, Run walks to a new random
   // point, Escape flees from the vehicle.
   void SwitchState(AnimalState s);
-  // A random destination in the area's extents, never within 3 units of the vehicle.
+  // A random destination in the area's extents, never within 3 units of the vehicle, and
+  // clear of where the rest of the herd stands or is heading when the area has room.
   glm::vec3 GetRandomPos();
   // Shows or hides the catch progress display, labelled with the species' Gold.
   void EnableRate(bool enable);
@@ -65,6 +68,8 @@ class AnimalProxy : public ll::Component {
 
  private:
   bool m_pulled{false};  // flying along the rope's arc: no roaming
+  // Scratch list of the herd's places and the room each needs (GetRandomPos), kept to reuse.
+  std::vector<std::pair<glm::vec3, float>> m_herd;
   void Flee(float dt);
   void Roam(float dt);
   void Trigger(const char* name);

@@ -7,6 +7,7 @@
 
 #include "economy/CapacityMgr.h"
 #include "economy/GradeMgr.h"
+#include "frame/AnimalType.h"
 #include "frame/EnumNames.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/Util.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Button.h"
 #include "windows/MainWindow.h"
 #include "windows/WindowMgr.h"
-#include "world/AnimalType.h"
 #include "world/DoorProxy.h"
 #include "world/PlayerMgr.h"
 #include "world/WorldLayers.h"
@@ -102,6 +102,11 @@ void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
 void BGMgr::OpenSiteWindow(const char* windowName) {
   PlayerMgr::Instance().SetCtrl(false);
   WindowMgr::Instance().OpenWindow(windowName);
+  // A window that could not be opened has no close button to give the controls back.
+  if (!WindowMgr::Instance().IsOpen(windowName)) {
+    PlayerMgr::Instance().SetCtrl(true);
+    return;
+  }
   if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = false;
 }
 

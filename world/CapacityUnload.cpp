@@ -1,13 +1,18 @@
 #include "world/CapacityUnload.h"
 
+#include <algorithm>
+
+#include "economy/CageRepair.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/EconomyTypes.h"
 #include "frame/CoDelegator.h"
+#include "frame/EconomyTypes.h"
 #include "frame/EnumNames.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/Send.h"
+#include "frame/SoundMgr.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -55,7 +60,7 @@ bool CapacityUnload::IsUnloading() const {
 
 void CapacityUnload::ResetCapacity() {
   CapacityMgr& cap = CapacityMgr::Instance();
-  cap.SetCurCapacity(0);
+  cap.BeginUnloading();
   PlayerMgr::Instance().ResetCage();
   for (const Animal& record : cap.animalList) {
     // Animals of a running unloading are still counted in the cage until released: queue
@@ -69,7 +74,10 @@ void CapacityUnload::ResetCapacity() {
       createDic.emplace_back(obj, record.type);
     }
   }
-  if (!IsUnloading() && !createDic.empty()) delay = CoDelegator::StartRoutine(DelayCreate(), "DelayCreate");
+  if (!IsUnloading() && !createDic.empty()) {
+    SoundMgr::PlayEffect(Sounds::kSell);
+    delay = CoDelegator::StartRoutine(DelayCreate(), "DelayCreate");
+  }
   BGMgr::Instance().RefreshFarm();
 }
 
@@ -77,8 +85,15 @@ ll::Routine CapacityUnload::DelayCreate() {
   while (!createDic.empty()) {
     const auto [ref, type] = createDic.front();
     createDic.erase(createDic.begin());
-    CreateNew(ref.get(), AnimalMgr::Instance().GetItemInfoByType(type));
-    if (Animal* record = CapacityMgr::Instance().GetAnimal(type)) record->Sell();
+    {
+      // The animal leaves the cage, counts as sold and its money goes into the in-flight
+      // ledger in one batch: a killed game finds all of it or none.
+      LocalSave::Batch batch;
+      CreateNew(ref.get(), AnimalMgr::Instance().GetItemInfoByType(type));
+      CapacityMgr& cap = CapacityMgr::Instance();
+      if (Animal* record = cap.GetAnimal(type)) record->Sell();
+      cap.AnimalLeft(econ::RankOf(type), static_cast<int32_t>(createDic.size()));
+    }
     co_await ll::WaitSeconds{kReleaseInterval};
   }
   // The farm shows the animals just sold as well, not only those of earlier sales.
@@ -95,6 +110,7 @@ void CapacityUnload::CreateNew(ll::GameObject* obj, const AnimalItemInfo* info) 
   money.SetOffsetGold(money.OffsetGold() - row->Gold);
   money.SetOffsetFur(money.OffsetFur() - row->Fur);
   money.SetOffsetDiamond(money.OffsetDiamond() - row->Diamond);
+  money.AddInFlight(std::max(row->Gold, 0), std::max(row->Fur, 0), std::max(row->Diamond, 0));
   if (!obj) {
     PayRow(*row);  // no figure to fly (its template is missing): the money still arrives
     return;

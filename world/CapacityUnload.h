@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "frame/AnimalType.h"
 #include "frame/Singleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Object.h"
-#include "world/AnimalType.h"
 
 namespace ll {
 class GameObject;

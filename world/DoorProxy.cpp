@@ -1,5 +1,6 @@
 #include "world/DoorProxy.h"
 
+#include "frame/SoundMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
 #include "platform/scene/GameObject.h"
@@ -58,6 +59,9 @@ void DoorProxy::MoveCamera() {
   PlayerMgr& player = PlayerMgr::Instance();
   player.SetCanBack(false);
   player.SetCtrl(false);
+  // The vehicle waits where it is while the camera is away, so that it is still in view
+  // when the camera comes back.
+  player.Halt();
   CameraMgr::Instance()->MoveToDoor(gameObject());
   isUnlocked = true;
 }
@@ -67,6 +71,7 @@ void DoorProxy::DisableDoor() {
   player.SetCanBack(true);
   player.SetCtrl(true);
   if (ll::ParticleEmitter* fx = dust.get()) fx->Play();
+  SoundMgr::PlayEffect(Sounds::kDoor);
   HideNotice();
   ll::Ref<ll::GameObject> self(&gameObject());
   ll::Tween::MoveY(&gameObject(), kSinkDepth, kSinkSeconds).SetEase(ll::Ease::Linear).OnComplete([self] {

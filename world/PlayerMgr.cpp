@@ -48,16 +48,44 @@ void PlayerMgr::ClearMsg() {
 }
 
 void PlayerMgr::OnUpdate() {
-  if (!canCtrl) return;
   const ll::PointerState& p = ll::Input::Main().Pointer();
-  // A press that began on a button of the interface belongs to that button, not to steering.
-  if (p.down) m_pressIgnored = ll::ui::EventSystem::Main().PointerConsumed();
-  if (!m_pressIgnored) {
-    if (p.down) CtrlDown(p.position);
-    if (p.held) CtrlDrag(p.position);
-    if (p.up) CtrlUp();
+  // A press that began on a button of the interface belongs to that button, not to steering;
+  // known also for presses made while the input is off, for when it comes back on.
+  if (p.down) {
+    m_pressIgnored = ll::ui::EventSystem::Main().PointerConsumed();
+    m_resumeFrom.reset();
   }
-  if (p.up) m_pressIgnored = false;
+  if (canCtrl && !m_pressIgnored) {
+    // The press of this frame, or a finger already down when control came back: a drive cut
+    // off by the input going off goes on from its first touch point, a press made meanwhile
+    // starts where the finger is.
+    if (!isMove && (p.down || p.held)) CtrlDown(m_resumeFrom.value_or(p.position));
+    m_resumeFrom.reset();
+    if (isMove && p.held) CtrlDrag(p.position);
+    if (isMove && p.up) CtrlUp();
+  }
+  if (p.up) {
+    m_pressIgnored = false;
+    m_resumeFrom.reset();
+  }
+}
+
+void PlayerMgr::SetCtrl(bool enable) {
+  if (!enable && canCtrl && isMove) {
+    const glm::vec2 from = firstPos;
+    CtrlUp();
+    m_resumeFrom = from;
+  }
+  canCtrl = enable;
+}
+
+void PlayerMgr::Halt() {
+  if (isMove) {
+    const glm::vec2 from = firstPos;
+    CtrlUp();
+    m_resumeFrom = from;
+  }
+  if (PlayerProxy* p = proxy.get()) p->Halt();
 }
 
 void PlayerMgr::CtrlDown(const glm::vec2& pos) {

@@ -3,6 +3,7 @@
 // the animals, the doors and the cargo manager reach the vehicle. Main thread only.
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "frame/Send.h"
 #include "frame/Singleton.h"
@@ -23,6 +24,9 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   void InitMsg();
   void ClearMsg();
   // Every frame (Launch): turns the pointer into CtrlDown / CtrlDrag / CtrlUp while canCtrl.
+  // A finger that is down when control comes back (a window closed, a door flight ended)
+  // drives again, unless its press began on the interface: from its first touch point when
+  // the drive was under way as the input went off, else from where it is.
   void OnUpdate();
   // Touch-down at `pos` (screen pixels): stick under the finger, smoke, wheels, speed ramp.
   void CtrlDown(const glm::vec2& pos);
@@ -35,7 +39,11 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   glm::vec3 GetPos() const;
   // The "CatchPoint" node of the vehicle, or nullptr.
   ll::GameObject* GetCatchPoint() const;
-  void SetCtrl(bool enable) { canCtrl = enable; }
+  // Switching the input off ends a drive under way as a release would (nothing is left
+  // pending for when it comes back on; a finger still down takes it up again).
+  void SetCtrl(bool enable);
+  // The vehicle stands still at once: a drive under way ends, the speed is 0 (door flights).
+  void Halt();
   void SetCanBack(bool enable) { canBack = enable; }
   // A fresh uniform draw in [safeRange, 2 * safeRange].
   float GetSafeRange() const;
@@ -68,4 +76,7 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   void OnStartBattle(MsgArgs) {}
   void OnTotalReset(MsgArgs) {}
   bool m_pressIgnored{false};  // the press under way began on a UI button
+  // The first touch point of a drive that the input going off cut short, while the finger
+  // stays down: the drive goes on from it when the input comes back.
+  std::optional<glm::vec2> m_resumeFrom;
 };

@@ -146,6 +146,13 @@ void PlayerProxy::SpeedUp(bool up) {
   mSpeedUpSequence = ll::Tween::Sequence().SetTarget(this).Append(ramp);
 }
 
+void PlayerProxy::Halt() {
+  mSpeedUpSequence.Kill();
+  mSpeedUpSequence = {};
+  offsetMoveSpeed = 0.f;
+  if (ll::Rigidbody* body = rig.get()) body->SetVelocity(glm::vec3(0.f));
+}
+
 void PlayerProxy::SetAuto(bool enable) {
   ll::GameObject* root = autoRoot.get();
   if (!root) return;

@@ -41,6 +41,8 @@ class PlayerProxy : public ll::Component {
   void Move(const glm::vec2& dir);
   // Restarts the 1 s speed ramp: up to moveSpeed, or down to 0 rolling straight ahead.
   void SpeedUp(bool isUp);
+  // Stops at once: the speed ramp ends, the speed and the body's velocity are 0.
+  void Halt();
   // Every wheel under "car" spins (or stops spinning).
   void SetAuto(bool enable);
   // Front wheels back to straight ahead over 0.25 s.

@@ -4,8 +4,10 @@
 #include "economy/CurrencyMgr.h"
 #include "frame/EMath.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/Send.h"
+#include "frame/SoundMgr.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/rope/Rope.h"
@@ -74,10 +76,13 @@ void FinishCatch(const PullEnd& end) {
 }  // namespace
 
 void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
+  // The cargo value, the cage's units and count and the experience of one catch land together.
+  LocalSave::Batch batch;
   PlayerMgr& player = PlayerMgr::Instance();
   if (ll::GameObject* point = player.GetCatchPoint())
     if (auto fx = LocalAssetMgr::Instance().Load_Template("CatchFX")) ll::Instantiate(*fx, point);
   ShowGoldLabel(row.Gold);
+  SoundMgr::PlayEffect(Sounds::kCatch);
   CurrencyMgr::Instance().AddOffset(row.Gold, row.Fur, row.Diamond);
   CapacityMgr& cap = CapacityMgr::Instance();
   cap.AddCapacity(row.Rank);

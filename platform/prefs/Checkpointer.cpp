@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -49,6 +50,52 @@ void Checkpointer::DrainLogSlow() {
   for (const std::string& l : lines) LogWarning(l);
 }
 
+namespace {
+// Reads the file once, so the connection sees the WAL mode (and the current log).
+int ReadOnce(sqlite3* db) {
+  int rc = SQLITE_OK;
+  auto n = QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
+  return n ? SQLITE_OK : rc;
+}
+}  // namespace
+
+bool Checkpointer::Checkpoint(sqlite3* db) {
+  int logFrames = -1, copied = -1;
+  int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  if (rc == SQLITE_OK && logFrames < 0) {
+    // The connection lost sight of the log (or never had it): read, then try again.
+    rc = ReadOnce(db);
+    if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  }
+  if (rc == SQLITE_OK && logFrames > kRestartFrames) {
+    // The writer kept the log from starting over; wait for it once, briefly.
+    int restartLog = -1, restartCopied = -1;
+    int r2 = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &restartLog, &restartCopied);
+    if (r2 == SQLITE_OK) {
+      logFrames = restartLog;
+      copied = restartCopied;
+    } else if ((r2 & 0xff) != SQLITE_BUSY) {
+      rc = r2;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    Queue(Format("preference store {0}: background checkpoint failed: {1}", m_path, ErrorText(db, rc)));
+    return false;
+  }
+  if (logFrames < 0) {
+    Queue(Format("preference store {0}: background checkpoint found no log to copy (the file is not in WAL mode)",
+                 m_path));
+    return false;
+  }
+  // `copied` counts from the start of the current log; a smaller value means it started over.
+  const int moved = copied >= m_lastCopied ? copied - m_lastCopied : copied;
+  m_lastCopied = copied;
+  m_frames.fetch_add(static_cast<uint64_t>(std::max(moved, 0)), std::memory_order_relaxed);
+  m_done.fetch_add(1, std::memory_order_relaxed);
+  m_lastQueued.clear();
+  return true;
+}
+
 void Checkpointer::Run() {
   {
     std::lock_guard<std::mutex> lk(m_mutex);
@@ -56,6 +103,14 @@ void Checkpointer::Run() {
   }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    // This connection must never be the one that checkpoints on close: the main connection
+    // runs the final checkpoint itself.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 50);
+    rc = ReadOnce(db);
+  }
   if (rc != SQLITE_OK) {
     Queue(
         Format("preference store {0}: the checkpoint worker cannot open it ({1}); checkpoints "
@@ -65,10 +120,6 @@ void Checkpointer::Run() {
     m_gaveUp.store(true, std::memory_order_release);
     return;
   }
-  sqlite3_extended_result_codes(db, 1);
-  // This connection must never be the one that checkpoints on close: the main connection
-  // runs the final checkpoint itself.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   std::unique_lock<std::mutex> lk(m_mutex);
   while (!m_stop) {
@@ -77,14 +128,7 @@ void Checkpointer::Run() {
     if (m_stop) break;
     if (m_pending.exchange(0, std::memory_order_relaxed) == 0) continue;
     lk.unlock();
-    int logFrames = 0, doneFrames = 0;
-    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames);
-    if (rc == SQLITE_OK) {
-      m_done.fetch_add(1, std::memory_order_relaxed);
-      m_lastQueued.clear();
-    } else {
-      Queue(Format("preference store {0}: background checkpoint failed: {1}", m_path, ErrorText(db, rc)));
-    }
+    Checkpoint(db);
     lk.lock();
   }
   lk.unlock();

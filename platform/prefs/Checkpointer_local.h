@@ -1,12 +1,21 @@
 // Private to platform/prefs: the checkpoint worker. It owns a second connection to the store
-// file and runs PRAGMA wal_checkpoint(PASSIVE) on its own thread, after a burst of writes or
-// a quiet interval, so the writer never pays for a checkpoint. A passive checkpoint in WAL
-// mode takes no lock the writer waits for.
+// file and runs a passive checkpoint on its own thread, after a burst of writes or a quiet
+// interval, so the writer never pays for a checkpoint. A passive checkpoint in WAL mode takes
+// no lock the writer waits for.
+//
+// Two traps it avoids: a connection that has not read the file yet does not know it is in
+// WAL mode, and its checkpoint returns SQLITE_OK having done nothing (log and copied counts
+// -1); so the worker reads once first and checks the counts of every checkpoint. And a passive
+// checkpoint cannot restart the log while the writer keeps appending: when the log still holds
+// more than kRestartFrames after one, the worker runs a restarting checkpoint, which waits for
+// the writer's current transaction (microseconds) and lets the next write start the log over.
 //
 // Threads: the constructor, NoteWrite, DrainLog and Stop run on the main thread; everything
 // else runs on the worker. The worker never logs directly (the log is main-thread only): it
 // queues its lines and the main thread writes them in DrainLog.
 #pragma once
+#include <sqlite3.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,8 +31,11 @@ namespace ll::prefs {
 class Checkpointer {
  public:
   // A checkpoint runs when this many writes are pending, or after `interval` with any pending.
-  static constexpr uint32_t kWriteBurst = 200;
+  static constexpr uint32_t kWriteBurst = 64;
   static constexpr std::chrono::milliseconds kInterval{1000};
+  // Log frames (a page each, about 4 KB) above which a passive checkpoint is followed by a
+  // restarting one, so the log stays well under 1 MB.
+  static constexpr int kRestartFrames = 128;
 
   // A worker for the store file at `path` (already in WAL mode); Start() runs it.
   explicit Checkpointer(std::string path) : m_path(std::move(path)) {}
@@ -44,18 +56,24 @@ class Checkpointer {
   // Main thread: stops and joins the worker (idempotent), then drains its log.
   void Stop();
   uint64_t Done() const { return m_done.load(std::memory_order_relaxed); }
+  // Log frames copied into the file by the worker's checkpoints.
+  uint64_t Frames() const { return m_frames.load(std::memory_order_relaxed); }
   // True once the worker has ended on its own (it could not open the file): nothing
   // checkpoints the log any more until the store falls back to automatic checkpoints.
   bool GaveUp() const { return m_gaveUp.load(std::memory_order_acquire); }
 
  private:
   void Run();
+  // One checkpoint round on the worker's connection; false when it failed (queued line).
+  bool Checkpoint(sqlite3* db);
   void Queue(std::string line);
   void DrainLogSlow();
 
   std::string m_path;
   std::atomic<uint32_t> m_pending{0};
   std::atomic<uint64_t> m_done{0};
+  std::atomic<uint64_t> m_frames{0};
+  int m_lastCopied{0};  // worker only: the copied count of the last checkpoint of this log
   std::atomic<bool> m_hasLog{false};
   std::atomic<bool> m_gaveUp{false};
   std::mutex m_mutex;  // guards m_stop and m_log

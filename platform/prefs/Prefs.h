@@ -1,11 +1,31 @@
 // The preference store: a flat map from text keys to signed 32-bit integers, 32-bit floats or
 // texts, kept in one SQLite file (or in memory) and written through at every set.
 //
-// Durability: every setter is one autocommit transaction in WAL mode with synchronous=NORMAL,
-// so a value whose setter returned survives a killed process (an OS crash may roll back the
-// last commits; the file stays consistent). The automatic checkpoint is off; a worker thread
-// checkpoints passively from its own connection, and Close() runs a final checkpoint, so no
-// write waits for a checkpoint.
+// Durability: outside a batch every setter is one autocommit transaction in WAL mode with
+// synchronous=NORMAL, so a value whose setter returned true survives a killed process (an OS
+// crash may roll back the last commits; the file stays consistent). The automatic checkpoint
+// is off; a worker thread checkpoints passively from its own connection, and Close() runs a
+// final checkpoint, so no write waits for a checkpoint.
+//
+// Batches: values that must change together (a sale moves an animal out of the cage, into the
+// sold count and its money into the in-flight ledger; a purchase grants and pays) are written
+// inside one PrefsBatch scope; they reach the file in one SQLite transaction, all or none:
+//
+//   {
+//     ll::PrefsBatch batch(ll::Prefs::Current());   // or LocalSave::Batch in game code
+//     store.SetInt("Gold", gold - price);
+//     store.SetInt("CatchPower", level + 1);
+//   }                                               // both committed here, or neither
+//
+// Reads inside the batch see its values at once. Batches nest: an inner one joins the
+// outermost, which alone commits, so a function that batches its own keys can be called from
+// a caller's larger batch. Nothing is written while a batch is open, so keep it to one step
+// of game logic (no frame passes inside one).
+//
+// Failed writes (disk full, folder gone, file made read-only): the values are kept in memory,
+// still read back by the getters, and retried with back-off (at the next write, at Tend(), at
+// Close()), all of them in one transaction, so the file always holds the state after some
+// whole batch and never half of one. WriteStatus() tells the game what to show the player.
 //
 // Kinds: a key holds the kind it was last written with. A typed read of a key stored with
 // another kind returns the caller's default (an int read of a float key gives the default, a
@@ -16,11 +36,13 @@
 // lock file itself is kept). A damaged file is renamed to "<file>.damaged-<UTC time>" (with
 // its -wal/-shm) and a fresh store is started; nothing is deleted.
 //
-// Failures are log lines, never exceptions: a failed write logs an error and returns false.
+// Failures are log lines, never exceptions: a failed write logs an error (once per run of
+// failures, not at every retry) and returns false.
 // Main thread only (the checkpoint worker is private and touches nothing of the caller's).
 //
-// Index: PrefKind, PrefEntry, OpenResult, PrefsStore, Prefs (process-wide current store),
-//        FormatPrefsDump, DefaultPrefsPath, kPrefsOrg / kPrefsApp / kPrefsFile.
+// Index: PrefKind, PrefEntry, OpenResult, PrefsWriteStatus, PrefsStore, PrefsBatch, Prefs
+//        (process-wide current store), FormatPrefsDump, DefaultPrefsPath, kPrefsOrg /
+//        kPrefsApp / kPrefsFile.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -52,6 +74,14 @@ inline constexpr const char* kPrefsApp = "Lassoland";
 inline constexpr const char* kPrefsFile = "prefs.db";
 
 class PrefsStore;
+
+// Whether the store keeps what the game sets (for the on-screen warning and the exit status).
+struct PrefsWriteStatus {
+  bool failing{false};        // values are waiting in memory because the last commit failed
+  std::string reason;         // why the last commit failed ("the disk is full"), empty when none
+  size_t unsaved{0};          // keys waiting to be written
+  uint64_t failedCommits{0};  // commits that failed since the store was opened (retries too)
+};
 
 // What opening a store gave.
 struct OpenResult {
@@ -85,8 +115,9 @@ class PrefsStore {
   // True when the key holds a value of any kind.
   bool HasKey(std::string_view key);
 
-  // Creates or replaces the key (kind and value); true once committed, false (and an error
-  // line) when the write failed.
+  // Creates or replaces the key (kind and value). Outside a batch: true once committed, false
+  // (and an error line) when the commit failed; the value is then kept and retried. Inside a
+  // batch: true (the batch commits it).
   bool SetInt(std::string_view key, int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -101,10 +132,22 @@ class PrefsStore {
   // The file path (":memory:" for a memory store).
   const std::string& Path() const;
   bool IsMemory() const;
-  // Passive checkpoints the worker has completed so far (diagnostics and tests).
+  // Passive checkpoints the worker has completed so far, and the log frames they copied into
+  // the file (diagnostics, tests and benchmarks: a checkpoint that copied nothing is not done).
   uint64_t CheckpointsDone() const;
+  uint64_t CheckpointedFrames() const;
 
-  // Stops the worker, runs the final checkpoint, closes the file and releases the lock.
+  // Whether writes are reaching the file; see PrefsWriteStatus.
+  PrefsWriteStatus WriteStatus() const;
+  // Once a frame from the main loop: retries waiting values when their back-off has passed
+  // and writes the checkpoint worker's lines. Cheap when nothing waits.
+  void Tend();
+  // True while a PrefsBatch is open on this store.
+  bool InBatch() const;
+
+  // Tries once more to write waiting values (an error line names how many were lost when
+  // that fails), stops the worker, runs the final checkpoint, closes the file and releases
+  // the lock.
   // Later calls on this object read defaults and fail writes (with an error line).
   void Close();
 
@@ -113,7 +156,32 @@ class PrefsStore {
   explicit PrefsStore(std::unique_ptr<Impl> impl);
 
  private:
+  friend class PrefsBatch;
+  void BeginBatch();
+  bool EndBatch();
+
   std::unique_ptr<Impl> m_impl;
+};
+
+// One batch of writes on a store (see the top of this file): opened by the constructor,
+// committed by the outermost batch's Commit() or destructor. Not movable; scope-bound.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(PrefsStore& store);
+  ~PrefsBatch() { Commit(); }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+  // Ends this batch now (later calls do nothing and return the same answer). The outermost
+  // batch commits: true when its values are in the file, false when the commit failed (the
+  // values are kept and retried, see PrefsWriteStatus). An inner batch returns true: its
+  // values joined the outer batch.
+  bool Commit();
+
+ private:
+  PrefsStore* m_store;
+  bool m_open{true};
+  bool m_result{true};
 };
 
 // The process-wide store the game reads and writes.

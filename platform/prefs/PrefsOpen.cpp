@@ -276,6 +276,13 @@ void PrefsStore::Impl::TendWorker() {
 }
 
 void PrefsStore::Impl::Close() {
+  batchDepth = 0;  // a batch left open (a scope never closed) is written, not dropped
+  if (db && HasPending() && !Flush(true)) {
+    LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
+                    static_cast<int64_t>(pending.size() + (wipe ? 1 : 0)), failReason));
+  }
+  pending.clear();
+  wipe = false;
   if (worker) {
     worker->Stop();
     worker.reset();

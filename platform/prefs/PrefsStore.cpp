@@ -1,6 +1,8 @@
 // Reads and writes of a preference store, the dump, and the process-wide current store.
 // Index: PrefKindName, Lookup (one row), typed getters, Write (setters), Dump,
 //        FormatPrefsDump, Prefs (current store).
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -88,11 +90,41 @@ PrefsStore::~PrefsStore() = default;
 const std::string& PrefsStore::Path() const { return m_impl->path; }
 bool PrefsStore::IsMemory() const { return m_impl->memory; }
 uint64_t PrefsStore::CheckpointsDone() const { return m_impl->worker ? m_impl->worker->Done() : 0; }
+uint64_t PrefsStore::CheckpointedFrames() const { return m_impl->worker ? m_impl->worker->Frames() : 0; }
 void PrefsStore::Close() { m_impl->Close(); }
 
 namespace {
-// Steps the lookup of `key`; nothing when absent or on a read failure (logged).
+// A waiting value as the row it will become.
+Row RowOf(const PendingValue& v) {
+  Row r;
+  r.kind = static_cast<int64_t>(v.kind);
+  switch (v.kind) {
+    case PrefKind::Int:
+      r.type = SQLITE_INTEGER;
+      r.i = v.i;
+      break;
+    case PrefKind::Float:
+      r.type = std::isnan(v.f) ? SQLITE_NULL : SQLITE_FLOAT;
+      r.d = static_cast<double>(v.f);
+      break;
+    case PrefKind::Text:
+      r.type = SQLITE_TEXT;
+      r.text = v.text;
+      break;
+  }
+  return r;
+}
+
+// Steps the lookup of `key`; nothing when absent or on a read failure (logged). A value that
+// waits to be committed is read from memory.
 std::optional<Row> Lookup(PrefsStore::Impl& s, std::string_view key) {
+  if (s.HasPending()) {
+    if (auto it = s.pending.find(key); it != s.pending.end()) {
+      if (it->second.erased) return std::nullopt;
+      return RowOf(it->second);
+    }
+    if (s.wipe) return std::nullopt;
+  }
   if (!s.db) {
     LogError(Format("preference store {0} is closed; key '{1}' reads its default", s.path, key));
     return std::nullopt;
@@ -119,36 +151,154 @@ void WarnMalformed(const PrefsStore::Impl& s, std::string_view key) {
   LogWarning(Format("preference store {0}: key '{1}' holds a malformed value; using the default", s.path, key));
 }
 
-// Runs one write statement already bound; logs "cannot <verb> '<key>'" and returns false on
-// failure (the text is built only then: this is the hot path of every setter).
-bool Commit(PrefsStore::Impl& s, sqlite3_stmt* st, std::string_view verb, std::string_view key) {
-  int rc = sqlite3_step(st);
-  s.TendWorker();
-  if (rc != SQLITE_DONE) {
-    std::string what = key.empty() ? std::string(verb) : Format("{0} '{1}'", verb, key);
-    LogError(Format("preference store {0}: cannot {1}: {2}", s.path, what, prefs::ErrorText(s.db, rc)));
-    return false;
-  }
-  if (s.worker) s.worker->NoteWrite();
-  return true;
-}
-
 bool ClosedWrite(const PrefsStore::Impl& s, std::string_view what) {
   LogError(Format("preference store {0} is closed; cannot {1}", s.path, what));
   return false;
 }
 
-template <typename BindValue>
-bool Upsert(PrefsStore::Impl& s, std::string_view key, PrefKind kind, BindValue bindValue) {
-  if (!s.db) return ClosedWrite(s, Format("write key '{0}'", key));
-  sqlite3_stmt* st = s.upsert.get();
+void BindValue(sqlite3_stmt* st, int col, const PendingValue& v) {
+  switch (v.kind) {
+    case PrefKind::Int:
+      sqlite3_bind_int(st, col, v.i);
+      break;
+    case PrefKind::Float:
+      sqlite3_bind_double(st, col, static_cast<double>(v.f));
+      break;
+    case PrefKind::Text:
+      sqlite3_bind_text(st, col, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+      break;
+  }
+}
+
+// Runs one bound write statement; the SQLite result code.
+int StepWrite(sqlite3_stmt* st) {
   prefs::StmtScope scope(st);
+  return sqlite3_step(st);
+}
+
+int WriteOne(PrefsStore::Impl& s, std::string_view key, const PendingValue& v) {
+  sqlite3_stmt* st = v.erased ? s.erase.get() : s.upsert.get();
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(st, 2, static_cast<int>(kind));
-  bindValue(st);
-  return Commit(s, st, "write key", key);
+  if (!v.erased) {
+    sqlite3_bind_int(st, 2, static_cast<int>(v.kind));
+    BindValue(st, 3, v);
+  }
+  return StepWrite(st);
+}
+
+// The system's reason for a failed write, read at once (before any later call): SQLite keeps it
+// only for some codes, so errno as the failed call left it stands in.
+int SystemErrno(sqlite3* db) {
+  const int saved = errno;
+  const int kept = sqlite3_system_errno(db);
+  return kept ? kept : saved;
+}
+
+// What the player is told: the cause in plain words, then SQLite's own text.
+std::string FailureReason(sqlite3* db, int rc, int sysErrno) {
+  const char* plain = nullptr;
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      plain = "the disk is full";
+      break;
+    case SQLITE_READONLY:
+      plain = "the save file is read-only";
+      break;
+    case SQLITE_CANTOPEN:
+      plain = "the save folder cannot be reached";
+      break;
+    case SQLITE_IOERR:
+      plain = "the disk refused the write";
+      break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      plain = "the save file is busy";
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      plain = "the save file is damaged";
+      break;
+    default:
+      break;
+  }
+  // A file that outgrew the process's file-size limit reports EFBIG as an I/O error.
+  if ((rc & 0xff) == SQLITE_IOERR && (sysErrno == EFBIG || sysErrno == ENOSPC || sysErrno == EDQUOT))
+    plain = "the disk is full";
+  if ((rc & 0xff) == SQLITE_IOERR && (sysErrno == EROFS || sysErrno == EACCES || sysErrno == EPERM))
+    plain = "the save folder is read-only";
+  std::string text = prefs::ErrorText(db, rc);
+  return plain ? Format("{0} ({1})", plain, text) : text;
+}
+
+// One write: queued when a batch is open or values already wait; else committed at once.
+bool Write(PrefsStore::Impl& s, std::string_view key, PendingValue v) {
+  if (!s.db) return ClosedWrite(s, Format("write key '{0}'", key));
+  if (s.batchDepth == 0 && !s.HasPending()) {
+    // The common case: one autocommit statement.
+    int rc = WriteOne(s, key, v);
+    const int sysErrno = rc == SQLITE_DONE ? 0 : SystemErrno(s.db);
+    s.TendWorker();
+    if (rc == SQLITE_DONE) {
+      if (s.worker) s.worker->NoteWrite();
+      return true;
+    }
+    std::string what = Format("{0} key '{1}'", v.erased ? "delete" : "write", key);
+    s.pending.insert_or_assign(std::string(key), std::move(v));
+    s.NoteFailure(rc, sysErrno, what);
+    return false;
+  }
+  s.pending.insert_or_assign(std::string(key), std::move(v));
+  if (s.batchDepth > 0) return true;
+  return s.Flush(false);
 }
 }  // namespace
+
+void PrefsStore::Impl::NoteFailure(int rc, int sysErrno, const std::string& what) {
+  ++failedCommits;
+  const std::string reason = FailureReason(db, rc, sysErrno);
+  if (!failing || reason != failReason) {
+    LogError(
+        Format("preference store {0}: cannot {1}: {2}; the game keeps the values and retries", path, what, reason));
+  }
+  failing = true;
+  failReason = reason;
+  nextRetry = SteadyClock::now() + backoff;
+  backoff = std::min(backoff * 2, std::chrono::milliseconds(kLastRetry));
+}
+
+bool PrefsStore::Impl::Flush(bool force) {
+  if (!HasPending()) return true;
+  if (!db || batchDepth > 0) return false;
+  if (failing && !force && SteadyClock::now() < nextRetry) return false;
+  const size_t count = pending.size();
+  int rc = prefs::Exec(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && wipe) rc = StepWrite(eraseAll.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+  for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
+    int step = WriteOne(*this, it->first, it->second);
+    if (step != SQLITE_DONE) rc = step;
+  }
+  if (rc == SQLITE_OK) rc = prefs::Exec(db, "COMMIT");
+  const int sysErrno = SystemErrno(db);
+  TendWorker();
+  if (rc != SQLITE_OK) {
+    // Nothing of the batch may stay half done in the connection.
+    if (!sqlite3_get_autocommit(db)) prefs::Exec(db, "ROLLBACK");
+    NoteFailure(rc, sysErrno,
+                count == 1 ? Format("write key '{0}'", pending.begin()->first)
+                           : Format("write {0} keys together", static_cast<int64_t>(count)));
+    return false;
+  }
+  if (worker) worker->NoteWrite();
+  pending.clear();
+  wipe = false;
+  if (failing) {
+    LogInfo(Format("preference store {0}: saving works again; the waiting values are written", path));
+    failing = false;
+    failReason.clear();
+  }
+  backoff = kFirstRetry;
+  return true;
+}
 
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) {
   auto row = Lookup(*m_impl, key);
@@ -190,34 +340,78 @@ std::optional<PrefKind> PrefsStore::KindOf(std::string_view key) {
 bool PrefsStore::HasKey(std::string_view key) { return Lookup(*m_impl, key).has_value(); }
 
 bool PrefsStore::SetInt(std::string_view key, int32_t value) {
-  return Upsert(*m_impl, key, PrefKind::Int, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+  PendingValue v;
+  v.kind = PrefKind::Int;
+  v.i = value;
+  return Write(*m_impl, key, std::move(v));
 }
 
 bool PrefsStore::SetFloat(std::string_view key, float value) {
-  return Upsert(*m_impl, key, PrefKind::Float,
-                [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, static_cast<double>(value)); });
+  PendingValue v;
+  v.kind = PrefKind::Float;
+  v.f = value;
+  return Write(*m_impl, key, std::move(v));
 }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-  return Upsert(*m_impl, key, PrefKind::Text, [&](sqlite3_stmt* st) {
-    sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  });
+  PendingValue v;
+  v.kind = PrefKind::Text;
+  v.text = std::string(value);
+  return Write(*m_impl, key, std::move(v));
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
-  Impl& s = *m_impl;
-  if (!s.db) return ClosedWrite(s, Format("delete key '{0}'", key));
-  sqlite3_stmt* st = s.erase.get();
-  prefs::StmtScope scope(st);
-  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  return Commit(s, st, "delete key", key);
+  PendingValue v;
+  v.erased = true;
+  return Write(*m_impl, key, std::move(v));
 }
 
 bool PrefsStore::DeleteAll() {
   Impl& s = *m_impl;
   if (!s.db) return ClosedWrite(s, "delete all keys");
-  prefs::StmtScope scope(s.eraseAll.get());
-  return Commit(s, s.eraseAll.get(), "delete all keys", {});
+  s.pending.clear();
+  s.wipe = true;
+  if (s.batchDepth > 0) return true;
+  return s.Flush(false);
+}
+
+void PrefsStore::BeginBatch() { ++m_impl->batchDepth; }
+
+bool PrefsStore::EndBatch() {
+  Impl& s = *m_impl;
+  if (s.batchDepth <= 0) return true;
+  if (--s.batchDepth > 0) return true;
+  if (!s.HasPending()) return true;
+  if (!s.db) return ClosedWrite(s, "write a batch");
+  return s.Flush(false);
+}
+
+bool PrefsStore::InBatch() const { return m_impl->batchDepth > 0; }
+
+PrefsWriteStatus PrefsStore::WriteStatus() const {
+  const Impl& s = *m_impl;
+  PrefsWriteStatus st;
+  st.failing = s.failing;
+  st.reason = s.failReason;
+  st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
+  st.failedCommits = s.failedCommits;
+  return st;
+}
+
+void PrefsStore::Tend() {
+  Impl& s = *m_impl;
+  if (s.failing && s.batchDepth == 0) s.Flush(false);
+  s.TendWorker();
+}
+
+PrefsBatch::PrefsBatch(PrefsStore& store) : m_store(&store) { store.BeginBatch(); }
+
+bool PrefsBatch::Commit() {
+  if (m_open) {
+    m_open = false;
+    m_result = m_store->EndBatch();
+  }
+  return m_result;
 }
 
 std::vector<PrefEntry> PrefsStore::Dump() {
@@ -227,20 +421,36 @@ std::vector<PrefEntry> PrefsStore::Dump() {
     LogError(Format("preference store {0} is closed; nothing to dump", s.path));
     return out;
   }
-  sqlite3_stmt* st = s.dump.get();
-  prefs::StmtScope scope(st);
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    PrefEntry e;
-    e.key = ColumnText(st, 0);
-    int kind = sqlite3_column_int(st, 1);
-    e.kind = kind >= 0 && kind <= 2 ? static_cast<PrefKind>(kind) : PrefKind::Text;
-    e.value = ValueText(st, kind);
-    out.push_back(std::move(e));
+  if (!s.wipe) {
+    sqlite3_stmt* st = s.dump.get();
+    prefs::StmtScope scope(st);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      PrefEntry e;
+      e.key = ColumnText(st, 0);
+      int kind = sqlite3_column_int(st, 1);
+      e.kind = kind >= 0 && kind <= 2 ? static_cast<PrefKind>(kind) : PrefKind::Text;
+      e.value = ValueText(st, kind);
+      out.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE)
+      LogError(Format("preference store {0}: dump stopped early: {1}", s.path, prefs::ErrorText(s.db, rc)));
   }
-  if (rc != SQLITE_DONE)
-    LogError(Format("preference store {0}: dump stopped early: {1}", s.path, prefs::ErrorText(s.db, rc)));
-  return out;
+  if (s.pending.empty()) return out;
+  // Values not yet in the file replace (or remove) the stored ones; both lists are sorted.
+  std::vector<PrefEntry> merged;
+  merged.reserve(out.size() + s.pending.size());
+  auto stored = out.begin();
+  for (const auto& [key, v] : s.pending) {
+    for (; stored != out.end() && stored->key < key; ++stored) merged.push_back(std::move(*stored));
+    if (stored != out.end() && stored->key == key) ++stored;
+    if (v.erased) continue;
+    PrefEntry e{key, v.kind, {}};
+    e.value = v.kind == PrefKind::Int ? ToText(v.i) : v.kind == PrefKind::Float ? ToText(v.f) : v.text;
+    merged.push_back(std::move(e));
+  }
+  for (; stored != out.end(); ++stored) merged.push_back(std::move(*stored));
+  return merged;
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // Private to platform/prefs: the state behind a PrefsStore and the opening steps shared by
 // PrefsStore.cpp (reads and writes) and PrefsOpen.cpp (lock, checks, move-aside).
 #pragma once
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,7 +18,21 @@ namespace ll {
 inline constexpr int32_t kPrefsApplicationId = 0x4C4C5046;
 inline constexpr int32_t kPrefsSchemaVersion = 1;
 
+// A value written but not yet in the file: inside an open batch, or kept after a failed commit.
+struct PendingValue {
+  bool erased{false};  // DeleteKey: the key reads absent
+  PrefKind kind{PrefKind::Int};
+  int32_t i{0};
+  float f{0.f};
+  std::string text;
+};
+
 struct PrefsStore::Impl {
+  using SteadyClock = std::chrono::steady_clock;
+  // Back-off between retries of a failed commit: doubles from the first to the last.
+  static constexpr std::chrono::milliseconds kFirstRetry{250};
+  static constexpr std::chrono::milliseconds kLastRetry{8000};
+
   std::string path;
   bool memory{false};
   bool wal{false};       // journal is WAL (file stores); the worker runs then
@@ -23,6 +40,17 @@ struct PrefsStore::Impl {
   prefs::FileLock lock;
   prefs::Stmt get, upsert, erase, eraseAll, dump;
   std::unique_ptr<prefs::Checkpointer> worker;
+
+  // Writes not yet committed, by key; `wipe` is a DeleteAll that comes before all of them.
+  std::map<std::string, PendingValue, std::less<>> pending;
+  bool wipe{false};
+  int batchDepth{0};
+  // Failed commits: the waiting values are retried from `nextRetry` on.
+  bool failing{false};
+  std::string failReason;
+  uint64_t failedCommits{0};
+  SteadyClock::time_point nextRetry{};
+  std::chrono::milliseconds backoff{kFirstRetry};
 
   Impl() = default;
   ~Impl() { Close(); }
@@ -39,6 +67,14 @@ struct PrefsStore::Impl {
   void StartWorker();
   // Main thread, after a write: logs the worker's lines and falls back if it gave up.
   void TendWorker();
+  // True when something waits to be committed.
+  bool HasPending() const { return wipe || !pending.empty(); }
+  // Commits every waiting value in one transaction (nothing while a batch is open); false
+  // when the commit failed (the values stay, the failure is recorded and logged once).
+  // `force` ignores the back-off (Close).
+  bool Flush(bool force);
+  // Records a failed commit (`what` names it for the log line) and schedules the retry.
+  void NoteFailure(int rc, int sysErrno, const std::string& what);
 };
 
 }  // namespace ll

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
+#include "platform/scene/TemplateJson.h"
 
 namespace ll {
 namespace {

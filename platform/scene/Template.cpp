@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TemplateJson.h"
 
 namespace ll {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +37,7 @@ inline constexpr int kMaxInstantiateObjects = 100'000;
 inline constexpr int kMaxObjectDepth = 256;
 inline constexpr int kMaxIncludeDepth = 16;
 
-struct Template {
-  std::string path;     // resource path it came from
-  nlohmann::json root;  // the top object
-};
+struct Template;  // platform/scene/TemplateJson.h: the parsed tree, for the code that walks it
 
 // Loads (and caches) a template. Missing: nothing, no log (callers log their own line).
 // Malformed: one error line "FILE:LINE:COLUMN: REASON" and nothing.

@@ -1,3 +1,5 @@
+#include "platform/ui/UiRegistration.h"
+
 #include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

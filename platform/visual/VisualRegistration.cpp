@@ -1,3 +1,5 @@
+#include "platform/visual/VisualRegistration.h"
+
 #include "platform/scene/Template.h"
 #include "platform/visual/Animator.h"
 #include "platform/visual/Camera.h"

@@ -87,11 +87,23 @@ TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
   c().SetGold(kMax - 5);
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 100});
   EXPECT_EQ(c().Gold(), kMax);
-  c().SetGold(kMax - 1);
-  c().SetFur(30000000);  // × 100 is far beyond the range
-  c().FurToGold();
-  EXPECT_EQ(c().Gold(), kMax);
-  EXPECT_EQ(c().Fur(), 0);
+  // The exchange at the ceiling takes only the whole Fur whose Gold still fits; no Fur is lost.
+  struct Case {
+    int32_t gold, fur, goldAfter, furAfter;
+  };
+  const Case cases[] = {
+      {kMax - 1, 30000000, kMax - 1, 30000000},     // × 100 is far beyond the range: none fits
+      {kMax - 250, 30000000, kMax - 50, 29999998},  // two fit
+      {kMax - 700, 7, kMax, 0},                     // exactly all
+      {0, 21474836, 2147483600, 0},                 // the most Fur that fits from nothing
+  };
+  for (const Case& k : cases) {
+    c().SetGold(k.gold);
+    c().SetFur(k.fur);
+    c().FurToGold();
+    EXPECT_EQ(c().Gold(), k.goldAfter) << k.gold << " " << k.fur;
+    EXPECT_EQ(c().Fur(), k.furAfter) << k.gold << " " << k.fur;
+  }
   c().SetOffsetGold(kMax);
   c().AddOffset(1, 0, 0);
   EXPECT_EQ(c().OffsetGold(), kMax);
@@ -192,6 +204,60 @@ TEST_F(CurrencyMgrTest, RestartReadsBackEveryValue) {
   EXPECT_EQ(c().OffsetDiamond(), 1);
   EXPECT_EQ(c().ExtraGold(), 4);
   EXPECT_EQ(rec.msgs().front(), (Msg{SendType::GoldChange, {"0", "1234", "Gold"}}));
+}
+
+// The in-flight ledger: coins of sold animals that have not landed yet.
+TEST_F(CurrencyMgrTest, ALandingCoinPaysAndLeavesTheLedgerTogether) {
+  c().Init();
+  c().SetExtraGold(5);
+  c().AddInFlight(30, 2, 0);
+  EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 30);
+  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 20});
+  EXPECT_EQ(c().Gold(), 30);  // 20 × 1.5
+  EXPECT_EQ(c().InFlight(PayType::Gold), 10) << "the raw amount leaves the ledger";
+  EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 10);
+  // A payment larger than what is held (another source of GoldAdd) empties it, never below.
+  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 25});
+  EXPECT_EQ(c().InFlight(PayType::Gold), 0);
+  EXPECT_EQ(c().InFlight(PayType::Fur), 2) << "each currency has its own line";
+}
+
+TEST_F(CurrencyMgrTest, CoinsThatNeverLandedArePaidOnceAtTheNextStart) {
+  ll::test::TempDir dir;
+  const std::string file = dir.File("prefs.db");
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  c().Init();
+  c().SetGold(100);
+  c().SetExtraGold(1);
+  c().AddInFlight(15, 3, 1);  // the game ends while these coins fly
+  ll::ResetEverything();
+
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  Recorder rec({SendType::GoldChange, SendType::FurChange, SendType::DiamondChange});
+  ll::LogCapture lines;
+  c().Init();
+  EXPECT_EQ(c().Gold(), 116) << "15 × 1.1 truncated, as the coin would have paid";
+  EXPECT_EQ(c().Fur(), 3);
+  EXPECT_EQ(c().Diamond(), 1);
+  EXPECT_EQ(rec.msgs().front(), (Msg{SendType::GoldChange, {"0", "116", "Gold"}})) << "announced once, as any start";
+  EXPECT_EQ(rec.msgs().size(), 3u);
+  EXPECT_TRUE(lines.Contains(ll::LogLevel::Info, "16 Gold, 3 Fur, 1 Diamond"));
+  for (const char* key : {"InFlightGold", "InFlightFur", "InFlightDiamond"}) EXPECT_EQ(LocalSave::GetInt(key, -1), 0);
+  ll::ResetEverything();
+
+  // Paid once: the next start finds the ledger empty.
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  c().Init();
+  EXPECT_EQ(c().Gold(), 116);
+  EXPECT_EQ(c().Fur(), 3);
+}
+
+TEST_F(CurrencyMgrTest, ANegativeLedgerFromAnEditedStoreIsClearedWithoutPaying) {
+  LocalSave::SetInt("InFlightGold", -50);
+  LocalSave::SetInt("Gold", 10);
+  c().Init();
+  EXPECT_EQ(c().Gold(), 10);
+  EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 0);
 }
 
 }  // namespace

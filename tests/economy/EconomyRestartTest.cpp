@@ -20,12 +20,17 @@ void PlayFirstSession() {
     cap.AddAnimal(rabbit->AnimalType);
     Send::SendMsg(SendType::ExpAdd, {rabbit->EXP});
   }
-  // Unload two of them and pay them as the icons would.
+  // An unloading of the ten releases two of them (the game ends before the other eight
+  // leave); the two are paid as the icons would.
+  cap.BeginUnloading();
   for (int i = 0; i < 2; ++i) {
+    LocalSave::Batch batch;
     cap.GetAnimal(AnimalType::Rabbit)->Sell();
+    cap.AnimalLeft(rabbit->Rank, 10 - 1 - i);
     c.AddOffset(-rabbit->Gold, -rabbit->Fur, -rabbit->Diamond);
-    Send::SendMsg(SendType::GoldAdd, {PayType::Gold, rabbit->Gold});
+    c.AddInFlight(rabbit->Gold, rabbit->Fur, rabbit->Diamond);
   }
+  for (int i = 0; i < 2; ++i) Send::SendMsg(SendType::GoldAdd, {PayType::Gold, rabbit->Gold});
   c.SetGold(c.Gold() + 1000);
   UpgradeMgr& u = UpgradeMgr::Instance();
   ASSERT_TRUE(c.TryBuy(PayType::Gold, u.powerPrice));
@@ -49,7 +54,9 @@ TEST_F(EconomyRestartTest, SecondStartReadsWhatTheFirstWrote) {
   econtest::StartEconomy();
   PlayFirstSession();
   const int32_t gold = CurrencyMgr::Instance().Gold();
-  ASSERT_EQ(CapacityMgr::Instance().CurCapacity(), 10);
+  ASSERT_EQ(CapacityMgr::Instance().CurCapacity(), 0) << "the unloading runs";
+  ASSERT_EQ(CapacityMgr::Instance().StoredUnits(), 8) << "eight rabbits still in the cage";
+  ASSERT_EQ(CurrencyMgr::Instance().InFlight(PayType::Gold), 0) << "both coins landed";
 
   ll::ResetEverything();
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
@@ -62,7 +69,7 @@ TEST_F(EconomyRestartTest, SecondStartReadsWhatTheFirstWrote) {
   EXPECT_EQ(c.OffsetGold(), 8 * 2);  // eight rabbits still in the cage
   const CapacityMgr& cap = CapacityMgr::Instance();
   EXPECT_EQ(cap.MaxCapacity(), 12);
-  EXPECT_EQ(cap.CurCapacity(), 10);
+  EXPECT_EQ(cap.CurCapacity(), 8) << "the eight that had not left are in the cage again";
   EXPECT_EQ(cap.GetAllcount(), 8);
   EXPECT_EQ(cap.GetCountByType(AnimalType::Rabbit), 2);
   EXPECT_EQ(UpgradeMgr::Instance().CatchPower(), 2);
@@ -77,7 +84,7 @@ TEST_F(EconomyRestartTest, SecondStartReadsWhatTheFirstWrote) {
   EXPECT_EQ(LevelMgr::Instance().Level(), 1);
   EXPECT_TRUE(LocalSave::HasKey("LogLevel"));
   // The values others display are announced at start-up, from 0.
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "10", "Capacity"}},
+  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "8", "Capacity"}},
                                           {SendType::GoldChange, {"0", ll::ToText(gold), "Gold"}},
                                           {SendType::OffsetGoldChange, {"0", "16"}}}));
 }

@@ -10,7 +10,6 @@
 
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/EconomyTypes.h"
 #include "economy/FarmMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/LevelMgr.h"
@@ -19,6 +18,7 @@
 #include "economy/SignMgr.h"
 #include "economy/TaskMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/EconomyTypes.h"
 #include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/RefDataMgr.h"

@@ -111,9 +111,20 @@ TEST_F(WorldRun, GradeTwoSendsTheCameraToTheFirstDoorSinksItAndOpensTheWay) {
   // Closed, the door stops the vehicle.
   DriveTo({0.f, doorZ + 10.f}, 1.f, 8.f);
   EXPECT_LT(PlayerMgr::Instance().GetPos().z, doorZ - 1.f);
-  // One catch is enough for grade 2.
-  ASSERT_TRUE(DriveTo(kHuntSpot, 1.5f, 10.f));
-  ASSERT_TRUE(RunUntil([] { return GradeMgr::Instance().CurGrade() == 2; }, 60.f));
+  // One catch is enough for grade 2: drive to the hunting spot and wait there. The catch may
+  // come on the way; the finger lifts the moment it does.
+  Press();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const glm::vec3 p = PlayerMgr::Instance().GetPos();
+        const glm::vec2 d = kHuntSpot - glm::vec2(p.x, p.z);
+        DragToward(d);
+        if (glm::length(d) <= 1.5f) Release();
+        if (GradeMgr::Instance().CurGrade() < 2) return false;
+        Release();
+        return true;
+      },
+      60.f));
   EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
   CameraMgr& cam = *CameraMgr::Instance();
   Frames(62);

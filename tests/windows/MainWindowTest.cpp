@@ -300,9 +300,10 @@ TEST_F(MainWindowTest, CounterButtonsOpenTheShop) {
   for (const char* path : {"Root/Gold/btnGold", "Root/fur/btnFur", "Root/diamond/btnDiamond", "Root/btnShop"}) {
     ll::LogCapture cap;
     ASSERT_TRUE(ll::test::ClickObject(root->Find(path))) << path;
-    // the shop is another issue's window: its template may be missing, which is reported
-    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ShopWindow") || cap.Contains(ll::LogLevel::Error, "ShopWindow")) << path;
-    if (WindowMgr::Instance().IsOpen("ShopWindow")) WindowMgr::Instance().CloseWindow("ShopWindow");
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("ShopWindow")) << path;
+    EXPECT_FALSE(hud->canCtrl);
+    WindowMgr::Instance().CloseWindow("ShopWindow");
+    ll::test::RunFor(0.3f);  // the shop shrinks away before the counters take taps again
     hud->canCtrl = true;
   }
 }

@@ -1,5 +1,6 @@
 // Animals and spawn areas: species from names, fleeing, destinations, breeding.
 #include "WorldTestEnv.h"
+#include "platform/scene/TemplateJson.h"
 #include "world/AnimalProxy.h"
 #include "world/AreaProxy.h"
 

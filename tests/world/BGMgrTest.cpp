@@ -1,9 +1,12 @@
 // The real world template: sites and their panels, the farm figures, the level doors with the
 // camera flight, and two grades in quick succession.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "WorldTestEnv.h"
 #include "frame/Send.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/visual/Camera.h"
@@ -201,6 +204,48 @@ TEST_F(BGMgrTest, SitePanelsFollowTheVehicleInAndOutAndTheirButtonsOpenWindows) 
   EXPECT_NE(bg.btnExchange.get(), nullptr);
   EXPECT_NE(bg.btnBlackMarket.get(), nullptr);
   EXPECT_NEAR(glm::distance(bg.GetSellShopPos(), bg.sellShop.get()->transform().position()), 0.f, 1e-5f);
+}
+
+// No two site triggers lie so close that one vehicle could touch both: the gap between any
+// two of them (ground plan) is larger than the vehicle's diagonal. So no site's panel pops up
+// under the thumb while the vehicle stands in another site (the farm's at the sell site).
+TEST_F(BGMgrTest, SiteTriggersLieFartherApartThanTheVehicleIsLong) {
+  StartWorld();
+  struct Box {
+    std::string tag;
+    glm::vec2 min, max;
+  };
+  std::vector<Box> boxes;
+  std::function<void(ll::GameObject&)> walk = [&](ll::GameObject& g) {
+    for (const auto& child : g.children()) walk(*child);
+    const std::string& tag = g.tag();
+    if (tag != "Sell" && tag != "Exchange" && tag != "Farm" && tag != "BlackMarket" && tag != "ExtraShop") return;
+    auto* box = g.GetComponent<ll::BoxCollider>();
+    ASSERT_NE(box, nullptr) << tag;
+    ASSERT_TRUE(box->isTrigger()) << tag;
+    const glm::vec3 c = g.transform().TransformPoint(box->center());
+    const glm::vec3 half = box->boxSize() * g.transform().lossyScale() * 0.5f;
+    boxes.push_back({tag, {c.x - half.x, c.z - half.z}, {c.x + half.x, c.z + half.z}});
+  };
+  walk(*BGMgr::Instance().bgGO.get());
+  ASSERT_EQ(boxes.size(), 5u);
+  ll::GameObject* vehicle = PlayerMgr::Instance().playerGO.get();
+  const glm::vec3 body = vehicle->GetComponent<ll::BoxCollider>()->boxSize();
+  const float diagonal = std::hypot(body.x, body.z);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const glm::vec2 gap =
+          glm::max(glm::vec2(0.f), glm::max(boxes[j].min - boxes[i].max, boxes[i].min - boxes[j].max));
+      EXPECT_GT(glm::length(gap), diagonal) << boxes[i].tag << " and " << boxes[j].tag;
+    }
+
+  // The sale's worst case: the vehicle at the sell trigger's edge nearest the farm, nose
+  // towards the farm, still selling; the farm's panel stays hidden.
+  const Box& sell = *std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.tag == "Sell"; });
+  vehicle->transform().SetPosition({(sell.min.x + sell.max.x) * 0.5f, 0.f, sell.min.y + 0.5f});
+  vehicle->transform().SetEulerAngles({0.f, 180.f, 0.f});
+  Step(3);
+  EXPECT_FALSE(BGMgr::Instance().farmGO.get()->activeSelf());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Unloading at the sell site: order and timing, counters, cargo value, payments, and a second
 // unloading that starts while the first still runs.
 #include "WorldTestEnv.h"
-#include "economy/EconomyTypes.h"
+#include "frame/EconomyTypes.h"
 #include "frame/Send.h"
+#include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/BGMgr.h"
 #include "world/CapacityUnload.h"
 #include "world/CatchRangeProxy.h"
@@ -44,24 +45,31 @@ TEST_F(UnloadTest, AnimalsLeaveOneEveryTenthOfASecondInSpeciesOrderAndPay) {
   Payments pay;
   Unload().ResetCapacity();
   EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 0);
-  EXPECT_EQ(Stored("CurCapacity"), 0);
+  // The store counts the units of the animals still in the cage, not the gauge's 0.
+  EXPECT_EQ(Stored("CurCapacity"), 2);
   // The first leaves at once, a rabbit: rabbits precede foxes.
   EXPECT_EQ(Unload().PendingCount(), 2);
   EXPECT_EQ(Record(AnimalType::Rabbit).OffsetCount(), 1);
   EXPECT_EQ(Record(AnimalType::Fox).OffsetCount(), 1);
   EXPECT_EQ(CurrencyMgr::Instance().OffsetGold(), 5);
+  EXPECT_EQ(Stored("InFlightGold"), 2) << "the first rabbit's gold is on its way";
   Seconds(0.1f);
   EXPECT_EQ(Stored("Rabbit_OffsetCount"), 0);
+  EXPECT_EQ(Stored("CurCapacity"), 1);
   EXPECT_EQ(Record(AnimalType::Fox).OffsetCount(), 1);
   Seconds(0.1f);
   EXPECT_EQ(Stored("Fox_OffsetCount"), 0);
+  EXPECT_EQ(Stored("CurCapacity"), 0);
   EXPECT_EQ(Stored("Rabbit_Count"), 2);
   EXPECT_EQ(Stored("Fox_Count"), 1);
   EXPECT_EQ(CurrencyMgr::Instance().OffsetGold(), 0);
+  EXPECT_EQ(Stored("InFlightGold"), 7);
   EXPECT_EQ(Unload().PendingCount(), 0);
   EXPECT_TRUE(pay.got.empty()) << "money arrives only after the flight";
   Seconds(4.f);
   EXPECT_EQ(pay.Sum(PayType::Gold), 7);
+  EXPECT_EQ(Stored("InFlightGold"), 0) << "every coin landed and left the ledger";
+  EXPECT_EQ(CurrencyMgr::Instance().Gold(), 7);
   EXPECT_EQ(pay.got.size(), 3u) << "gold-only animals pay one icon each";
   EXPECT_FALSE(Unload().IsUnloading());
 }
@@ -91,7 +99,8 @@ TEST_F(UnloadTest, ASecondUnloadingDuringTheFirstNeitherPaysTwiceNorLosesAnAnima
 }
 
 TEST_F(UnloadTest, TheSellSiteUnloadsOnlyACageWithUnitsInIt) {
-  StartVehicle({{"Rabbit_OffsetCount", 2}, {"CurCapacity", 0}});
+  StartVehicle({{"Rabbit_OffsetCount", 2}, {"CurCapacity", 2}, {"OffsetGold", 4}});
+  CapacityMgr::Instance().SetCurCapacity(0);  // animals counted, no units
   Proxy()->GetCatchRange()->isFull = true;
   ll::GameObject* sell = ll::Scene::Main().CreateObject("SellZone");
   sell->SetTag("Sell");
@@ -108,7 +117,7 @@ TEST_F(UnloadTest, TheSellSiteUnloadsOnlyACageWithUnitsInIt) {
 }
 
 TEST_F(UnloadTest, TheFarmShowsTheAnimalsOfThisSaleOnceTheUnloadingEnds) {
-  StartEconomy({{"Rabbit_OffsetCount", 3}, {"CurCapacity", 3}});
+  StartEconomy({{"Rabbit_OffsetCount", 3}, {"CurCapacity", 3}, {"OffsetGold", 6}});
   BGMgr::Instance().Init();
   PlayerMgr::Instance().InitPlayer();
   Frames(2);
@@ -122,6 +131,52 @@ TEST_F(UnloadTest, TheFarmShowsTheAnimalsOfThisSaleOnceTheUnloadingEnds) {
   EXPECT_LT(shown(), 3) << "refreshed while the routine had sold at most its first";
   Seconds(0.5f);
   EXPECT_EQ(shown(), 3);
+}
+
+TEST_F(UnloadTest, AGameEndedDuringTheUnloadingLosesNoAnimalAndPaysNoCoinTwice) {
+  ll::test::TempDir dir;
+  const std::string file = dir.File("prefs.db");
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  StartWithCage(2, 1, 1);  // 27 Gold and 1 Fur in the cage
+  {
+    Payments pay;
+    Unload().ResetCapacity();
+    Seconds(0.25f);  // the rabbits and the fox have left, the bear waits; no coin has landed
+    ASSERT_TRUE(pay.got.empty());
+    ASSERT_EQ(Unload().PendingCount(), 1);
+  }
+  ll::ResetEverything();  // the game ends here: no routine, no tween runs any more
+
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  StartVehicle();
+  CurrencyMgr& money = CurrencyMgr::Instance();
+  EXPECT_EQ(money.Gold(), 7) << "the coins of the three that left are paid at start";
+  EXPECT_EQ(Stored("Rabbit_Count"), 2);
+  EXPECT_EQ(Stored("Fox_Count"), 1);
+  EXPECT_EQ(Stored("InFlightGold"), 0);
+  EXPECT_EQ(Record(AnimalType::Bear).OffsetCount(), 1) << "the bear is still in the cage";
+  EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 3);
+  EXPECT_EQ(money.OffsetGold(), 20);
+  EXPECT_EQ(money.OffsetFur(), 1);
+
+  Unload().ResetCapacity();
+  Seconds(4.f);
+  EXPECT_EQ(money.Gold(), 27);
+  EXPECT_EQ(money.Fur(), 1);
+  EXPECT_EQ(Stored("Bear_Count"), 1);
+  EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 0);
+  ll::Prefs::CloseCurrent();  // before the folder goes
+}
+
+TEST_F(UnloadTest, AStoredCountNoCageHoldsDoesNotSizeTheUnloading) {
+  ll::LogCapture log;
+  StartVehicle({{"Rabbit_OffsetCount", 10000000}, {"CurCapacity", 10}, {"OffsetGold", 20}});
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Warning, "Rabbit_OffsetCount was 10000000"));
+  Unload().ResetCapacity();
+  EXPECT_EQ(Unload().PendingCount() + 1, 20) << "twice the cage's 10 units at most";
+  Seconds(3.f);
+  EXPECT_EQ(Stored("Rabbit_Count"), 20);
+  EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 0);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(CatchRangeTest, ARopeDestroyedDuringItsThrowLeavesTheAnimalUntouched) {
 }
 
 TEST_F(CatchRangeTest, AFullCageIgnoresAnimalsAndForgetsTheWaitingOnes) {
-  StartVehicle({{"CurCapacity", 9}});
+  StartVehicle({{"CurCapacity", 9}, {"Cat_OffsetCount", 9}, {"OffsetGold", 36}});  // nine cats in the cage
   EXPECT_FALSE(Range().isFull);
   ll::GameObject* a = Rabbit(2.f);
   Frames(2);

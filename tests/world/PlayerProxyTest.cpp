@@ -137,15 +137,38 @@ TEST_F(PlayerTest, PressWithoutMovingFacesPlusZAndRollsForward) {
   EXPECT_GT(Vehicle().transform().position().z, z + 0.5f);
 }
 
-TEST_F(PlayerTest, WithTheGateClosedNeitherPressNorReleaseIsSeen) {
+// Closing the gate ends a drive under way (nothing is left pending); presses, drags and
+// releases behind the closed gate do not steer; a finger down when the gate opens drives at
+// once: from the first touch point when its drive was cut off, else from where it is.
+TEST_F(PlayerTest, TheGateEndsADriveAndAFingerDownWhenItOpensDrivesAgain) {
   StartVehicle();
   HoldDrag({0.f, 100.f}, 0.3f);
   PlayerMgr::Instance().SetCtrl(false);
+  EXPECT_FALSE(PlayerMgr::Instance().isMove) << "the drive ends with the gate";
   Lift(0.5f);
-  EXPECT_TRUE(PlayerMgr::Instance().isMove) << "the release was not seen";
   HoldDrag({100.f, 0.f}, 0.3f);
-  EXPECT_NEAR(std::remainder(Yaw(Vehicle()), 360.f), 0.f, 2.f) << "nor the next drag";
+  EXPECT_NEAR(std::remainder(Yaw(Vehicle()), 360.f), 0.f, 2.f) << "a drag behind the gate does not steer";
+  EXPECT_FALSE(PlayerMgr::Instance().isMove);
+  // Opened with that finger (pressed behind the gate) still down: it drives from where it is,
+  // so the drag counts from there.
   PlayerMgr::Instance().SetCtrl(true);
+  Pointer(true, glm::vec2(475.f, 400.f));
+  EXPECT_TRUE(PlayerMgr::Instance().isMove);
+  EXPECT_EQ(PlayerMgr::Instance().firstPos, glm::vec2(475.f, 400.f));
+  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(475.f, 300.f));
+  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 180.f, 5.f)
+      << "driving along the drag from the new point";
+  Lift(0.1f);
+  EXPECT_FALSE(PlayerMgr::Instance().isMove);
+
+  // A drive cut off by the gate, the finger held all along: it goes on from its first touch.
+  HoldDrag({100.f, 0.f}, 0.3f);
+  PlayerMgr::Instance().SetCtrl(false);
+  for (int i = 0; i < 10; ++i) Pointer(true, glm::vec2(475.f, 400.f));
+  PlayerMgr::Instance().SetCtrl(true);
+  Pointer(true, glm::vec2(475.f, 400.f));
+  EXPECT_TRUE(PlayerMgr::Instance().isMove);
+  EXPECT_EQ(PlayerMgr::Instance().firstPos, glm::vec2(375.f, 400.f));
   Lift(0.1f);
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
 }

@@ -73,7 +73,7 @@ TEST_F(RopeTest, CountsDownThenPullsTheAnimalInAndCatchesIt) {
 }
 
 TEST_F(RopeTest, TheCatchThatFillsTheCageAbandonsTheOtherRopesBeforeShakeAndExperience) {
-  StartVehicle({{"CurCapacity", 9}, {"Rope", 2}});
+  StartVehicle({{"CurCapacity", 9}, {"Cat_OffsetCount", 9}, {"OffsetGold", 36}, {"Rope", 2}});  // nine cats caged
   Rabbit(2.f);
   Rabbit(-2.f);
   Frames(2);
@@ -98,7 +98,8 @@ TEST_F(RopeTest, TheCatchThatFillsTheCageAbandonsTheOtherRopesBeforeShakeAndExpe
   EXPECT_TRUE(Range().isFull);
   Seconds(5.f);
   EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 10) << "no more catches";
-  EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 1);
+  EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 10);
+  EXPECT_EQ(CapacityMgr::Instance().GetAnimal(AnimalType::Rabbit)->OffsetCount(), 1);
 }
 
 TEST_F(RopeTest, APullWhoseAnimalLeavesTheZoneStillCompletesTheCatch) {

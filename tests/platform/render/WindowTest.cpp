@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "TestDisplay.h"
-#include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
@@ -14,7 +13,9 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/UiRegistration.h"
 #include "platform/visual/Camera.h"
+#include "platform/visual/VisualRegistration.h"
 
 using namespace ll;
 

@@ -152,6 +152,25 @@ TEST_F(EventSystemTest, ConsumedLastsFromPressThroughReleaseFrame) {
   EXPECT_FALSE(ui::IsPointerOverUI());
 }
 
+// A site's button that pops up under a finger already steering (the vehicle drove into the
+// site) neither takes that press nor clicks when the finger lifts on it; the next press does.
+TEST_F(EventSystemTest, AButtonThatAppearsUnderASteeringFingerDoesNotTakeItsPress) {
+  int clicks = 0;
+  Button* btn = test::MakeButton(normal, "site", {0, 0}, {200, 200}, &clicks);
+  btn->gameObject().SetActive(false);
+  auto& es = ui::EventSystem::Main();
+  es.Process(Press(centre));
+  EXPECT_FALSE(es.PointerConsumed());
+  btn->gameObject().SetActive(true);
+  for (int i = 0; i < 5; ++i) es.Process(Hold(centre));
+  EXPECT_FALSE(es.PointerConsumed()) << "the press still steers";
+  es.Process(Release(centre));
+  EXPECT_EQ(clicks, 0);
+  es.Process(PointerState{});
+  Click(centre);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, WorldCanvasesAreNotHitOnScreen) {
   GameObject* world = test::MakeCanvas("World");
   world->GetComponent<Canvas>()->worldSpace = true;

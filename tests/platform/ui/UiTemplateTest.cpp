@@ -10,9 +10,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiRegistration.h"
 
 namespace ll {
-void RegisterUiComponents();
 namespace {
 
 class UiTemplateTest : public ::testing::Test {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/visual/Animator.h"
+#include "platform/visual/VisualRegistration.h"
 
 using namespace ll;
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -10,6 +9,7 @@
 #include "platform/visual/DirectionalLight.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/visual/VisualRegistration.h"
 
 using namespace ll;
 

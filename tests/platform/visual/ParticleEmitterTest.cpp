@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/visual/ParticleEmitter.h"
+#include "platform/visual/VisualRegistration.h"
 
 using namespace ll;
 

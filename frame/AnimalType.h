@@ -1,5 +1,6 @@
 // AnimalType (the 15 species, in the order that keys, templates and tables rely on) and
-// AnimalState (the roaming state of one animal), with their name tables.
+// AnimalState (the roaming state of one animal), with their name tables. Shared by the animal
+// table, the cage's counters and the world.
 #pragma once
 #include <cstdint>
 #include <string_view>

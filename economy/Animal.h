@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/AnimalType.h"
+#include "frame/AnimalType.h"
 
 class Animal {
  public:

@@ -1,6 +1,7 @@
-// The enumerations of the economy with their name tables: PayType and EarnType (which number
-// the currencies differently), RewardType, TaskType, TaskState, SignState, FarmType and
-// BlackmarketType. Names are used as preference keys (TaskType) and in the tables.
+// The enumerations that the tables (frame/Ref*) and the economy share, with their name tables:
+// PayType and EarnType (which number the currencies differently), RewardType, TaskType,
+// TaskState, SignState, FarmType and BlackmarketType. Names are used as preference keys
+// (TaskType) and in the tables.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "world/Animal.h"
+#include "economy/Animal.h"
 
 #include "economy/EconomyMath.h"
 #include "frame/LocalSave.h"

@@ -1,0 +1,138 @@
+// The bot plays the real game headless, through the pointer only: in a few minutes it catches,
+// sells and buys; a run it recorded with frame steps that vary like a window's replays to the
+// same store, byte for byte; different bot seeds play differently.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Scene.h"
+
+using namespace ll;
+using namespace ll::app;
+
+namespace {
+class BotGame : public ::testing::Test {
+ protected:
+  void SetUp() override { SetLogStderrEnabled(std::getenv("LL_TEST_LOG") != nullptr); }
+  void TearDown() override {
+    if (m_session) m_session->Finish();
+    m_session.reset();
+    ResetEverything();
+    SetLogStderrEnabled(true);
+  }
+  void Boot(Options o) {
+    ResetEverything();
+    o.headless = true;
+    o.prefsPath = ":memory:";
+    o.seedGiven = true;
+    m_session = std::make_unique<GameSession>();
+    ASSERT_FALSE(m_session->Boot(o).has_value());
+  }
+  // Plays `seconds` of game time in steps from `step` (the same step every frame when null).
+  void Play(float seconds, std::function<float()> step = nullptr) {
+    for (float t = 0.f; t < seconds;) {
+      const float dt = step ? step() : 1.f / 60.f;
+      m_session->Step(dt);
+      t += dt;
+    }
+  }
+  int Key(const char* key, int fallback) { return Prefs::Current().GetInt(key, fallback); }
+  // The store as --dump-prefs prints it, and the session ended.
+  std::string EndAndDump() {
+    std::string dump = DumpPrefs();
+    m_session->Finish();
+    m_session.reset();
+    return dump;
+  }
+  std::unique_ptr<GameSession> m_session;
+};
+}  // namespace
+
+TEST_F(BotGame, InAFewMinutesItCatchesSellsAndBuys) {
+  Options o;
+  o.bot = true;
+  o.botSeed = 3;
+  o.seed = 11;
+  Boot(o);
+  Play(240.f);
+  const bot::BotStats& s = m_session->Bot()->Stats();
+  EXPECT_GT(s.catches, 10);
+  EXPECT_GE(s.firstCatch, 0.0);
+  EXPECT_LT(s.firstCatch, 15.0) << "the first catch comes quickly";
+  EXPECT_GE(s.sales, 2);
+  EXPECT_GE(s.purchases, 1);
+  // What the store says: animals sold, money paid, levels bought, a grade reached.
+  int sold = 0;
+  for (const char* k : {"Rabbit_Count", "Fox_Count", "Cat_Count", "Donkey_Count", "Beaver_Count", "Cow_Count"})
+    sold += Key(k, 0);
+  EXPECT_GT(sold, 10);
+  const int levels =
+      Key("CatchPower", 1) + Key("Capacity", 1) + Key("MoveSpeed", 1) + Key("CatchRange", 1) + Key("Rope", 1) - 5;
+  EXPECT_GE(levels, 1) << "an upgrade was bought";
+  EXPECT_GE(Key("Grade", 1), 2);
+  EXPECT_FALSE(s.doorTimes.empty()) << "the first door opened and the bot saw it";
+  // Every second is put down to one activity.
+  double sum = 0.0;
+  for (double t : s.seconds) sum += t;
+  EXPECT_NEAR(sum, s.time, 1e-6);
+  EXPECT_GT(s.seconds[static_cast<size_t>(bot::Activity::Driving)], 5.0);
+  EXPECT_GT(s.seconds[static_cast<size_t>(bot::Activity::Catching)], 5.0);
+}
+
+TEST_F(BotGame, ARecordedRunReplaysToTheSameStore) {
+  const std::string path = ::testing::TempDir() + "/bot_record.txt";
+  std::string recorded, replayed;
+  int64_t frames = 0;
+  {
+    Options o;
+    o.bot = true;
+    o.botSeed = 5;
+    o.seed = 21;
+    o.record = path;
+    Boot(o);
+    // Steps that wander like a window's real time.
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> d(1.f / 90.f, 1.f / 30.f);
+    Play(150.f, [&] { return d(rng); });
+    frames = m_session->Frame();
+    recorded = EndAndDump();
+    ResetEverything();
+  }
+  {
+    Options o;
+    o.seed = 21;
+    o.inputFile = path;
+    o.dt = 1.f / 60.f;  // overridden by the script's steps
+    Boot(o);
+    for (int64_t f = 0; f < frames; ++f) m_session->Step(1.f / 60.f);
+    replayed = EndAndDump();
+  }
+  ASSERT_NE(recorded.find("CatchPower"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("Gold\tint\t"), std::string::npos);
+  EXPECT_EQ(recorded, replayed);
+  std::remove(path.c_str());
+}
+
+TEST_F(BotGame, BotSeedsPlayDifferently) {
+  std::string a, b;
+  for (uint64_t seed : {1u, 2u}) {
+    Options o;
+    o.bot = true;
+    o.botSeed = seed;
+    o.seed = 9;
+    Boot(o);
+    Play(90.f);
+    (seed == 1 ? a : b) = EndAndDump();
+    ResetEverything();
+  }
+  EXPECT_NE(a, b);
+}

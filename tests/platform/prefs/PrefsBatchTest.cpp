@@ -1,0 +1,223 @@
+// Batches of writes: one transaction for several keys, seen at once by reads, nestable, never
+// half in the file (killed process, failed commit), and failed commits kept and retried.
+// Tests that fork keep no file store open in the parent at the fork (no worker thread).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "tests/platform/prefs/PrefsTestUtil.h"
+
+namespace ll {
+namespace {
+
+// What another connection (another process, or the game after a kill) reads from the file.
+std::optional<int64_t> FileInt(const std::string& file, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<int64_t> out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+class PrefsBatchTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PrefsStore> Open() {
+    OpenResult r = PrefsStore::Open(m_file);
+    EXPECT_TRUE(r.ok) << r.message;
+    return std::move(r.store);
+  }
+  template <typename F>
+  int InChild(F body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      body();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+  // From now on no file of this process may grow past its size (a full disk for SQLite).
+  static bool FreezeFileSizes(const std::string& largest) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(largest));
+    return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+  }
+  static bool ThawFileSizes() {
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = lim.rlim_max;
+    return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+  }
+
+  test::TempDir m_dir;
+  std::string m_file{m_dir.File("prefs.db")};
+};
+
+TEST_F(PrefsBatchTest, ValuesAreReadAtOnceAndReachTheFileTogetherAtTheEnd) {
+  auto s = Open();
+  s->SetInt("Gold", 10);
+  s->SetInt("Exp", 5);
+  {
+    PrefsBatch batch(*s);
+    EXPECT_TRUE(s->InBatch());
+    EXPECT_TRUE(s->SetInt("Gold", 7));
+    EXPECT_TRUE(s->SetInt("CatchPower", 2));
+    EXPECT_TRUE(s->DeleteKey("Exp"));
+    // The game reads its own values back at once...
+    EXPECT_EQ(s->GetInt("Gold", 0), 7);
+    EXPECT_EQ(s->GetInt("CatchPower", 0), 2);
+    EXPECT_FALSE(s->HasKey("Exp"));
+    EXPECT_EQ(s->Dump(), (std::vector<PrefEntry>{{"CatchPower", PrefKind::Int, "2"}, {"Gold", PrefKind::Int, "7"}}));
+    // ...while the file still holds the state before the batch.
+    EXPECT_EQ(FileInt(m_file, "Gold"), 10);
+    EXPECT_EQ(FileInt(m_file, "CatchPower"), std::nullopt);
+    EXPECT_EQ(FileInt(m_file, "Exp"), 5);
+  }
+  EXPECT_FALSE(s->InBatch());
+  EXPECT_EQ(FileInt(m_file, "Gold"), 7);
+  EXPECT_EQ(FileInt(m_file, "CatchPower"), 2);
+  EXPECT_EQ(FileInt(m_file, "Exp"), std::nullopt);
+}
+
+TEST_F(PrefsBatchTest, InnerBatchesJoinTheOutermostWhichAloneCommits) {
+  auto s = Open();
+  PrefsBatch outer(*s);
+  s->SetInt("a", 1);
+  {
+    PrefsBatch inner(*s);
+    s->SetInt("b", 2);
+    EXPECT_TRUE(inner.Commit());
+    EXPECT_TRUE(inner.Commit());  // a second end does nothing
+  }
+  EXPECT_TRUE(s->InBatch());
+  EXPECT_EQ(FileInt(m_file, "a"), std::nullopt);
+  EXPECT_EQ(FileInt(m_file, "b"), std::nullopt);
+  EXPECT_TRUE(outer.Commit());
+  EXPECT_FALSE(s->InBatch());
+  EXPECT_EQ(FileInt(m_file, "a"), 1);
+  EXPECT_EQ(FileInt(m_file, "b"), 2);
+}
+
+TEST_F(PrefsBatchTest, DeleteAllInsideABatchComesBeforeTheLaterWrites) {
+  auto s = Open();
+  s->SetInt("old", 1);
+  {
+    PrefsBatch batch(*s);
+    s->SetInt("early", 1);
+    s->DeleteAll();
+    s->SetInt("late", 2);
+    EXPECT_FALSE(s->HasKey("old"));
+    EXPECT_FALSE(s->HasKey("early"));
+    EXPECT_EQ(s->Dump(), (std::vector<PrefEntry>{{"late", PrefKind::Int, "2"}}));
+  }
+  s->Close();
+  auto again = Open();
+  EXPECT_EQ(again->Dump(), (std::vector<PrefEntry>{{"late", PrefKind::Int, "2"}}));
+}
+
+TEST_F(PrefsBatchTest, KilledInsideABatchLeavesNoneOfItsValues) {
+  { Open()->SetInt("Gold", 100); }
+  int status = InChild([&] {
+    OpenResult r = PrefsStore::Open(m_file);
+    if (!r.ok) ::_exit(2);
+    r.store->SetInt("Exp", 1);  // before the batch: kept
+    PrefsBatch batch(*r.store);
+    r.store->SetInt("Gold", 60);
+    r.store->SetInt("CatchPower", 2);
+    ::kill(::getpid(), SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  auto s = Open();
+  EXPECT_EQ(s->Dump(), (std::vector<PrefEntry>{{"Exp", PrefKind::Int, "1"}, {"Gold", PrefKind::Int, "100"}}));
+}
+
+TEST_F(PrefsBatchTest, FailedCommitLeavesTheFileWholeKeepsTheValuesAndRetriesThem) {
+  { Open()->SetInt("Gold", 100); }
+  // The child: a batch whose commit cannot grow the log (a full disk), then the disk frees.
+  int status = InChild([&] {
+    OpenResult r = PrefsStore::Open(m_file);
+    if (!r.ok) ::_exit(2);
+    PrefsStore& s = *r.store;
+    s.SetInt("Exp", 1);
+    if (!FreezeFileSizes(m_file + "-wal")) ::_exit(3);
+    LogCapture log;
+    {
+      PrefsBatch batch(s);
+      s.SetInt("Gold", 40);
+      s.SetString("big", std::string(300000, 'x'));
+      if (batch.Commit()) ::_exit(4);
+    }
+    PrefsWriteStatus st = s.WriteStatus();
+    if (!st.failing || st.reason.find("the disk is full") != 0 || st.unsaved != 2) ::_exit(5);
+    if (log.Count(LogLevel::Error) != 1 || !log.Contains(LogLevel::Error, "write 2 keys together")) ::_exit(6);
+    // The game still reads what it set; the file has none of it.
+    if (s.GetInt("Gold", 0) != 40 || FileInt(m_file, "Gold") != 100) ::_exit(7);
+    // A later single write joins the waiting ones instead of landing alone before them.
+    if (s.SetInt("Fur", 3)) ::_exit(8);
+    if (FileInt(m_file, "Fur").has_value()) ::_exit(9);
+    s.Tend();  // before the back-off has passed: no new attempt, no new line
+    if (log.Count(LogLevel::Error) != 1) ::_exit(10);
+    if (!ThawFileSizes()) ::_exit(3);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s.WriteStatus().failing && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      s.Tend();
+    }
+    if (s.WriteStatus().failing || s.WriteStatus().unsaved != 0) ::_exit(11);
+    if (FileInt(m_file, "Gold") != 40 || FileInt(m_file, "Fur") != 3) ::_exit(12);
+    if (!log.Contains(LogLevel::Info, "saving works again")) ::_exit(13);
+    ::_exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the numbered checks in the child";
+  auto s = Open();
+  EXPECT_EQ(s->GetInt("Gold", 0), 40);
+  EXPECT_EQ(s->GetString("big", "").size(), 300000u);
+  EXPECT_EQ(s->GetInt("Exp", 0), 1);
+  EXPECT_EQ(s->GetInt("Fur", 0), 3);
+}
+
+TEST_F(PrefsBatchTest, ValuesThatCannotBeSavedAtCloseAreNamedAndTheFileKeepsItsLastWholeState) {
+  { Open()->SetInt("Gold", 100); }
+  int status = InChild([&] {
+    OpenResult r = PrefsStore::Open(m_file);
+    if (!r.ok) ::_exit(2);
+    if (!FreezeFileSizes(m_file + "-wal")) ::_exit(3);
+    LogCapture log;
+    {
+      PrefsBatch batch(*r.store);
+      r.store->SetInt("Gold", 1);
+      r.store->SetString("big", std::string(300000, 'x'));
+    }
+    r.store->Close();
+    if (!log.Contains(LogLevel::Error, "2 values could not be saved before closing: the disk is full")) ::_exit(4);
+    ::_exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  auto s = Open();
+  EXPECT_EQ(s->Dump(), (std::vector<PrefEntry>{{"Gold", PrefKind::Int, "100"}}));
+}
+
+}  // namespace
+}  // namespace ll

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/HouseAds.h"
+
+namespace {
+using ll::sdk::AdCallback;
+using ll::sdk::AdCallbackKind;
+using ll::sdk::AdFormat;
+
+class HouseAdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ll::ResetEverything();
+    ll::Clock::Main().Reset();
+    ll::SetLogStderrEnabled(false);
+  }
+  void TearDown() override {
+    ll::ResetEverything();
+    ll::SetLogStderrEnabled(true);
+  }
+};
+
+// The due times of the Loaded / FailedToLoad callbacks of `n` loads, one after the other.
+std::vector<std::pair<double, bool>> LoadTimeline(uint64_t seed, int n) {
+  ll::Random::Main().Seed(seed);
+  ll::Clock::Main().Reset();
+  ll::sdk::HouseAdSettings s;
+  s.fillRate = 0.5f;
+  ll::sdk::HouseAdNetwork net(s);
+  auto unit = net.CreateAd(AdFormat::Interstitial, "u");
+  std::mutex m;
+  std::vector<std::pair<double, bool>> out;
+  unit->SetListener([&](const AdCallback& cb) {
+    std::lock_guard<std::mutex> lock(m);
+    out.emplace_back(cb.due, cb.kind == AdCallbackKind::Loaded);
+  });
+  for (int i = 0; i < n; ++i) {
+    unit->Load();
+    while (unit->IsLoaded() == false && ll::Clock::Main().Time() < 100.0) {
+      ll::RunFrame(0.05f);
+      net.WaitDelivered(ll::Clock::Main().Time());
+      std::lock_guard<std::mutex> lock(m);
+      if (static_cast<int>(out.size()) > i && out.back().first <= ll::Clock::Main().Time()) break;
+    }
+    ll::RunFrame(0.05f);
+  }
+  net.WaitDelivered(1e9);
+  return out;
+}
+}  // namespace
+
+TEST_F(HouseAdsTest, LatencyAndFillAreDrawnFromTheSeedSoRunsRepeat) {
+  const auto a = LoadTimeline(5, 12);
+  const auto b = LoadTimeline(5, 12);
+  const auto c = LoadTimeline(6, 12);
+  ASSERT_EQ(a.size(), 12u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  int filled = 0;
+  for (auto& [due, ok] : a) filled += ok;
+  EXPECT_GT(filled, 0);
+  EXPECT_LT(filled, 12);
+}
+
+TEST_F(HouseAdsTest, LoadedExactlyFromTheDueTimeAndWaitDeliveredHandsEverythingDueOver) {
+  ll::sdk::HouseAdSettings s;
+  s.latencyMin = s.latencyMax = 0.5f;
+  ll::sdk::HouseAdNetwork net(s);
+  auto unit = net.CreateAd(AdFormat::Rewarded, "u");
+  std::mutex m;
+  std::vector<AdCallback> got;
+  unit->SetListener([&](const AdCallback& cb) {
+    std::lock_guard<std::mutex> lock(m);
+    got.push_back(cb);
+  });
+  unit->Load();
+  unit->Load();  // a load under way: ignored
+  ll::RunFrame(0.25f);
+  EXPECT_FALSE(unit->IsLoaded());
+  ll::RunFrame(0.25f);
+  EXPECT_TRUE(unit->IsLoaded());
+  net.WaitDelivered(ll::Clock::Main().Time());
+  {
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, AdCallbackKind::Loaded);
+    EXPECT_DOUBLE_EQ(got[0].due, 0.5);
+  }
+  unit->Show();
+  EXPECT_FALSE(unit->IsLoaded());
+  EXPECT_NE(ll::Scene::Main().Find("HouseAds/FullScreen/imgPicture"), nullptr);
+  EXPECT_NE(ll::Scene::Main().Find("HouseAds/FullScreen/txtAd"), nullptr);
+  unit->Show();  // on screen already: a failure to show
+  net.WaitDelivered(ll::Clock::Main().Time());
+  std::lock_guard<std::mutex> lock(m);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1].kind, AdCallbackKind::Opening);
+  EXPECT_EQ(got[2].kind, AdCallbackKind::FailedToShow);
+}
+
+TEST_F(HouseAdsTest, SettingsFileIsReadAndBadFieldsKeepTheirValues) {
+  const ll::sdk::HouseAdSettings shipped = ll::sdk::LoadHouseAdSettings();
+  EXPECT_FLOAT_EQ(shipped.fillRate, 1.f);
+  EXPECT_LE(shipped.latencyMax, 1.f);  // every request filled within a second
+
+  ll::LogCapture capture;
+  const auto s = ll::sdk::ParseHouseAdSettings(
+      "t", R"({"fillRate": 1.5, "latencyMin": 2, "latencyMax": 1, "closableAfter": "soon", "noFillMessage": "none"})");
+  EXPECT_FLOAT_EQ(s.fillRate, ll::sdk::HouseAdSettings{}.fillRate);
+  EXPECT_FLOAT_EQ(s.latencyMin, 1.f);  // an upside-down range is read the other way round
+  EXPECT_FLOAT_EQ(s.latencyMax, 2.f);
+  EXPECT_FLOAT_EQ(s.closableAfter, ll::sdk::HouseAdSettings{}.closableAfter);
+  EXPECT_EQ(s.noFillMessage, "none");
+  EXPECT_EQ(capture.Count(ll::LogLevel::Warning), 2);
+  const auto broken = ll::sdk::ParseHouseAdSettings("t", "{ nope");
+  EXPECT_TRUE(capture.Contains(ll::LogLevel::Error, "not a JSON object"));
+  EXPECT_FLOAT_EQ(broken.fillRate, 1.f);
+}

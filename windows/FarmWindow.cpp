@@ -1,0 +1,150 @@
+#include "windows/FarmWindow.h"
+
+#include <string>
+
+#include "economy/CurrencyMgr.h"
+#include "economy/FarmMgr.h"
+#include "frame/SoundMgr.h"
+#include "frame/Util.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "windows/PopupWindow.h"
+#include "windows/PressEffect.h"
+#include "windows/WindowMgr.h"
+
+using Popup::SetText;
+
+void FarmWindow::InitCtrl() {
+  ll::GameObject* w = &gameObject();
+  btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
+  duration = w->Find("Root/UPGRADES/Duration");
+  btnDuration = Util::GetChildControl<ll::Button>(duration, "btnBuy");
+  txtDurationLevel = Util::GetChildControl<ll::Text>(duration, "txtLevel");
+  txtDurationPrice = Util::GetChildControl<ll::Text>(duration, "btnBuy/txtPrice");
+  txtDurationDesc = Util::GetChildControl<ll::Text>(duration, "txtDesc");
+  quantity = w->Find("Root/UPGRADES/Quantity");
+  btnQuantity = Util::GetChildControl<ll::Button>(quantity, "btnBuy");
+  txtQuantityLevel = Util::GetChildControl<ll::Text>(quantity, "txtLevel");
+  txtQuantityPrice = Util::GetChildControl<ll::Text>(quantity, "btnBuy/txtPrice");
+  txtQuantityDesc = Util::GetChildControl<ll::Text>(quantity, "txtDesc");
+  imgRate = Util::GetChildControl<ll::Image>(w, "GetArea/Rate/imgRate");
+  txtCount = Util::GetChildControl<ll::Text>(w, "GetArea/Rate/txtCount");
+  btnCollect = Util::GetChildControl<ll::Button>(w, "GetArea/btnCollect");
+  if (!btnClose || !btnDuration || !txtDurationLevel || !txtDurationPrice || !txtDurationDesc || !btnQuantity ||
+      !txtQuantityLevel || !txtQuantityPrice || !txtQuantityDesc || !imgRate || !txtCount || !btnCollect)
+    ll::LogWarning("FarmWindow: the template lacks some of its controls");
+}
+
+void FarmWindow::OnPreOpen() { RefreshUI(); }
+void FarmWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
+void FarmWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
+
+void FarmWindow::InitMsg() { SetListeners(true); }
+void FarmWindow::ClearMsg() { SetListeners(false); }
+
+void FarmWindow::SetListeners(bool add) {
+  const auto gold = BroadcastCallBack::Bind<static_cast<void (FarmWindow::*)(MsgArgs)>(&FarmWindow::RefreshGold)>(this);
+  const auto rate = BroadcastCallBack::Bind<&FarmWindow::SetRate>(this);
+  if (add) {
+    Send::RegisterMsg(SendType::RefreshNowGold, gold);
+    Send::RegisterMsg(SendType::FarmRate, rate);
+  } else {
+    Send::UnregisterMsg(SendType::RefreshNowGold, gold);
+    Send::UnregisterMsg(SendType::FarmRate, rate);
+  }
+  ll::WireButtons(
+      {
+          {btnDuration, ll::UiAction::Bind<&FarmWindow::OnBuyDuration>(this)},
+          {btnQuantity, ll::UiAction::Bind<&FarmWindow::OnBuyQuantity>(this)},
+          {btnClose, ll::UiAction::Bind<&FarmWindow::OnCloseClick>(this)},
+          {btnCollect, ll::UiAction::Bind<&FarmWindow::OnCollectClick>(this)},
+      },
+      add);
+}
+
+void FarmWindow::RefreshUI() {
+  RefreshDuration();
+  RefreshQuantity();
+  RefreshGold();
+}
+
+void FarmWindow::RefreshDuration() {
+  FarmMgr& f = FarmMgr::Instance();
+  const int32_t t = f.DurationDescNow();
+  if (f.Duration() < f.maxDuration) {
+    SetText(txtDurationLevel, "Level " + ll::ToText(f.Duration()));
+    SetText(txtDurationDesc, ll::Format("{0}s to <color=#0BFD3F>{1}s</color>", t, t - 5));
+    SetText(txtDurationPrice, ll::ToText(f.DurationPrice()));
+  } else {
+    SetText(txtDurationLevel, "Level Max");
+    SetText(txtDurationDesc, ll::Format("{0}s", t));
+    SetText(txtDurationPrice, "--");
+  }
+  RefreshButton(f.DurationPrice(), btnDuration);
+}
+
+void FarmWindow::RefreshQuantity() {
+  FarmMgr& f = FarmMgr::Instance();
+  const int32_t q = f.QuantityDescNow();
+  if (f.Quantity() < f.maxQuantity) {
+    SetText(txtQuantityLevel, "Level " + ll::ToText(f.Quantity()));
+    SetText(txtQuantityDesc, ll::Format("{0} to <color=#0BFD3F>{1}</color>", q, q + 5));
+    SetText(txtQuantityPrice, ll::ToText(f.QuantityPrice()));
+  } else {
+    SetText(txtQuantityLevel, "Level Max");
+    SetText(txtQuantityDesc, ll::ToText(q));
+    SetText(txtQuantityPrice, "--");
+  }
+  RefreshButton(f.QuantityPrice(), btnQuantity);
+}
+
+void FarmWindow::RefreshGold() { SetText(txtCount, ll::ToText(FarmMgr::Instance().NowGold())); }
+
+void FarmWindow::RefreshGold(MsgArgs objs) {
+  if (objs.size() < 1 || !objs[0].IsInt()) return;
+  SetText(txtCount, ll::ToText(objs[0].As<int32_t>()));
+}
+
+void FarmWindow::RefreshButton(int32_t price, ll::Button* btn) {
+  Popup::PaintBuyButton(btn, CurrencyMgr::Instance().CheckCanBuy(PayType::Gold, price));
+}
+
+void FarmWindow::SetRate(MsgArgs objs) {
+  if (objs.size() < 1 || !objs[0].IsFloat() || !imgRate) return;
+  imgRate->SetFillAmount(objs[0].As<float>());
+}
+
+void FarmWindow::OnBuyDuration() {
+  FarmMgr& f = FarmMgr::Instance();
+  if (f.Duration() >= f.maxDuration) return;
+  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.DurationPrice())) return;
+  f.SetDuration(f.Duration() + 1);
+  RefreshDuration();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  PressEffect::Play(btnDuration ? &btnDuration->gameObject() : nullptr);
+}
+
+void FarmWindow::OnBuyQuantity() {
+  FarmMgr& f = FarmMgr::Instance();
+  if (f.Quantity() >= f.maxQuantity) return;
+  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.QuantityPrice())) return;
+  f.SetQuantity(f.Quantity() + 1);
+  RefreshQuantity();
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  PressEffect::Play(btnQuantity ? &btnQuantity->gameObject() : nullptr);
+}
+
+void FarmWindow::OnCollectClick() {
+  PressEffect::Play(btnCollect ? &btnCollect->gameObject() : nullptr);
+  const bool any = FarmMgr::Instance().NowGold() > 0;
+  FarmMgr::Instance().Collect();
+  if (any) SoundMgr::PlayEffect(Sounds::kCoin);
+}
+
+void FarmWindow::OnCloseClick() {
+  Popup::GiveControlsBack();
+  WindowMgr::Instance().CloseWindow<FarmWindow>();
+}

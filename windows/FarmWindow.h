@@ -1,0 +1,72 @@
+// FarmWindow: the popup of the farm site. It shows the farm's uncollected gold with a ring
+// for the current production interval, collects the gold, and sells the two farm upgrades
+// for Gold: Duration (a shorter interval) and Quantity (more gold per interval). Production,
+// levels, caps and prices belong to FarmMgr; payment to CurrencyMgr. Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "frame/Send.h"
+#include "platform/tween/Tween.h"
+#include "windows/BaseWindow.h"
+
+namespace ll {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace ll
+
+class FarmWindow : public BaseWindowWrapper<FarmWindow> {
+ public:
+  ll::Button* btnClose{nullptr};        // "Root/btnClose"
+  ll::GameObject* duration{nullptr};    // "Root/UPGRADES/Duration"
+  ll::Button* btnDuration{nullptr};     // "btnBuy" under duration
+  ll::Text* txtDurationLevel{nullptr};  // "txtLevel" under duration
+  ll::Text* txtDurationPrice{nullptr};  // "btnBuy/txtPrice" under duration
+  ll::Text* txtDurationDesc{nullptr};   // "txtDesc" under duration
+  ll::GameObject* quantity{nullptr};    // "Root/UPGRADES/Quantity"
+  ll::Button* btnQuantity{nullptr};     // "btnBuy" under quantity
+  ll::Text* txtQuantityLevel{nullptr};  // "txtLevel" under quantity
+  ll::Text* txtQuantityPrice{nullptr};  // "btnBuy/txtPrice" under quantity
+  ll::Text* txtQuantityDesc{nullptr};   // "txtDesc" under quantity
+  ll::Image* imgRate{nullptr};          // "GetArea/Rate/imgRate": interval progress ring
+  ll::Text* txtCount{nullptr};          // "GetArea/Rate/txtCount": uncollected gold
+  ll::Button* btnCollect{nullptr};      // "GetArea/btnCollect"
+
+  // ---- hooks ----
+  void InitCtrl() override;
+  // RefreshUI.
+  void OnPreOpen() override;
+  // Grows from scale 0 to 1 in 0.25 s.
+  void OnOpen() override;
+  // Shrinks to scale 0 in 0.25 s; the window stays active and holds no mask.
+  void OnClose() override;
+  // RefreshNowGold -> RefreshGold(objs), FarmRate -> SetRate; the four buttons.
+  void InitMsg() override;
+  void ClearMsg() override;
+
+  // RefreshDuration, RefreshQuantity, RefreshGold.
+  void RefreshUI();
+  void RefreshDuration();
+  void RefreshQuantity();
+  // txtCount = FarmMgr.NowGold.
+  void RefreshGold();
+  // RefreshNowGold: (new NowGold).
+  void RefreshGold(MsgArgs objs);
+  // Green when Gold pays `price`, else grey.
+  void RefreshButton(int32_t price, ll::Button* btn);
+  // FarmRate: (fraction of the interval elapsed) -> the ring's fill.
+  void SetRate(MsgArgs objs);
+
+  // ---- handlers ----
+  void OnBuyDuration();
+  void OnBuyQuantity();
+  // Press effect on the collect button and, at once, FarmMgr.Collect.
+  void OnCollectClick();
+  // Gives the controls back, then closes the window.
+  void OnCloseClick();
+
+ private:
+  void SetListeners(bool add);
+  ll::TweenHandle m_scaleTween;
+};

@@ -1,0 +1,63 @@
+#include "windows/SettingWindow.h"
+
+#include "frame/LocalSave.h"
+#include "frame/SettingsMgr.h"
+#include "frame/SoundMgr.h"
+#include "frame/Util.h"
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "windows/PopupWindow.h"
+#include "windows/WindowMgr.h"
+
+namespace {
+void ShowMark(ll::Button* btn, bool on) {
+  if (!btn) return;
+  if (ll::GameObject* mark = btn->gameObject().GetChild(0)) mark->SetActive(on);
+}
+}  // namespace
+
+void SettingWindow::InitCtrl() {
+  ll::GameObject* w = &gameObject();
+  btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
+  btnSound = Util::GetChildControl<ll::Button>(w, "Root/Sound/btnSound");
+  btnVirate = Util::GetChildControl<ll::Button>(w, "Root/Virate/btnVirate");
+  if (!btnClose || !btnSound || !btnVirate) ll::LogWarning("SettingWindow: the template lacks some of its controls");
+}
+
+void SettingWindow::OnPreOpen() { Refresh(); }
+
+void SettingWindow::InitMsg() { SetButtons(true); }
+void SettingWindow::ClearMsg() { SetButtons(false); }
+
+void SettingWindow::SetButtons(bool add) {
+  ll::WireButtons(
+      {
+          {btnClose, ll::UiAction::Bind<&SettingWindow::OnCloseClick>(this)},
+          {btnSound, ll::UiAction::Bind<&SettingWindow::OnSoundClick>(this)},
+          {btnVirate, ll::UiAction::Bind<&SettingWindow::OnVirateClick>(this)},
+      },
+      add);
+}
+
+void SettingWindow::Refresh() {
+  ShowMark(btnSound, LocalSave::GetBool(SettingsMgr::MUSIC_KEY, true));
+  ShowMark(btnVirate, LocalSave::GetBool(SettingsMgr::VIRATE_KEY, true));
+}
+
+void SettingWindow::OnSoundClick() {
+  LocalSave::SetBool(SettingsMgr::MUSIC_KEY, !LocalSave::GetBool(SettingsMgr::MUSIC_KEY, true));
+  // A switch that changed nothing audible would be no switch: the sound player follows now.
+  if (SoundMgr* sound = SoundMgr::Running()) sound->ApplySettings();
+  Refresh();
+}
+
+void SettingWindow::OnVirateClick() {
+  LocalSave::SetBool(SettingsMgr::VIRATE_KEY, !LocalSave::GetBool(SettingsMgr::VIRATE_KEY, true));
+  Refresh();
+}
+
+void SettingWindow::OnCloseClick() {
+  Popup::GiveControlsBack();
+  WindowMgr::Instance().CloseWindow<SettingWindow>();
+}
