@@ -1,9 +1,9 @@
 // Fuzzes the preference store's reading of a file whose rows hold odd kinds and values, as an
 // older build, a hand edit or a damaged write might leave them: the input is a list of rows
 // written straight into the store's table (check constraints off), then read back through the
-// store with every typed getter and the dump. An input whose first byte is a multiple of 8
-// also reopens the store over those rows. The file lives in /dev/shm where there is one, so
-// that the store's syncs cost nothing.
+// store with every typed getter and the dump. An input whose first byte is 255 also reopens
+// the store over those rows (a reopen costs some milliseconds, so only a few inputs do). The file lives in /dev/shm
+// where there is one, so that the store's syncs cost nothing.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in{data, size};
-  const bool reopen = in.Byte() % 8 == 0;
+  const bool reopen = in.Byte() == 0xFF;
   sqlite3_exec(g_raw, "BEGIN; DELETE FROM prefs;", nullptr, nullptr, nullptr);
   sqlite3_stmt* ins = nullptr;
   sqlite3_prepare_v2(g_raw, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &ins, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/TemplateJson.h"
 
 using namespace ll;
 
