@@ -271,12 +271,45 @@ void RunFrames(benchmark::State& state, bool detailed) {
   state.counters["particles"] = t.particles;
 }
 
+// What the soft shadow edges cost: frames drawn in turn with and without them, the same view
+// for both of a pair, so that the machine's other work falls on both alike.
+void BM_SoftShadowCost(benchmark::State& state) {
+  RenderBench* b = Setup(state);
+  if (!b) return;
+  Window& w = *b->window;
+  w.SetDetailedTiming(false);
+  std::vector<double> soft, hard;
+  std::vector<WindowEvent> events;
+  GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
+  if (cam) cam->transform().SetPosition({0, 14, -13});
+  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());
+  for (auto _ : state) {
+    w.PollEvents(events);
+    RunFrame(1.f / 60.f);
+    if (cam) cam->transform().Translate({0.f, 0.f, 0.01f});
+    const bool softFirst = soft.size() % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      const bool on = (k == 0) == softFirst;
+      w.SetSoftShadows(on);
+      w.Render(Scene::Main());
+      (on ? soft : hard).push_back(w.LastTimings().totalMs);
+    }
+    state.SetIterationTime((soft.back() + hard.back()) / 2000.0);
+  }
+  w.SetSoftShadows(true);
+  const double s = Percentile(soft, 0.5), h = Percentile(hard, 0.5);
+  state.counters["soft_ms"] = s;
+  state.counters["hard_ms"] = h;
+  state.counters["soft_extra_pct"] = h > 0.0 ? (s / h - 1.0) * 100.0 : 0.0;
+}
+
 void BM_RenderFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_RenderFrameDetailed(benchmark::State& state) { RunFrames(state, true); }
 }  // namespace
 
 BENCHMARK(BM_RenderFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameDetailed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftShadowCost)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

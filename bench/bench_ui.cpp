@@ -11,6 +11,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/Launch.h"
 #include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -33,10 +34,7 @@ void OpenHud(bool popup) {
   RegisterFrameComponents();
   RegisterWindowComponents();
   Input::Main().SetScreenSize({1080, 1920});
-  GradeMgr::Instance().Init();
-  UpgradeMgr::Instance().Init();
-  CapacityMgr::Instance().Init();
-  CurrencyMgr::Instance().Init();
+  RunStartUpOrder(StartUpStep::Grade, StartUpStep::Currency);
   WindowMgr::Instance().OpenWindow<MainWindow>();
   if (popup) WindowMgr::Instance().OpenWindow<UpgradeWindow>();
   for (int i = 0; i < 30; ++i) RunFrame(1.f / 60.f);

@@ -1,6 +1,7 @@
 #include "frame/Launch.h"
 
 #include <clocale>
+#include <iterator>
 #include <locale>
 
 #include "economy/BattleMgr.h"
@@ -49,24 +50,35 @@ void Launch::InitClient() {
   InitLogic();
 }
 
+void RunStartUpOrder(StartUpStep first, StartUpStep last) {
+  using Step = void (*)();
+  static constexpr Step kOrder[] = {
+      [] { ObjectPool::Instance().Init(); },
+      [] { GradeMgr::Instance().Init(); },
+      [] { UpgradeMgr::Instance().Init(); },
+      [] { CapacityMgr::Instance().Init(); },
+      [] { CurrencyMgr::Instance().Init(); },
+      [] { ScoreMgr::Instance().Init(); },
+      [] { ShopMgr::Instance().Init(); },
+      [] { FarmMgr::Instance().Init(); },
+      [] { AnimalMgr::Instance().Init(); },
+      [] { TaskMgr::Instance().Init(); },
+      [] { SignMgr::Instance().Init(); },
+      [] { SettingsMgr::Instance().Init(); },
+      [] { LevelMgr::Instance().Init(); },
+      [] { BGMgr::Instance().Init(); },
+      [] {
+        PlayerMgr::Instance().InitPlayer();
+        PlayerMgr::Instance().InitMsg();
+      },
+      [] { CameraMgr::Instance()->Init(); },
+  };
+  static_assert(std::size(kOrder) == static_cast<size_t>(StartUpStep::Camera) + 1, "one entry per step");
+  for (auto i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) kOrder[i]();
+}
+
 void Launch::InitLogic() {
-  ObjectPool::Instance().Init();
-  GradeMgr::Instance().Init();
-  UpgradeMgr::Instance().Init();
-  CapacityMgr::Instance().Init();
-  CurrencyMgr::Instance().Init();
-  ScoreMgr::Instance().Init();
-  ShopMgr::Instance().Init();
-  FarmMgr::Instance().Init();
-  AnimalMgr::Instance().Init();
-  TaskMgr::Instance().Init();
-  SignMgr::Instance().Init();
-  SettingsMgr::Instance().Init();
-  LevelMgr::Instance().Init();
-  BGMgr::Instance().Init();
-  PlayerMgr::Instance().InitPlayer();
-  PlayerMgr::Instance().InitMsg();
-  CameraMgr::Instance()->Init();
+  RunStartUpOrder();
   GameStateMgr::Instance().SwitchState(GameState::Main);
   // The music starts with the first frame of play, at the stored sound setting.
   if (SoundMgr* sound = gameObject().GetComponent<SoundMgr>()) sound->StartMusic();

@@ -6,6 +6,31 @@
 #pragma once
 #include "frame/Singleton.h"
 
+// The managers' start-up steps in their binding order: each manager reads the values of the
+// managers initialised before it.
+enum class StartUpStep {
+  ObjectPool,
+  Grade,
+  Upgrade,
+  Capacity,
+  Currency,
+  Score,
+  Shop,
+  Farm,
+  Animal,
+  Task,
+  Sign,
+  Settings,
+  Level,
+  World,
+  Player,  // InitPlayer, then InitMsg
+  Camera,
+};
+
+// Initialises the managers from `first` to `last`, in the start-up order. Launch runs all of
+// them after loading the tables; a test that needs part of a game starts the same stretch.
+void RunStartUpOrder(StartUpStep first = StartUpStep::ObjectPool, StartUpStep last = StartUpStep::Camera);
+
 class Launch : public SingletonComponent<Launch> {
  public:
   // Creation steps (the duplicate check of the singleton base does not run for Launch).

@@ -337,20 +337,20 @@ def sign_card():
     """One day of the calendar (UI/Prefab/SignDay)."""
     return {
         "name": "SignDay",
-        "components": [rect((0, 0), (150, 200)), image("Common/round", ROW)],
+        "components": [rect((0, 0), (150, 220)), image("Common/round", ROW)],
         "children": [
-            node("txtDay", rect((0, -26), (140, 40), "top"), [text("Day 1", 28, BROWN, bold=True)]),
-            node("coin", rect((0, 12), (64, 64)), [image("Common/coin")]),
-            node("txtReward", rect((0, -36), (140, 40)), [text("0", 30, BROWN, bold=True)]),
+            node("txtDay", rect((0, -24), (140, 40), "top"), [text("Day 1", 28, BROWN, bold=True)]),
+            node("coin", rect((0, 38), (56, 56)), [image("Common/coin")]),
+            node("txtReward", rect((0, -6), (140, 40)), [text("0", 30, BROWN, bold=True)]),
             node("imgGet", stretch(), [image("Common/round", "#00000055")], [
-                node("check", rect((0, 10), (84, 84)), [image("Icons/check")]),
+                node("check", rect((0, -58), (72, 72)), [image("Icons/check")]),
             ]),
-            node("btnCanGet", rect((0, -72), (136, 88)),
+            node("btnCanGet", rect((0, -62), (136, 88)),
                  [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
                      node("label", stretch(), [text("GET", 32, WHITE, bold=True), outline()]),
                  ]),
-            node("btnLock", stretch(), [image("Common/round", "#00000088", raycast=True), button()], [
-                node("lock", rect((0, 0), (72, 72)), [image("Icons/lock")]),
+            node("btnLock", stretch(), [image("Common/round", "#00000070", raycast=True), button()], [
+                node("lock", rect((0, -60), (64, 64)), [image("Icons/lock")]),
             ]),
         ],
     }
@@ -358,14 +358,14 @@ def sign_card():
 
 def sign():
     return window("SignWindow", MANAGED, [
-        node("bg", rect((0, 0), (690, 760)), [image("Common/panel", PANEL, raycast=True)], [
+        node("bg", rect((0, 0), (690, 620)), [image("Common/panel", PANEL, raycast=True)], [
             title("DAILY REWARD"),
         ]),
-        node("panelDay", rect((0, -40), (654, 620)),
-             [{"type": "CardGrid", "cellSize": [150, 200], "spacing": [18, 18], "columns": 4}], [
+        node("panelDay", rect((0, -50), (654, 500)),
+             [{"type": "CardGrid", "cellSize": [150, 220], "spacing": [18, 18], "columns": 4}], [
                  {"include": "UI/Prefab/SignDay", "name": "dayPrefab", "active": False},
              ]),
-        close_button("btnClose", (293, 328), None),
+        close_button("btnClose", (293, 258), None),
     ])
 
 

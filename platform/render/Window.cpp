@@ -353,5 +353,6 @@ bool Window::Screenshot(const std::string& path) {
 
 const FrameTimings& Window::LastTimings() const { return m_impl->timings; }
 void Window::SetDetailedTiming(bool on) { m_impl->detailed = on; }
+void Window::SetSoftShadows(bool on) { m_impl->scene.SetSoftShadows(on); }
 
 }  // namespace ll

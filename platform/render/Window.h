@@ -98,6 +98,8 @@ class Window {
 
   const FrameTimings& LastTimings() const;
   void SetDetailedTiming(bool on);
+  // Soft shadow edges (on by default); off for comparison (bench_render).
+  void SetSoftShadows(bool on);
 
   struct Impl;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
@@ -345,10 +346,17 @@ void RoutineRunner::Resume(uint32_t index) {
     End(index);
     return;
   }
+  const std::coroutine_handle<> frame = e.current;
+  // Each frame of a routine's chain runs under that routine's slot: a frame reached through
+  // another routine's entry would be resumed twice, one reached while it runs or after its end
+  // is resumed where it cannot be. Only a fault in the runner or an awaitable can cause these.
+  LL_ASSERT(!e.running && "a routine resumed while it runs");
+  LL_ASSERT(!frame.done() && "a routine resumed after its end");
+  LL_ASSERT(Routine::Handle::from_address(frame.address()).promise().slot == HandleOf(index) &&
+            "a routine frame resumed through another routine's entry");
   EndWait(e);
   e.running = true;
   ++m_ticking;  // a Tick from inside the routine does nothing
-  const std::coroutine_handle<> frame = e.current;
   frame.resume();
   --m_ticking;
   Entry& after = m_entries[index];  // the routine may have started others: storage may have moved

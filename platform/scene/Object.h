@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
+
 namespace ll {
 
 class Object {
@@ -54,7 +56,13 @@ class Ref {
     if (!o || o->IsDestroyed()) return nullptr;
     return static_cast<T*>(o);
   }
-  T* operator->() const { return get(); }
+  // For code that knows the target lives (it just resolved it, or owns it); a gone target is a
+  // programming fault here, not a case to handle: use get() where the target may be gone.
+  T* operator->() const {
+    T* t = get();
+    LL_ASSERT(t != nullptr && "Ref dereferenced without a live target");
+    return t;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return m_index == o.m_index && m_generation == o.m_generation; }
   bool Empty() const { return m_generation == 0; }

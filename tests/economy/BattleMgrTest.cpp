@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "economy/BattleMgr.h"
-#include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/GradeMgr.h"
-#include "economy/UpgradeMgr.h"
 #include "frame/GameStateMgr.h"
-#include "frame/Registration.h"
+#include "frame/Launch.h"
 #include "frame/Send.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -14,6 +11,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
+#include "tests/GameTest.h"
 #include "windows/MainWindow.h"
 #include "windows/WindowMgr.h"
 
@@ -21,27 +19,14 @@ namespace {
 
 // The gift timer with the real heads-up display: each frame advances the clock and then runs
 // the timer, as the per-frame driver does.
-class BattleMgrTest : public ::testing::Test {
+class BattleMgrTest : public ll::test::GameTest {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
-    ll::SetLogStderrEnabled(false);
-    ll::RegisterUiComponents();
-    RegisterFrameComponents();
-    RegisterWindowComponents();
-    ll::Input::Main().SetScreenSize({750, 1334});
-    ll::Clock::Main().SetTimeScale(1.f);
-    GradeMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    CapacityMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
+    GameTest::SetUp();
+    RunStartUpOrder(StartUpStep::Grade, StartUpStep::Currency);
     WindowMgr::Instance().OpenWindow<MainWindow>();
     gift = MainWindow::Instance()->gameObject().Find("Root/Gift");
     ASSERT_TRUE(gift);
-  }
-  void TearDown() override {
-    ll::ResetEverything();
-    ll::SetLogStderrEnabled(true);
   }
   void Frame(float dt) {
     ll::RunFrame(dt);

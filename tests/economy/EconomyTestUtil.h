@@ -19,6 +19,7 @@
 #include "economy/TaskMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/EconomyTypes.h"
+#include "frame/Launch.h"
 #include "frame/LocalSave.h"
 #include "frame/RefAnimal.h"
 #include "frame/RefDataMgr.h"
@@ -114,23 +115,13 @@ inline void LoadFixtureSignAndTask() {
 }
 
 // The economy's part of a game start: the shipped tables, then every economy manager's Init
-// in the start-up order (object pool, settings, world and player belong to others).
+// in the start-up order, from the grade to the level (object pool, world and player belong to others).
 inline void StartEconomy() {
   {
     RootGuard root(LL_TEST_RESOURCES);
     RefDataMgr::Instance().InitBasic();
   }
-  GradeMgr::Instance().Init();
-  UpgradeMgr::Instance().Init();
-  CapacityMgr::Instance().Init();
-  CurrencyMgr::Instance().Init();
-  ScoreMgr::Instance().Init();
-  ShopMgr::Instance().Init();
-  FarmMgr::Instance().Init();
-  AnimalMgr::Instance().Init();
-  TaskMgr::Instance().Init();
-  SignMgr::Instance().Init();
-  LevelMgr::Instance().Init();
+  RunStartUpOrder(StartUpStep::Grade, StartUpStep::Level);
 }
 
 // A fresh game for every test, quiet logs and the real clock's date fixed.

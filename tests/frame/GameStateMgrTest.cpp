@@ -5,20 +5,14 @@
 #include "frame/Registration.h"
 #include "frame/Send.h"
 #include "platform/core/Log.h"
+#include "tests/GameTest.h"
 #include "tests/windows/WindowTestEnv.h"
 #include "windows/BattleWindow.h"
 #include "windows/WindowMgr.h"
 
 namespace {
-class GameStateMgrTest : public ::testing::Test {
+class GameStateMgrTest : public ll::test::GameTest {
  protected:
-  void SetUp() override {
-    ll::ResetEverything();
-    ll::RegisterUiComponents();
-    RegisterFrameComponents();
-    RegisterWindowComponents();
-  }
-  void TearDown() override { ll::ResetEverything(); }
   GameStateMgr& gsm() { return GameStateMgr::Instance(); }
   WindowMgr& wm() { return WindowMgr::Instance(); }
 };

@@ -8,32 +8,20 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/Launch.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
+#include "tests/GameTest.h"
 #include "windows/WindowMgr.h"
 
 namespace ll::test {
 
-class HudTest : public ::testing::Test {
+class HudTest : public GameTest {
  protected:
   void SetUp() override {
-    ResetEverything();
-    SetLogStderrEnabled(false);
-    ll::RegisterUiComponents();
-    RegisterFrameComponents();
-    RegisterWindowComponents();
-    Input::Main().SetScreenSize({750, 1334});
-    Clock::Main().SetTimeScale(1.f);
-    GradeMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    CapacityMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-  }
-  void TearDown() override {
-    ResetEverything();
-    Input::Main().SetScreenSize({750, 1334});
-    SetLogStderrEnabled(true);
+    GameTest::SetUp();
+    RunStartUpOrder(StartUpStep::Grade, StartUpStep::Currency);
   }
   static std::string TextAt(GameObject* root, const char* path);
 };

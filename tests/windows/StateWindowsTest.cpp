@@ -4,6 +4,7 @@
 #include "WindowTestEnv.h"
 #include "frame/Send.h"
 #include "platform/core/Log.h"
+#include "tests/GameTest.h"
 #include "windows/BattleWindow.h"
 #include "windows/GameOverWindow.h"
 #include "windows/GoldUI.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-class StateWindowsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ll::ResetEverything();
-    ll::RegisterUiComponents();
-    RegisterFrameComponents();
-    RegisterWindowComponents();
-  }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class StateWindowsTest : public ll::test::GameTest {};
 
 TEST_F(StateWindowsTest, StateWindowsOpenFromTheirTemplatesAndClose) {
   ll::LogCapture cap;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiDraw.h"
+#include "tests/GameTest.h"
 #include "windows/BaseWindow.h"
 #include "windows/MaskItemView.h"
 #include "windows/UIRootTwoD.h"
@@ -53,24 +54,15 @@ std::string WindowJson(const std::string& comp, const std::string& info) {
       { "type": "Image" } ] } ] })";
 }
 
-class WindowMgrTest : public ::testing::Test {
+class WindowMgrTest : public ll::test::GameTest {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
-    ll::RegisterUiComponents();
-    RegisterFrameComponents();
-    RegisterWindowComponents();
+    GameTest::SetUp();
     ll::ComponentRegistry::Add<WinA>("WinA");
     ll::ComponentRegistry::Add<WinB>("WinB");
     ll::ComponentRegistry::Add<WinC>("WinC");
     ll::ComponentRegistry::Add<WinD>("WinD");
-    ll::Input::Main().SetScreenSize({750, 1334});
-    ll::Clock::Main().SetTimeScale(1.f);
     g_hooks.clear();
-  }
-  void TearDown() override {
-    ll::Clock::Main().SetTimeScale(1.f);
-    ll::ResetEverything();
   }
   WindowMgr& mgr() { return WindowMgr::Instance(); }
   ll::test::WindowResources res{"WindowMgrTest"};
@@ -173,10 +165,7 @@ TEST_F(WindowMgrTest, AnimationsRunOnUnscaledTimeAndEndWithTheHook) {
                         {"Position", false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.anim);
-    ll::ResetEverything();
-    ll::RegisterUiComponents();
-    RegisterFrameComponents();
-    RegisterWindowComponents();
+    FreshGame();
     ll::ComponentRegistry::Add<WinA>("WinA");
     ll::ClearTemplateCache();
     res.Write("UI/Win_WinA",

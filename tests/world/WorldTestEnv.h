@@ -12,6 +12,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/Launch.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/RefDataMgr.h"
 #include "frame/Registration.h"
@@ -55,11 +56,7 @@ class WorldTest : public ::testing::Test {
   void StartEconomy(const std::vector<std::pair<std::string, int>>& ints = {}) {
     for (const auto& [k, v] : ints) ll::Prefs::Current().SetInt(k, v);
     RefDataMgr::Instance().InitBasic();
-    GradeMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    CapacityMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    AnimalMgr::Instance().Init();
+    RunStartUpOrder(StartUpStep::Grade, StartUpStep::Animal);
   }
 
   void Frames(int n) {

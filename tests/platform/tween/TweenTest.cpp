@@ -300,6 +300,7 @@ TEST_F(TweenTest, KillTweensOfKillsOnlyThatTargetsTweensIncludingSequencesHoldin
 }
 
 TEST_F(TweenTest, DestroyedTargetEndsSilently) {
+  LogCapture log;  // silently: no line, no assert (debug builds check every Ref dereference)
   GameObject* go = Make("A");
   int completions = 0;
   int steps = 0;
@@ -319,6 +320,7 @@ TEST_F(TweenTest, DestroyedTargetEndsSilently) {
   move.Kill(true);  // completing a tween whose target is gone does nothing either
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(Tween::ActiveCount(), 0);
+  EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].text;
 }
 
 TEST_F(TweenTest, TargetDestroyedBeforeAKillWithCompleteCallsNothing) {

@@ -1,0 +1,40 @@
+// The base of the game's test fixtures: every test starts and ends on a fresh game
+// (ll::ResetEverything), with every component type registered, the reference screen
+// (750 x 1334), normal time and stderr quiet (captures still see every line). Fixtures add
+// what they need, such as a stretch of the start-up order (RunStartUpOrder in frame/Launch.h).
+#pragma once
+#include <gtest/gtest.h>
+
+#include "frame/Registration.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+
+namespace ll::test {
+
+class GameTest : public ::testing::Test {
+ protected:
+  // A fresh game for the test, then its own set-up.
+  static void FreshGame() {
+    ResetEverything();
+    SetLogStderrEnabled(false);
+    RegisterAllComponents();
+    Input::Main().SetScreenSize({750, 1334});
+    Clock::Main().SetTimeScale(1.f);
+  }
+  void SetUp() override { FreshGame(); }
+  void TearDown() override {
+    ResetEverything();
+    Clock::Main().SetTimeScale(1.f);
+    Input::Main().SetScreenSize({750, 1334});
+    SetLogStderrEnabled(true);
+  }
+  // Runs `n` whole frames of `dt` seconds.
+  static void Frames(int n, float dt = 1.f / 60.f) {
+    for (int i = 0; i < n; ++i) RunFrame(dt);
+  }
+};
+
+}  // namespace ll::test

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Assert.h"
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+
+using namespace ll;
+
+namespace {
+
+class RefDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!LL_ASSERTS_ON) GTEST_SKIP() << "asserts are compiled out in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ResetEverything();
+  }
+  void TearDown() override { ResetEverything(); }
+};
+
+TEST_F(RefDeathTest, ArrowOnADestroyedObjectAborts) {
+  GameObject* go = Scene::Main().CreateObject("Gone");
+  Ref<GameObject> ref(go);
+  EXPECT_EQ(ref->name(), "Gone");  // alive: the arrow is the object
+  Scene::Main().Destroy(go);       // from here no Ref resolves to it, freed or not
+  EXPECT_EQ(ref.get(), nullptr);   // the documented way in says so quietly
+  EXPECT_DEATH((void)ref->name(), "assertion failed: .*Ref dereferenced without a live target");
+  RunFrame(0.1f);  // now freed
+  EXPECT_DEATH((void)ref->name(), "Ref dereferenced without a live target");
+}
+
+TEST_F(RefDeathTest, ArrowOnAnEmptyRefAborts) {
+  Ref<GameObject> empty;
+  EXPECT_DEATH((void)empty->name(), "Ref dereferenced without a live target");
+}
+
+}  // namespace
