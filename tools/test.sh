@@ -17,6 +17,7 @@ cmake --preset release -DLL_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 bash tools/smoke.sh build/release/app/lassoland
+bash tools/killtest.sh 30 build/release/app/lassoland  # 30 killed games, half during a sale (~20 s)
 bash tools/bot_check.sh build/release/app/lassoland  # a short bot game: caught, sold, bought (~1 s)
 
 if [ "$quick" -eq 0 ]; then

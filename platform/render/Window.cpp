@@ -14,6 +14,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/visual/Camera.h"
 
 namespace ll {
@@ -265,7 +266,8 @@ void Window::ToggleFullscreen() {
 void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd) {
   const Window::Viewport area = GameViewport(Drawable());
   const glm::ivec2 px = area.size;
-  const Camera* cam = Camera::Main();
+  // Under a full-screen canvas (an ad) the 3D scene is not drawn at all: only cleared.
+  const Camera* cam = ScreenCovered() ? nullptr : Camera::Main();
   if (area.origin != glm::ivec2(0)) {
     // The bars either side of the game's column.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
