@@ -282,7 +282,8 @@ int Run(const Options& options, Presenter* presenter) {
         continue;
       }
       presenter->SetAudioPaused(false);
-      sdk::NotifyApplicationPause(false);  // back from minimized
+      // Back from minimized, or focused again: a return from pause for the SDKs.
+      sdk::NotifyApplicationPause(presenter->Unfocused());
       auto now = SteadyClock::now();
       float real = std::chrono::duration<float>(now - last).count();
       last = now;

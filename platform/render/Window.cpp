@@ -186,11 +186,16 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           if (m.minimized) m.Emit(out, WindowEventType::Restored);
           m.minimized = false;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (m.mouseDown || m.fingerDown)) {
-          // The release may never come to an unfocused window: let go now, or the pointer
-          // (and the vehicle it drives) stays held.
-          m.mouseDown = m.fingerDown = false;
-          m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (m.mouseDown || m.fingerDown) {
+            // The release may never come to an unfocused window: let go now, or the pointer
+            // (and the vehicle it drives) stays held.
+            m.mouseDown = m.fingerDown = false;
+            m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
+          }
+          m.Emit(out, WindowEventType::FocusLost);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          m.Emit(out, WindowEventType::FocusGained);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           WindowEvent r;
           r.type = WindowEventType::Resized;

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/core/Log.h"
@@ -89,7 +91,7 @@ TEST_F(BotGame, InAFewMinutesItCatchesSellsAndBuys) {
 }
 
 TEST_F(BotGame, ARecordedRunReplaysToTheSameStore) {
-  const std::string path = ::testing::TempDir() + "/bot_record.txt";
+  const std::string path = ::testing::TempDir() + "/bot_record_" + std::to_string(::getpid()) + ".txt";
   std::string recorded, replayed;
   int64_t frames = 0;
   {
