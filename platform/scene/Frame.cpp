@@ -20,8 +20,10 @@ struct Hooks {
   bool holes{false};
 };
 Hooks& AllHooks() {
-  static Hooks h;
-  return h;
+  // Process lifetime, never destroyed: owners of hooks held in other statics (the physics
+  // world, the runners) remove theirs while the program exits, in any order.
+  static Hooks* h = new Hooks();
+  return *h;
 }
 void RunStage(FrameStage stage) {
   Hooks& h = AllHooks();
