@@ -3,11 +3,11 @@
 // while the animal is in the catch range, and shows its catch progress while a rope counts
 // down on it. Its species comes from the start of its object's name. Main thread only.
 #pragma once
-#include <utility>
-#include <vector>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frame/AnimalType.h"
 #include "platform/scene/Component.h"
