@@ -42,7 +42,8 @@ const std::array kOptions{
                 o.frames = *n;
                 return {};
               }},
-    OptionRow{"--dt", "", "SECONDS", "fixed frame time (default 1/60)",
+    OptionRow{"--dt", "", "SECONDS",
+              "fixed frame time (default: 1/60 headless; in a window the real time of each frame, at most 0.1)",
               [](Options& o, std::string_view v) -> std::string {
                 auto d = ParseFloat(v);
                 if (!d || !std::isfinite(*d) || *d <= 0.f || *d > 1.f)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
 #include "frame/Registration.h"
 #include "platform/core/Clock.h"
@@ -140,7 +141,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
       std::fprintf(stderr, "error: %s\n", opened.message.c_str());
       return 3;
     }
-    std::fprintf(stderr, "error: cannot open the preference store: %s\n", opened.message.c_str());
+    std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
@@ -159,6 +160,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
 }
 
 void GameSession::Step(float dt) {
+  KillTestHookAtFrame(m_frame);
   if (m_script) {
     if (m_scriptFailed) return;
     // A recorded window game gives the time step of each frame.
@@ -183,6 +185,7 @@ void GameSession::Step(float dt) {
   Input::Main().BeginFrame();
   if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
   RunFrame(dt);
+  Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
   if (m_botLog) m_botLog->AfterFrame(*m_bot);
 }
@@ -195,6 +198,17 @@ void GameSession::Finish() {
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
   std::fflush(stdout);
+  PrefsStore& store = Prefs::Current();
+  store.Close();  // the last try at waiting values, the final checkpoint
+  const PrefsWriteStatus saved = store.WriteStatus();
+  if (saved.failedCommits > 0) {
+    m_saveFailed = true;
+    LogError(Format("writing to the preference store {0} failed {1} times during this run; {2}", store.Path(),
+                    static_cast<int64_t>(saved.failedCommits),
+                    saved.lostAtClose > 0
+                        ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
+                        : std::string("every value was written in the end")));
+  }
   Prefs::CloseCurrent();
   // Tear the game down while every module is alive, not in the order of static destructors.
   ResetEverything();
@@ -233,6 +247,12 @@ std::string FrameStatsLine(const char* name, std::vector<double> ms) {
                 ToTextFixed(at(0.99), 3), ToTextFixed(ms.back(), 3), static_cast<int64_t>(ms.size()));
 }
 
+namespace {
+// Taken while the binary loads (static initialisation), before main: what "first frame after
+// start" counts from.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
 int Run(const Options& options, Presenter* presenter) {
   GameSession session;
   session.SetPresenter(presenter);
@@ -243,6 +263,7 @@ int Run(const Options& options, Presenter* presenter) {
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
   std::vector<double> updateMs, presentMs, frameMs;
+  double firstFrameMs = -1.0;  // from the start of the process to the end of frame 0 (on screen in a window)
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
@@ -257,7 +278,8 @@ int Run(const Options& options, Presenter* presenter) {
         continue;
       }
       presenter->SetAudioPaused(false);
-      sdk::NotifyApplicationPause(false);  // back from minimized
+      // Back from minimized, or focused again: a return from pause for the SDKs.
+      sdk::NotifyApplicationPause(presenter->Unfocused());
       auto now = SteadyClock::now();
       float real = std::chrono::duration<float>(now - last).count();
       last = now;
@@ -266,6 +288,8 @@ int Run(const Options& options, Presenter* presenter) {
       session.Step(dt);
       auto t1 = SteadyClock::now();
       presenter->Present();
+      if (firstFrameMs < 0.0)
+        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) {
         updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         presentMs.push_back(since(t1));
@@ -275,6 +299,8 @@ int Run(const Options& options, Presenter* presenter) {
     } else {
       auto t0 = SteadyClock::now();
       session.Step(options.dt);
+      if (firstFrameMs < 0.0)
+        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) updateMs.push_back(since(t0));
     }
   }
@@ -290,6 +316,9 @@ int Run(const Options& options, Presenter* presenter) {
   }
   if (options.stats) {
     std::string report = FrameStatsLine("update", updateMs);
+    if (firstFrameMs >= 0.0)
+      report +=
+          Format("first frame: {0} ms after start{1}\n", ToTextFixed(firstFrameMs, 1), presenter ? " (on screen)" : "");
     if (presenter) {
       report += FrameStatsLine("present", presentMs);
       report += FrameStatsLine("frame", frameMs);
@@ -298,6 +327,7 @@ int Run(const Options& options, Presenter* presenter) {
     std::fputs(report.c_str(), stdout);
   }
   session.Finish();
+  if (session.SaveFailed()) status = std::max(status, kExitSaveFailed);
   return status;
 }
 

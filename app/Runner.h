@@ -24,6 +24,8 @@ class Presenter {
   virtual bool PumpEvents() = 0;
   // True while minimized: the loop waits and the sound pauses.
   virtual bool Minimized() const = 0;
+  // True while another window has the focus (the game runs on; the SDKs count it a pause).
+  virtual bool Unfocused() const { return false; }
   // Blocks until something happens (used while minimized).
   virtual void WaitEvents() = 0;
   // Draws the scene and the UI and swaps.
@@ -60,6 +62,9 @@ class GameSession {
   int64_t Frame() const { return m_frame; }
   // End-of-run dumps on stdout (--dump-prefs, --dump-tree) and the store's final checkpoint.
   void Finish();
+  // After Finish: true when any write to the store failed during the run (even if a retry
+  // wrote it later), with an error line saying so.
+  bool SaveFailed() const { return m_saveFailed; }
 
   void SetPresenter(Presenter* p) { m_presenter = p; }
   // The bot of a --bot run, or nullptr.
@@ -75,6 +80,7 @@ class GameSession {
   int64_t m_frame{0};
   bool m_booted{false};
   bool m_finished{false};
+  bool m_saveFailed{false};
   bool m_scriptFailed{false};
 };
 
@@ -83,7 +89,11 @@ class GameSession {
 using ClickLocator = InputScriptPlayer::Locator;
 void SetClickLocator(ClickLocator locator);
 
-// The whole run; returns the process exit status.
+// The exit status of a run in which a write to the store failed.
+inline constexpr int kExitSaveFailed = 4;
+
+// The whole run; returns the process exit status (0; 1 a failed screenshot; 2 a bad command
+// line or input script; 3 the store in use by another game; 4 a write to the store failed).
 int Run(const Options& options, Presenter* presenter);
 
 // PATH<TAB>active|inactive<TAB>STATE for every scene object, depth first.

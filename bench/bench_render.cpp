@@ -20,6 +20,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/sdk/HouseAds.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Outline.h"
@@ -271,12 +272,98 @@ void RunFrames(benchmark::State& state, bool detailed) {
   state.counters["particles"] = t.particles;
 }
 
+// What the soft shadow edges cost: frames drawn in turn with and without them, the same view
+// for both of a pair, so that the machine's other work falls on both alike.
+void BM_SoftShadowCost(benchmark::State& state) {
+  RenderBench* b = Setup(state);
+  if (!b) return;
+  Window& w = *b->window;
+  w.SetDetailedTiming(false);
+  std::vector<double> soft, hard;
+  std::vector<WindowEvent> events;
+  GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
+  if (cam) cam->transform().SetPosition({0, 14, -13});
+  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());
+  for (auto _ : state) {
+    w.PollEvents(events);
+    RunFrame(1.f / 60.f);
+    if (cam) cam->transform().Translate({0.f, 0.f, 0.01f});
+    const bool softFirst = soft.size() % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      const bool on = (k == 0) == softFirst;
+      w.SetSoftShadows(on);
+      w.Render(Scene::Main());
+      (on ? soft : hard).push_back(w.LastTimings().totalMs);
+    }
+    state.SetIterationTime((soft.back() + hard.back()) / 2000.0);
+  }
+  w.SetSoftShadows(true);
+  const double s = Percentile(soft, 0.5), h = Percentile(hard, 0.5);
+  state.counters["soft_ms"] = s;
+  state.counters["hard_ms"] = h;
+  state.counters["soft_extra_pct"] = h > 0.0 ? (s / h - 1.0) * 100.0 : 0.0;
+}
+
 void BM_RenderFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_RenderFrameDetailed(benchmark::State& state) { RunFrames(state, true); }
+
+// The same frame with a house ad on screen: the full-screen rewarded video (backdrop, picture,
+// texts, countdown, close button) or the banner strip. The ad is on screen every other frame
+// and off in between, so that both halves see the same machine (a shared one drifts):
+// with_ms / without_ms are the medians of each half, added_ms their difference (the goal: under
+// 1 ms). A full-screen ad hides the game, which is then not drawn at all.
+void RunFramesWithAd(benchmark::State& state, sdk::AdFormat format) {
+  RenderBench* b = Setup(state);
+  if (!b) return;
+  Window& w = *b->window;
+  w.SetDetailedTiming(false);
+  sdk::HouseAdSettings s;
+  s.latencyMin = s.latencyMax = 0.f;  // loaded at once
+  s.rewardedLengthMin = s.rewardedLengthMax = 1.0e6f;
+  s.closableAfter = 0.f;
+  sdk::HouseAdNetwork net(s);
+  auto unit = net.CreateAd(format, "bench");
+  unit->Load();
+  unit->Show();
+  RunFrame(1.f / 60.f);
+  GameObject* root = Scene::Main().FindRoot("HouseAds");
+  if (!root) {
+    state.SkipWithError("the ad did not come on screen");
+    return;
+  }
+  std::vector<double> with, without;
+  std::vector<WindowEvent> events;
+  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());
+  int i = 0;
+  for (auto _ : state) {
+    const bool on = (i++ % 2) == 0;
+    root->SetActive(on);
+    w.PollEvents(events);
+    RunFrame(1.f / 60.f);
+    w.Render(Scene::Main());
+    const double ms = w.LastTimings().totalMs;
+    state.SetIterationTime(ms / 1000.0);
+    (on ? with : without).push_back(ms);
+  }
+  root->SetActive(true);
+  state.counters["with_ms"] = Percentile(with, 0.5);
+  state.counters["without_ms"] = Percentile(without, 0.5);
+  state.counters["added_ms"] = Percentile(with, 0.5) - Percentile(without, 0.5);
+  state.counters["with_p99_ms"] = Percentile(with, 0.99);
+  state.counters["without_p99_ms"] = Percentile(without, 0.99);
+  unit->Hide();
+  Scene::Main().Destroy(root);
+  RunFrame(1.f / 60.f);
+}
+void BM_RenderFrameRewardedAd(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Rewarded); }
+void BM_RenderFrameBanner(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Banner); }
 }  // namespace
 
 BENCHMARK(BM_RenderFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameDetailed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameRewardedAd)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameBanner)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftShadowCost)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,7 @@
 #include "bot/BotPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -190,9 +191,11 @@ void BotPlayer::Think(float dt, bool& pressed, glm::vec2& position) {
   }
 
   if (m_stats.time >= m_nextTick) {
+    const auto began = std::chrono::steady_clock::now();
     m_nextTick = m_stats.time + m_tick;
     m_view = Look();
     Decide();
+    m_stats.thinkWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (m_trace && m_stats.time >= m_nextTrace) {
       m_nextTrace = m_stats.time + 1.0;
       std::fprintf(stderr,
@@ -254,12 +257,15 @@ void BotPlayer::Decide() {
   m_prevRoped.clear();
   for (const SeenAnimal& a : m_view.animals)
     if (a.roped) m_prevRoped.emplace_back(a.go, a.species);
+  if (h.gold != m_lastGold) m_lastGoldChange = m_stats.time;
   if (h.gold > m_lastGold && m_mode != Mode::Window) {
     m_stats.goldEarned += h.gold - m_lastGold;
     m_goldWindowEarned += h.gold - m_lastGold;
   }
+  if (h.fur > m_lastFur && m_mode != Mode::Window) m_stats.furEarned += h.fur - m_lastFur;
   m_lastCargo = h.cargo;
   m_lastGold = h.gold;
+  m_lastFur = h.fur;
   // The tallies behind the upgrade choice forget slowly: the last ten minutes count most.
   if (m_stats.time - m_goldWindowStart > 600.0) {
     const double keep = 0.5;
@@ -339,7 +345,7 @@ void BotPlayer::Decide() {
       ToSite();
       break;
     case Mode::Recover:
-      if (m_stats.time - m_modeSince > 1.0) {
+      if (m_stats.time - m_modeSince > m_recoverSeconds) {
         Lift();
         SetMode(m_stuckCount >= 3 && h.cargo > 0 ? Mode::ToSell : Mode::Hunt);
         if (m_stuckCount >= 3) m_stuckCount = 0;
@@ -504,7 +510,14 @@ void BotPlayer::ToSell() {
       m_shopLooked = false;
       SetMode(Mode::AfterSale);
     } else if (h.cargo >= m_cargoAtSell && m_stats.time - m_modeSince > 1.5) {
-      SetMode(Mode::ToSell);  // stopped short of the site
+      // Nothing sold: the site pays when the vehicle drives in, so drive out and in again.
+      glm::vec2 away = Here() - Flat(m_view.sell);
+      if (glm::length(away) < 0.5f) away = -Flat(m_view.heading);
+      m_recoverDir = away;
+      m_recoverSeconds = 1.8;
+      m_stuckCount = 0;
+      m_cargoAtSell = 0;
+      SetMode(Mode::Recover);
     }
     return;
   }
@@ -531,9 +544,11 @@ void BotPlayer::ToSell() {
 
 void BotPlayer::AfterSale() {
   Lift();
-  // The money is in the air for a second or two; then spend it.
+  // The money is in the air: wait till the counter has stopped counting (a big cage unloads
+  // for a while), a quarter of a minute at most.
   if (!m_moneyLanded) {
-    if (m_stats.time - m_modeSince < 2.2) return;
+    const double since = m_stats.time - m_modeSince;
+    if (since < 15.0 && (since < 2.0 || m_stats.time - m_lastGoldChange < 1.0)) return;
     m_moneyLanded = true;
   }
   m_cargoAtSell = 0;
@@ -907,6 +922,7 @@ void BotPlayer::StartRecover() {
   const float turn = glm::radians(60.f + Noise(50.f)) * (Noise(1.f) < 0.f ? -1.f : 1.f);
   const float c = std::cos(turn), s = std::sin(turn);
   m_recoverDir = {back.x * c - back.y * s, back.x * s + back.y * c};
+  m_recoverSeconds = 1.0;
   m_target = {};
   Lift();
   SetMode(Mode::Recover);

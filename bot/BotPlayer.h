@@ -38,6 +38,8 @@ struct BotStats {
   double firstCatch{-1.0};
   std::vector<double> doorTimes;  // game time at which each door was seen opening, in order
   int goldEarned{0};              // gold seen arriving after sales
+  int furEarned{0};               // fur seen arriving after sales
+  double thinkWallSeconds{0.0};   // wall-clock time the bot itself took (looking and deciding)
 };
 
 class BotPlayer {
@@ -155,6 +157,8 @@ class BotPlayer {
   // Progress, for the watchdog and the numbers.
   int m_lastCargo{0};
   int m_lastGold{0};
+  int m_lastFur{0};
+  double m_lastGoldChange{0.0};
   int m_lastGrade{1};
   int m_cargoAtSell{0};
   double m_lastProgress{0.0};
@@ -162,6 +166,7 @@ class BotPlayer {
   double m_stuckSince{0.0};
   int m_stuckCount{0};
   glm::vec2 m_recoverDir{0.f};
+  double m_recoverSeconds{1.0};
   bool m_doorSeenSinking{false};
 
   // Shopping.

@@ -19,6 +19,7 @@
 #include "frame/GameStateMgr.h"
 #include "frame/ObjectPool.h"
 #include "frame/RefDataMgr.h"
+#include "frame/SaveWarning.h"
 #include "frame/SettingsMgr.h"
 #include "frame/SoundMgr.h"
 #include "platform/core/Screen.h"
@@ -37,6 +38,7 @@ void Launch::Awake() {
   std::locale::global(std::locale::classic());
   if (!gameObject().GetComponent<CoDelegator>()) gameObject().AddComponent<CoDelegator>();
   if (!gameObject().GetComponent<SoundMgr>()) gameObject().AddComponent<SoundMgr>();
+  SaveWarning::Install();  // tells the player when progress cannot be saved
   ll::Screen::SetSleepTimeout(ll::Screen::NeverSleep);
   gameObject().DontDestroyOnLoad();
   _Instance = this;

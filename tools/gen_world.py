@@ -127,9 +127,12 @@ def player_template():
 
 
 def rope_template():
-    rope_color = [0.86, 0.7, 0.42]
-    line = node("Line", components=[comp("Rope", segments=14, restLength=1.5, slack=0.08, thickness=0.09,
-                                         color=rope_color + [1])])
+    # A bright yellow-orange, thick rope with a dark edge: it reads against the green grass, the
+    # tan dirt and the town's sand alike while it counts down.
+    rope_color = [1.0, 0.72, 0.12]
+    line = node("Line", components=[comp("Rope", segments=14, restLength=1.5, slack=0.08, thickness=0.16,
+                                         color=rope_color + [1], outline=0.035,
+                                         outlineColor=[0.22, 0.1, 0.04, 1])])
     return node("Rope", components=[comp("RopeProxy")], children=[
         node("RopeCircle", components=[mesh("cylinder", [0.6, 0.05, 0.6], rope_color),
                                        mesh("cylinder", [0.46, 0.06, 0.46], [0.3, 0.22, 0.12])]),

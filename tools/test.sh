@@ -5,10 +5,11 @@
 #   3. release build with warnings as errors (preset ci); clang-tidy on the lines this change
 #      touches (tools/check_tidy.sh, ~5-10 s per touched source file);
 #   4. every test, a headless smoke run of the whole game that fails on any unexpected error
-#      line, a short bot game that must catch, sell and buy (tools/bot_check.sh);
-#   5. the tests again under AddressSanitizer + UndefinedBehaviorSanitizer with leak detection
-#      on (third-party suppressions in tools/lsan.supp).
-# `--quick` skips the sanitizer pass.
+#      line, a kill test (30 killed games, half during a sale), a short bot game that must
+#      catch, sell and buy (tools/bot_check.sh);
+#   5. the tests and the smoke run again under AddressSanitizer + UndefinedBehaviorSanitizer
+#      with leak detection on (third-party suppressions in tools/lsan.supp), then the fuzzers.
+# `--quick` skips the sanitizer pass and the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
@@ -23,13 +24,17 @@ bash tools/check_tidy.sh build/release
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 bash tools/smoke.sh build/release/app/lassoland
+bash tools/killtest.sh 30 build/release/app/lassoland  # 30 killed games, half during a sale (~20 s)
 bash tools/bot_check.sh build/release/app/lassoland  # a short bot game: caught, sold, bought (~1 s)
 
 if [ "$quick" -eq 0 ]; then
   cmake --preset asan -DLL_WERROR=ON >/dev/null
   cmake --build build/asan -j "$jobs"
-  export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build/asan --output-on-failure -j "$jobs"
-  bash tools/smoke.sh build/asan/app/lassoland
+  leaks=(ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp")
+  env "${leaks[@]}" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  env "${leaks[@]}" bash tools/smoke.sh build/asan/app/lassoland
+  # Each fuzzer (tables, templates, input scripts, odd store rows) for 30 s on its seeds.
+  bash tools/fuzz.sh 30
 fi
 echo "test: all passed"

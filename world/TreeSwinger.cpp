@@ -1,11 +1,13 @@
 #include "world/TreeSwinger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
+#include "platform/visual/ViewReach.h"
 
 SwingingTree::SwingingTree(ll::GameObject* _tree, float _speedX, float _speedY, float _maxAngleX, float _maxAngleY,
                            float _direction)
@@ -42,14 +44,18 @@ void TreeSwinger::Start() {
     const float d = spread(directionRandomness);
     trees.emplace_back(child.get(), swingSpeedX + sx, swingSpeedY + sy, swingMaxAngleX + ax, swingMaxAngleY + ay,
                        direction + d);
+    const glm::vec3 s = child->transform().lossyScale();
+    trees.back().reach = ll::LocalReach(*child) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   }
 }
 
 void TreeSwinger::Update() {
   const float t = static_cast<float>(ll::Clock::Main().Time());
+  const ll::ViewReach& view = ll::ViewReach::Current();
   for (const SwingingTree& s : trees) {
     ll::GameObject* tree = s.tree.get();
     if (!tree) continue;
+    if (!view.MayShow(tree->transform().position(), s.reach)) continue;
     const float y = enableYAxisSwinging ? s.maxAngleY * std::sin(t * s.speedY) : s.direction;
     tree->transform().SetEulerAngles(glm::vec3(s.maxAngleX * std::sin(t * s.speedX), y, 0.f));
   }

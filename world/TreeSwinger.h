@@ -21,6 +21,7 @@ struct SwingingTree {
   float maxAngleX{0.f};
   float maxAngleY{0.f};
   float direction{0.f};
+  float reach{0.f};  // world radius around the tree's foot that holds its meshes
 };
 
 class TreeSwinger : public ll::Component {
@@ -28,7 +29,8 @@ class TreeSwinger : public ll::Component {
   LL_COMPONENT(TreeSwinger)
   // Makes one record per child, in child order.
   void Start() override;
-  // Sets every tree's world rotation from the game time.
+  // Sets every tree's world rotation from the game time; a tree that cannot show (ViewReach)
+  // is left as it is until it can, when the time gives its pose again.
   void Update() override;
   // Template fields: the settings below by their names.
   void ReadFields(const ll::FieldReader& f) override;

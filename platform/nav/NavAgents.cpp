@@ -129,9 +129,39 @@ void NavWorld::Impl::FillParams(const NavMeshAgent& a, dtCrowdAgentParams& p) co
   p.queryFilterType = 0;
 }
 
+bool NavWorld::Impl::GrowCrowd(int set) {
+  CrowdSet& c = crowds[set];
+  const int cap = static_cast<int>(c.owners.size());
+  const int limit = CapacityLimit(set);
+  if (!c.crowd || cap >= limit) return false;
+  CrowdSet fresh;
+  if (!InitCrowd(fresh, std::min(limit, std::max(32, cap * 2)))) return false;
+  std::vector<NavMeshAgent*> movers;
+  std::vector<glm::vec3> pace;
+  for (NavMeshAgent* a : c.owners)
+    if (a) {
+      movers.push_back(a);
+      pace.push_back(a->m_velocity);
+    }
+  for (NavMeshAgent* a : movers) LeaveCrowd(*a);
+  dtFreeCrowd(c.crowd);
+  fresh.pendingDt = c.pendingDt;
+  c = std::move(fresh);
+  for (size_t i = 0; i < movers.size(); ++i) {
+    NavMeshAgent& a = *movers[i];
+    EnterCrowd(a, set);
+    if (a.m_crowd < 0) continue;
+    dtCrowdAgent* ag = c.crowd->getEditableAgent(a.m_crowdIndex);
+    for (int k = 0; k < 3; ++k) ag->vel[k] = ag->nvel[k] = ag->dvel[k] = (&pace[i].x)[k];
+    a.m_velocity = pace[i];
+  }
+  return true;
+}
+
 void NavWorld::Impl::EnterCrowd(NavMeshAgent& a, int set) {
   CrowdSet& c = crowds[set];
   if (!c.crowd) return;
+  if (c.count >= static_cast<int>(c.owners.size())) GrowCrowd(set);
   a.m_crowd = set;  // FillParams reads it
   dtCrowdAgentParams p;
   FillParams(a, p);

@@ -85,6 +85,21 @@ void NavWorld::Impl::FreeCrowds() {
   walking = 0;
 }
 
+int NavWorld::Impl::CapacityLimit(int set) const {
+  const int all = std::max(1, settings.maxAgents);
+  return set == 0 ? all : std::max(1, (all + kFarCrowds - 1) / kFarCrowds);
+}
+
+int NavWorld::Impl::StartCapacity(int set) const {
+  // Room for half as many again as there are agents now, in powers of two from 32: a crowd's
+  // step walks every slot it has, so slots for agents that do not exist are paid every frame.
+  const int n = static_cast<int>(agents.size());
+  int want = set == 0 ? n + n / 2 : (n + kFarCrowds - 1) / kFarCrowds;
+  int cap = 32;
+  while (cap < want) cap *= 2;
+  return std::min(cap, CapacityLimit(set));
+}
+
 bool NavWorld::Impl::InitCrowd(CrowdSet& c, int capacity) {
   c.crowd = dtAllocCrowd();
   if (!c.crowd || !c.crowd->init(capacity, settings.maxAgentRadius, mesh)) {
@@ -187,10 +202,10 @@ bool NavWorld::Impl::BuildMesh(const NavBuildSettings& s) {
     return false;
   }
   filter.setIncludeFlags(kWalkFlag);
-  // Far crowds share the capacity; they only exist while a focus is set.
-  const int farCapacity = std::max(1, (s.maxAgents + kFarCrowds - 1) / kFarCrowds);
-  bool ok = InitCrowd(crowds[0], s.maxAgents);
-  for (int i = 1; ok && focusOn && i <= kFarCrowds; ++i) ok = InitCrowd(crowds[i], farCapacity);
+  // Crowds start sized by the agents that exist and grow when more walk at once; far crowds
+  // only exist while a focus is set.
+  bool ok = InitCrowd(crowds[0], StartCapacity(0));
+  for (int i = 1; ok && focusOn && i <= kFarCrowds; ++i) ok = InitCrowd(crowds[i], StartCapacity(i));
   if (!ok) {
     FreeMesh();
     return false;

@@ -39,6 +39,12 @@ struct NavWorld::Impl {
   // ---- mesh (NavBuild.cpp) ----
   bool BuildMesh(const NavBuildSettings& s);
   bool InitCrowd(CrowdSet& c, int capacity);
+  // Slots a crowd starts with (by the agents registered now) and may grow to.
+  int StartCapacity(int set) const;
+  int CapacityLimit(int set) const;
+  // Replaces a full crowd by one with twice the slots; its walking agents move over with their
+  // positions, targets and velocities. False when the crowd is at its limit.
+  bool GrowCrowd(int set);
   void FreeCrowds();
   unsigned char* BuildTile(int tx, int ty, const float* tileMin, const float* tileMax,
                            const std::vector<unsigned char>& triAreas, int* dataSize);

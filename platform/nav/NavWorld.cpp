@@ -87,9 +87,8 @@ void NavWorld::SetFocus(const glm::vec3& center, float radius) {
   if (im.focusOn) return;
   im.focusOn = true;
   if (!im.mesh) return;
-  const int farCapacity = std::max(1, (im.settings.maxAgents + Impl::kFarCrowds - 1) / Impl::kFarCrowds);
   for (int i = 1; i <= Impl::kFarCrowds; ++i)
-    if (!im.crowds[i].crowd && !im.InitCrowd(im.crowds[i], farCapacity)) {
+    if (!im.crowds[i].crowd && !im.InitCrowd(im.crowds[i], im.StartCapacity(i))) {
       im.focusOn = false;
       return;
     }

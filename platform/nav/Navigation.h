@@ -43,7 +43,7 @@ struct NavBuildSettings {
   float agentMaxClimb{0.5f};  // steps up to this height are walkable
   float agentMaxSlope{45.f};  // degrees
   int tileSize{128};          // cells per tile side (the mesh is built in tiles)
-  int maxAgents{6000};        // agents that may walk at the same time
+  int maxAgents{6000};        // agents that may walk at the same time (crowds grow up to it)
   float maxAgentRadius{2.f};  // largest NavMeshAgent radius
 };
 

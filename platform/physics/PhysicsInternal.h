@@ -30,6 +30,7 @@ struct PhysObject {
   int layer{0};
   int slot{-1};
   glm::vec3 center{0.f};  // collider offset (standalone objects)
+  uint64_t seenAt{0};     // Transform stamp of the last sync or write-back (0: never)
   glm::vec3 pos{0.f};     // owner pose at the last sync or write-back
   glm::quat rot{1.f, 0.f, 0.f, 0.f};
   glm::vec3 scale{1.f};

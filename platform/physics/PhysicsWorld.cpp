@@ -397,6 +397,8 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     detail::PhysObject* o = up.get();
     if (!o) continue;
     const Transform& t = o->owner->transform();
+    // Nothing on the way up moved since the last look: the pose is the one the body has.
+    if (o->seenAt != 0 && !t.ChangedSince(o->seenAt)) continue;
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     const glm::vec3 scale = t.lossyScale();
@@ -404,6 +406,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
       rescaled.push_back(o->owner);
       continue;
     }
+    o->seenAt = Transform::Now();
     if (pos == o->pos && rot == o->rot) continue;
     o->pos = pos;
     o->rot = rot;
@@ -441,6 +444,7 @@ void PhysicsWorld::Impl::WriteBack() {
     if (o->body->freeYaw()) t.SetRotation(ToGlm(tr.getRotation()));
     o->pos = t.position();
     o->rot = t.rotation();
+    o->seenAt = Transform::Now();
   }
 }
 

@@ -78,10 +78,17 @@ bool Checkpointer::Checkpoint(sqlite3* db) {
       rc = r2;
     }
   }
+  if ((rc & 0xff) == SQLITE_BUSY && ++m_busyRounds < kBusyRoundsBeforeWarning) {
+    // The game's own connection held the file for a moment (a commit, the log starting over):
+    // the next round copies what this one could not. Only a lock that never lets go is news.
+    m_pending.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
   if (rc != SQLITE_OK) {
     Queue(Format("preference store {0}: background checkpoint failed: {1}", m_path, ErrorText(db, rc)));
     return false;
   }
+  m_busyRounds = 0;
   if (logFrames < 0) {
     Queue(Format("preference store {0}: background checkpoint found no log to copy (the file is not in WAL mode)",
                  m_path));

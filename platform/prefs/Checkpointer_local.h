@@ -36,6 +36,8 @@ class Checkpointer {
   // Log frames (a page each, about 4 KB) above which a passive checkpoint is followed by a
   // restarting one, so the log stays well under 1 MB.
   static constexpr int kRestartFrames = 128;
+  // A busy file is retried quietly for this many rounds in a row before it is reported.
+  static constexpr int kBusyRoundsBeforeWarning = 20;
 
   // A worker for the store file at `path` (already in WAL mode); Start() runs it.
   explicit Checkpointer(std::string path) : m_path(std::move(path)) {}
@@ -81,6 +83,7 @@ class Checkpointer {
   bool m_stop{false};
   std::vector<std::string> m_log;
   std::string m_lastQueued;  // worker only: suppresses repeats of the same failure
+  int m_busyRounds = 0;      // worker only: rounds in a row that found the file busy
   std::thread m_thread;
 };
 

@@ -31,10 +31,10 @@
 // another kind returns the caller's default (an int read of a float key gives the default, a
 // text read of an int key too); HasKey is true whatever the kind.
 //
-// Files: "<file>" plus SQLite's "<file>-wal" / "<file>-shm", and "<file>.lock", which holds an
-// exclusive flock for the store's lifetime (released by the kernel when the process dies; the
-// lock file itself is kept). A damaged file is renamed to "<file>.damaged-<UTC time>" (with
-// its -wal/-shm) and a fresh store is started; nothing is deleted.
+// Files: "<file>" plus SQLite's "<file>-wal" / "<file>-shm". One game per store: the file itself
+// holds an exclusive flock(2) for the store's lifetime, so another name for it (a symbolic or
+// hard link) is refused too; the kernel releases it when the process dies. A damaged file is renamed to
+// "<file>.damaged-<UTC time>" (with its -wal/-shm) and a fresh store is started; nothing is deleted.
 //
 // Failures are log lines, never exceptions: a failed write logs an error (once per run of
 // failures, not at every retry) and returns false.
@@ -81,6 +81,7 @@ struct PrefsWriteStatus {
   std::string reason;         // why the last commit failed ("the disk is full"), empty when none
   size_t unsaved{0};          // keys waiting to be written
   uint64_t failedCommits{0};  // commits that failed since the store was opened (retries too)
+  size_t lostAtClose{0};      // values Close() could not write (they are lost)
 };
 
 // What opening a store gave.

@@ -188,10 +188,23 @@ OpenResult OpenMemory() {
 std::string HeldMessage(const std::string& path, const std::string& pid) {
   std::string holder = pid.empty() ? "another process" : "another process (pid " + pid + ")";
   if (pid == ToText(static_cast<int32_t>(::getpid()))) holder = "another store already open in this process";
-  return Format(
-      "the preference store {0} is in use by {1}; only one game may run on a store "
-      "(lock file {0}.lock)",
-      path, holder);
+  return Format("the preference store {0} is in use by {1}; only one game may run on a store", path, holder);
+}
+// Locks the store file (creating it empty when absent); false with `r` filled when refused.
+bool TakeLock(PrefsStore::Impl& s, OpenResult& r) {
+  std::string detail;
+  switch (s.lock.Acquire(r.path, detail)) {
+    case prefs::FileLock::Status::Locked:
+      return true;
+    case prefs::FileLock::Status::HeldByOther:
+      r.lockedByOther = true;
+      r.message = HeldMessage(r.path, detail);
+      return false;
+    case prefs::FileLock::Status::Failed:
+      r.message = Format("cannot open the preference store {0}: {1}", r.path, detail);
+      return false;
+  }
+  return false;
 }
 }  // namespace
 
@@ -203,17 +216,7 @@ OpenResult PrefsStore::Open(std::string_view path) {
   auto impl = std::make_unique<Impl>();
   impl->path = r.path;
   std::string detail;
-  switch (impl->lock.Acquire(r.path + ".lock", detail)) {
-    case prefs::FileLock::Status::Locked:
-      break;
-    case prefs::FileLock::Status::HeldByOther:
-      r.lockedByOther = true;
-      r.message = HeldMessage(r.path, detail);
-      return r;
-    case prefs::FileLock::Status::Failed:
-      r.message = Format("cannot open the preference store {0}: {1}", r.path, detail);
-      return r;
-  }
+  if (!TakeLock(*impl, r)) return r;
   Attempt a = OpenDb(*impl);
   if (a.verdict == Attempt::Verdict::Damaged) {
     std::string error;
@@ -226,6 +229,8 @@ OpenResult PrefsStore::Open(std::string_view path) {
     LogError(Format("preference store {0} is damaged ({1}); moved it aside to {2} and started a fresh store", r.path,
                     a.why, *aside));
     r.movedAsidePath = *aside;
+    // The lock went with the damaged file (it is on the inode): lock the fresh one.
+    if (!TakeLock(*impl, r)) return r;
     a = OpenDb(*impl);
   }
   if (a.verdict != Attempt::Verdict::Ok) {
@@ -278,8 +283,9 @@ void PrefsStore::Impl::TendWorker() {
 void PrefsStore::Impl::Close() {
   batchDepth = 0;  // a batch left open (a scope never closed) is written, not dropped
   if (db && HasPending() && !Flush(true)) {
+    lostAtClose += pending.size() + (wipe ? 1 : 0);
     LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
-                    static_cast<int64_t>(pending.size() + (wipe ? 1 : 0)), failReason));
+                    static_cast<int64_t>(lostAtClose), failReason));
   }
   pending.clear();
   wipe = false;

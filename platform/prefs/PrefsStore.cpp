@@ -395,6 +395,7 @@ PrefsWriteStatus PrefsStore::WriteStatus() const {
   st.reason = s.failReason;
   st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
   st.failedCommits = s.failedCommits;
+  st.lostAtClose = s.lostAtClose;
   return st;
 }
 

@@ -49,6 +49,7 @@ struct PrefsStore::Impl {
   bool failing{false};
   std::string failReason;
   uint64_t failedCommits{0};
+  size_t lostAtClose{0};
   SteadyClock::time_point nextRetry{};
   std::chrono::milliseconds backoff{kFirstRetry};
 

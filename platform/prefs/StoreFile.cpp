@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,22 +17,29 @@ namespace ll::prefs {
 namespace {
 std::string ErrnoText(int e) { return Format("{0} (errno {1})", std::strerror(e), e); }
 
-std::string ReadHolderPid(int fd) {
-  char buf[32] = {};
-  ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-  if (n <= 0) return {};
-  auto pid = ParseInt(Trim(std::string_view(buf, static_cast<size_t>(n))));
-  return pid ? ToText(*pid) : std::string();
-}
-
-void WriteOwnPid(int fd) {
-  // Informational only (the lock is the flock, not the content): tells a second process
-  // who holds the store.
-  std::string pid = ToText(static_cast<int32_t>(::getpid())) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    ssize_t w = ::pwrite(fd, pid.data(), pid.size(), 0);
-    (void)w;
+// The process holding an flock on the file behind `fd`, from /proc/locks ("1: FLOCK  ADVISORY
+// WRITE 1234 fe:00:10953539 0 EOF": device major and minor in hex, inode in decimal).
+std::string HolderPid(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  std::FILE* f = std::fopen("/proc/locks", "re");
+  if (!f) return {};
+  std::string pid;
+  char line[256];
+  while (pid.empty() && std::fgets(line, sizeof line, f)) {
+    char type[16] = {}, kind[16] = {}, mode[16] = {};
+    long holder = 0;
+    unsigned maj = 0, min = 0;
+    unsigned long long ino = 0;
+    if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", type, kind, mode, &holder, &maj, &min, &ino) != 7)
+      continue;  // also the "->" lines of waiting locks
+    if (std::strcmp(type, "FLOCK") != 0 || maj != major(st.st_dev) || min != minor(st.st_dev) ||
+        ino != static_cast<unsigned long long>(st.st_ino))
+      continue;
+    pid = ToText(static_cast<int64_t>(holder));
   }
+  std::fclose(f);
+  return pid;
 }
 
 std::string UtcStamp() {
@@ -53,32 +61,33 @@ bool AnyTaken(const std::string& aside) {
 }
 }  // namespace
 
-FileLock::Status FileLock::Acquire(const std::string& lockPath, std::string& detail) {
+FileLock::Status FileLock::Acquire(const std::string& path, std::string& detail) {
   Release();
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A write-protected store still gets its lock (the open then reports it read-only).
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    detail = Format("cannot open the lock file {0}: {1}", lockPath, ErrnoText(errno));
+    detail = ErrnoText(errno);
     return Status::Failed;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int e = errno;
     if (e == EWOULDBLOCK) {
-      detail = ReadHolderPid(fd);
+      detail = HolderPid(fd);
       ::close(fd);
       return Status::HeldByOther;
     }
     ::close(fd);
-    detail = Format("cannot lock {0}: {1}", lockPath, ErrnoText(e));
+    detail = "cannot lock it: " + ErrnoText(e);
     return Status::Failed;
   }
-  WriteOwnPid(fd);
   m_fd = fd;
   return Status::Locked;
 }
 
 void FileLock::Release() {
-  // Closing the descriptor drops the flock. The lock file stays: removing it would let a
-  // process that already opened it lock an inode nobody else sees.
+  // Closing the descriptor drops the flock (and would drop SQLite's fcntl locks on the file
+  // if a connection were still open: callers close their connections first).
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
 }

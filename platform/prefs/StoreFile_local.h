@@ -6,8 +6,12 @@
 
 namespace ll::prefs {
 
-// An exclusive flock on "<file>.lock", held while the object lives. The kernel drops it when
-// the process dies, so a crashed game never leaves the store locked.
+// An exclusive flock(2) on the store file itself, held while the object lives. It is taken on
+// the file (the inode), not on its name, so a symbolic or hard link to a store in use is
+// refused as well. The kernel drops it when the process dies, so a killed game never leaves
+// the store locked. Never fcntl/lockf: SQLite holds fcntl locks on the same file, and POSIX
+// drops all of a process's fcntl locks on a file when any descriptor of it is closed. For the
+// same reason the descriptor is closed only after every SQLite connection to the file is.
 class FileLock {
  public:
   enum class Status { Locked, HeldByOther, Failed };
@@ -17,9 +21,10 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Opens (creating) `lockPath` and takes the lock without waiting. On HeldByOther,
-  // `detail` names the holder's process id when the lock file tells it; on Failed, the reason.
-  Status Acquire(const std::string& lockPath, std::string& detail);
+  // Opens (creating an empty one when absent) the store file at `path` and takes the lock
+  // without waiting. On HeldByOther, `detail` is the holder's process id when the system
+  // tells it (/proc/locks), else empty; on Failed, the reason.
+  Status Acquire(const std::string& path, std::string& detail);
   void Release();
   bool Held() const { return m_fd >= 0; }
 

@@ -351,6 +351,9 @@ void SceneRenderer::SetLitUniforms(bool shadows) {
   glUniform1f(gl::Uniform(p, "uShadowStrength"), strength);
   glUniform1i(gl::Uniform(p, "uShadows"), shadows ? 1 : 0);
   glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
+  // The edge taps lie 0.75 texel off along the diagonals.
+  const float soft = m_softShadows ? 0.75f / static_cast<float>(m_opt.shadowMapSize) : 0.f;
+  glUniform2f(gl::Uniform(p, "uShadowSoft"), soft, soft);
   const glm::vec3 eye = m_camera->transform().position();
   glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
   glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(m_camera->clearColor)));

@@ -63,6 +63,8 @@ class SceneRenderer {
   // Where the viewport of `pixels` sits in the default framebuffer (bottom-left corner); the
   // clear stays inside it. (0, 0) unless the window shows the game in a part of itself.
   void SetViewportOrigin(glm::ivec2 origin) { m_origin = origin; }
+  // Soft shadow edges (more taps on the edges only); on by default. Off: the one filtered tap.
+  void SetSoftShadows(bool on) { m_softShadows = on; }
 
   // Of the last BeginDraw: world to eye and eye to clip (world-space canvases use them).
   const glm::mat4& View() const { return m_view; }
@@ -159,6 +161,7 @@ class SceneRenderer {
   const Camera* m_camera{nullptr};
   glm::ivec2 m_pixels{0};
   glm::ivec2 m_origin{0};
+  bool m_softShadows{true};
   bool m_shadows{false};
   bool m_begun{false};
   int m_shadowOnly{0};  // casters outside the camera's view

@@ -61,13 +61,30 @@ in float vAlpha;
 in vec3 vShadow;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowSoft;  // texel offset of the soft taps; 0: the one tap only
 out vec4 oColor;
-// One compared, bilinear-filtered tap: a 2x2 soft edge for the price of one lookup (four taps
-// cost a third of the frame on software GL). Outside the map (its border is lit) and beyond
-// its depth range there is no shadow.
+// Shadow lookups are compared, bilinear-filtered taps (each a 2x2 soft edge). Soft edges: two
+// taps on one diagonal, 0.75 texel either side; where they agree the pixel is wholly in light
+// or shadow and that is the answer, and only on an edge do two more on the other diagonal
+// make the four-tap average, a smooth edge about three texels wide. Four taps everywhere cost
+// a third of the frame on software GL; this costs one tap more than a single lookup, plus two
+// on the edges. Outside the map (its border is lit) and beyond its depth range there is no
+// shadow.
 void main() {
   float lit = 1.0;
-  if (uShadows == 1 && vShadow.z < 1.0) lit = texture(uShadowMap, vShadow);
+  if (uShadows == 1 && vShadow.z < 1.0) {
+    if (uShadowSoft.x > 0.0) {
+      vec3 a = vec3(uShadowSoft, 0.0);
+      float s0 = texture(uShadowMap, vShadow + a), s1 = texture(uShadowMap, vShadow - a);
+      lit = (s0 + s1) * 0.5;
+      if (s0 != s1 || (lit > 0.0 && lit < 1.0)) {
+        vec3 b = vec3(uShadowSoft.x, -uShadowSoft.y, 0.0);
+        lit = (s0 + s1 + texture(uShadowMap, vShadow + b) + texture(uShadowMap, vShadow - b)) * 0.25;
+      }
+    } else {
+      lit = texture(uShadowMap, vShadow);
+    }
+  }
   oColor = vec4(vBase + vSun * lit, vAlpha);
 }
 )";

@@ -230,6 +230,15 @@ void UiRenderer::BeginFrame() {
   if (m_frame % kTextCacheFrames == 0) PruneTextCache();
 }
 
+// The topmost screen canvas of the draw list that covers the screen, or -1.
+int UiRenderer::CoverIndex() const {
+  for (int i = static_cast<int>(m_drawList.size()) - 1; i >= 0; --i) {
+    const ui::UiCanvasDraw& c = m_drawList[static_cast<size_t>(i)];
+    if (!c.worldSpace && c.canvas && c.canvas->coversScreen) return i;
+  }
+  return -1;
+}
+
 void UiRenderer::PruneTextCache() {
   for (auto it = m_textCache.begin(); it != m_textCache.end();) {
     if (m_frame - it->second.lastFrame > kTextCacheFrames)
@@ -276,6 +285,7 @@ void UiRenderer::DrawWorld(const glm::mat4& viewProj, UiStats& stats) {
   if (!m_ready) return;
   m_mesh.Clear();
   m_batches.clear();
+  if (CoverIndex() >= 0) return;  // hidden under a full-screen canvas
   for (const ui::UiCanvasDraw& c : m_drawList) {
     if (!c.worldSpace) continue;
     for (const ui::UiDrawItem& item : c.items) {
@@ -294,7 +304,9 @@ void UiRenderer::BuildScreen(UiStats& stats) {
   if (!m_ready) return;
   m_mesh.Clear();
   m_batches.clear();
-  for (const ui::UiCanvasDraw& c : m_drawList) {
+  const int cover = CoverIndex();
+  for (int i = std::max(cover, 0); i < static_cast<int>(m_drawList.size()); ++i) {
+    const ui::UiCanvasDraw& c = m_drawList[static_cast<size_t>(i)];
     if (c.worldSpace) continue;
     const glm::mat4 toPixels = glm::scale(glm::mat4(1.f), glm::vec3(c.pixelsPerUnit, c.pixelsPerUnit, 1.f));
     for (const ui::UiDrawItem& item : c.items) {

@@ -30,6 +30,8 @@ enum class WindowEventType {
   Minimized,    // the app should pause
   Restored,     // back from minimized
   Resized,      // size = new drawable size in pixels
+  FocusLost,    // another window has the keyboard focus (the app counts as paused)
+  FocusGained,  // the focus is back
   PointerDown,  // position = pixels, origin bottom-left, y up (left mouse button or first finger)
   PointerMove,  // while down
   PointerUp,
@@ -98,6 +100,8 @@ class Window {
 
   const FrameTimings& LastTimings() const;
   void SetDetailedTiming(bool on);
+  // Soft shadow edges (on by default); off for comparison (bench_render).
+  void SetSoftShadows(bool on);
 
   struct Impl;
 

@@ -193,6 +193,9 @@ void Rope::ReadFields(const FieldReader& f) {
   f.Read("gravity", gravity);
   f.Read("thickness", m_thickness);
   f.Read("color", m_color);
+  f.Read("outline", m_outline);
+  f.Read("outlineColor", m_outlineColor);
+  if (!(m_outline >= 0.f)) m_outline = 0.f;
   if (segments < 1 || segments > RopeSim::kMaxSegments)
     LogWarning(Format("rope: segments {0} out of range 1..{1}; clamped", segments, RopeSim::kMaxSegments));
   m_sim.SetSegmentCount(segments);

@@ -76,7 +76,9 @@ class RopeSim {
 // A target that is destroyed leaves its end where it was last.
 // Template fields: "segments" (int, 12), "restLength" (2), "slack" (0.05), "iterations" (12),
 // "damping" (2 per second), "gravity" ([x,y,z], [0,-9.81,0]), and for the renderer "thickness"
-// (0.04) and "color" ([r,g,b,a] or "#RRGGBB", a rope brown).
+// (0.04) and "color" ([r,g,b,a] or "#RRGGBB", a rope brown), "outline" (0: none; the width of
+// a dark edge drawn each side of the rope, so that it stands out on light and dark ground)
+// and "outlineColor" (a dark brown).
 class Rope : public Component {
  public:
   LL_COMPONENT(Rope)
@@ -103,6 +105,8 @@ class Rope : public Component {
   void SetThickness(float t) { m_thickness = t > 0.f ? t : 0.f; }
   glm::vec4 color() const { return m_color; }
   void SetColor(const glm::vec4& c) { m_color = c; }
+  float outline() const { return m_outline; }
+  glm::vec4 outlineColor() const { return m_outlineColor; }
 
   void ReadFields(const FieldReader& fields) override;
   void Start() override;
@@ -126,6 +130,8 @@ class Rope : public Component {
   RopeSim m_sim;
   float m_thickness{0.04f};
   glm::vec4 m_color{0.55f, 0.40f, 0.22f, 1.f};
+  float m_outline{0.f};
+  glm::vec4 m_outlineColor{0.18f, 0.1f, 0.05f, 1.f};
   bool m_laid{false};
 };
 

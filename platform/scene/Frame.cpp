@@ -20,9 +20,9 @@ struct Hooks {
   bool holes{false};
 };
 Hooks& AllHooks() {
-  // Process lifetime, never destroyed: owners of hooks held in other statics (the physics
-  // world, the runners) remove theirs while the program exits, in any order.
-  static Hooks* h = new Hooks();
+  // Never destroyed: owners held in other function statics (the physics world) remove their
+  // hooks from their destructors at exit, whatever order the statics die in.
+  static Hooks* h = new Hooks;
   return *h;
 }
 void RunStage(FrameStage stage) {

@@ -129,6 +129,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   m_parent = newParent;
+  m_transform.ParentChanged();
   auto& to = newParent ? newParent->m_children : m_scene->m_roots;
   to.push_back(std::move(self));
   if (worldPositionStays) {

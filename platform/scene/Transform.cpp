@@ -20,10 +20,28 @@ glm::mat4 Transform::localMatrix() const {
   return m;
 }
 
-glm::mat4 Transform::localToWorld() const {
+bool Transform::ChangedSince(uint64_t stamp) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t->m_stamp > stamp) return true;
+  return false;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+  if (Fresh(m_worldAt)) return m_world;
+  // The same order of products as ever (parent * (child * ...)), so cached and fresh values
+  // agree to the bit.
   glm::mat4 m = localMatrix();
   for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-  return m;
+  m_world = m;
+  m_worldAt = s_clock;
+  return m_world;
+}
+
+const glm::mat4& Transform::worldToLocal() const {
+  if (Fresh(m_inverseAt)) return m_inverse;
+  m_inverse = glm::inverse(localToWorld());
+  m_inverseAt = s_clock;
+  return m_inverse;
 }
 
 glm::vec3 Transform::position() const {
@@ -36,20 +54,26 @@ void Transform::SetPosition(const glm::vec3& world) {
   Transform* p = parent();
   if (!p) {
     m_localPosition = world;
+    Touch();
     return;
   }
-  m_localPosition = glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.f));
+  m_localPosition = glm::vec3(p->worldToLocal() * glm::vec4(world, 1.f));
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
+  if (Fresh(m_rotationAt)) return m_rotation;
   glm::quat q = m_localRotation;
   for (Transform* p = parent(); p; p = p->parent()) q = p->m_localRotation * q;
+  m_rotation = q;
+  m_rotationAt = s_clock;
   return q;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   Transform* p = parent();
   m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  Touch();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -76,7 +100,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.f));
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.f));
 }
 
 glm::quat Transform::QuatFromEuler(const glm::vec3& d) {

@@ -24,10 +24,14 @@ Button* EventSystem::PressedButton() const { return m_pressed.get(); }
 void EventSystem::Process(const PointerState& pointer) {
   // A consumed press stays consumed through its release frame, then clears.
   if (!m_pressActive) m_consumed = false;
-  const bool needHit = pointer.down || pointer.up || pointer.held;
+  // Presses and releases need the hit now; a held or free pointer only answers
+  // IsPointerOverUI(), worked out when asked (most frames nobody asks).
+  const bool needHit = pointer.down || pointer.up;
   UiHit hit;
   if (needHit) hit = Raycast(pointer.position);
   m_overUI = static_cast<bool>(hit);
+  m_overUIKnown = needHit || !pointer.held;
+  m_position = pointer.position;
   if (pointer.down) {
     m_pressActive = true;
     m_consumed = m_overUI;
@@ -42,6 +46,14 @@ void EventSystem::Process(const PointerState& pointer) {
 }
 
 void EventSystem::ProcessInput() { Process(Input::Main().Pointer()); }
+
+bool EventSystem::IsPointerOverUI() const {
+  if (!m_overUIKnown) {
+    m_overUI = static_cast<bool>(Raycast(m_position));
+    m_overUIKnown = true;
+  }
+  return m_overUI;
+}
 
 bool IsPointerOverUI() { return EventSystem::Main().IsPointerOverUI(); }
 

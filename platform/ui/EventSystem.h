@@ -28,8 +28,9 @@ class EventSystem {
   // Process(Input::Main().Pointer()).
   void ProcessInput();
 
-  // The last processed pointer position lies on a raycastable UI graphic.
-  bool IsPointerOverUI() const { return m_overUI; }
+  // The last processed pointer position lies on a raycastable UI graphic (while the pointer
+  // is held, hit when first asked after Process, against the UI as it is then).
+  bool IsPointerOverUI() const;
   // The press under way (or released this frame) began on the UI.
   bool PointerConsumed() const { return m_consumed; }
   // The button pressed and not yet released, or nullptr.
@@ -38,7 +39,9 @@ class EventSystem {
 
  private:
   Ref<Button> m_pressed;
-  bool m_overUI{false};
+  mutable bool m_overUI{false};
+  mutable bool m_overUIKnown{true};
+  glm::vec2 m_position{0.f};
   bool m_consumed{false};
   bool m_pressActive{false};
 };

@@ -1,5 +1,6 @@
 #include "platform/visual/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -8,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
+#include "platform/visual/ViewReach.h"
 
 namespace ll {
 namespace {
@@ -53,6 +55,7 @@ void Animator::Bind() {
     part.restPosition = g->transform().localPosition();
     part.restRotation = g->transform().localRotation();
   };
+  m_reach = LocalReach(gameObject());
   if (!body.empty()) bindPart(body, m_body);
   m_legs.assign(legs.size(), Part{});
   for (size_t i = 0; i < legs.size(); ++i) bindPart(legs[i], m_legs[i]);
@@ -84,6 +87,11 @@ void Animator::Step(float dt) {
   m_freq += (freqT - m_freq) * k;
   m_gait += (gaitT - m_gait) * k;
   m_phase = std::fmod(m_phase + glm::two_pi<float>() * m_freq * dt, glm::two_pi<float>());
+
+  const Transform& t = transform();
+  const glm::vec3 s = t.lossyScale();
+  if (!ViewReach::Current().MayShow(t.position(), m_reach * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)})))
+    return;
 
   if (GameObject* b = m_body.node.get()) {
     // Idle breathes smoothly; the gait hops (|sin| peaks twice per stride).

@@ -1,7 +1,9 @@
 // Animator: procedural motion chosen by named triggers. "Idle" breathes (a slow, small bob of
 // the body, legs at rest), "Run" trots (the body bobs, legs swing in alternating pairs),
 // "Escape" is the same gait faster and wider. It drives child transforms named in fields;
-// the motion eases between states over "blendTime". Runs headless too.
+// the motion eases between states over "blendTime". Runs headless too. The motion's state
+// advances every frame; the parts are posed only while the object can show (ViewReach), so
+// an animal out of view costs a few multiplications and is posed right when it comes in.
 // Template fields: "body" (child path of the bobbing part; "" bobs nothing, since the object
 // itself is usually placed by navigation),
 // "legs" (child paths; even entries swing against odd ones), "idleBob" (0.015), "runBob"
@@ -63,6 +65,7 @@ class Animator : public Component {
   Part m_body;
   std::vector<Part> m_legs;
   bool m_bound{false};
+  float m_reach{0.f};  // radius of the meshes around the object (its own units)
   float m_phase{0.f};  // gait phase, radians
   float m_bob{0.f};    // current bob height (blended)
   float m_swing{0.f};  // current leg swing, degrees (blended)

@@ -2,6 +2,7 @@
 // sells and buys; a run it recorded with frame steps that vary like a window's replays to the
 // same store, byte for byte; different bot seeds play differently.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +90,7 @@ TEST_F(BotGame, InAFewMinutesItCatchesSellsAndBuys) {
 }
 
 TEST_F(BotGame, ARecordedRunReplaysToTheSameStore) {
-  const std::string path = ::testing::TempDir() + "/bot_record.txt";
+  const std::string path = ::testing::TempDir() + "/bot_record_" + std::to_string(::getpid()) + ".txt";
   std::string recorded, replayed;
   int64_t frames = 0;
   {

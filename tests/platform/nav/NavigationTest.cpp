@@ -107,6 +107,58 @@ TEST_F(NavigationTest, AgentsArriveWhateverTheFocus) {
   }
 }
 
+// The crowd starts with room for the agents that exist when the mesh is built and grows while
+// more walk at once; walkers present when it grows keep walking to their goals. Past the
+// settings' limit an agent waits (one warning) and walks once there is room.
+TEST_F(NavigationTest, CrowdGrowsWithTheWalkersAndTheLimitMakesAgentsWait) {
+  struct Case {
+    int maxAgents;
+    int first;  // walking before the rest join
+    int later;  // join 30 frames later
+    const char* what;
+  };
+  const Case cases[] = {{6000, 20, 70, "grows twice while walkers walk"}, {12, 8, 10, "waits at the limit"}};
+  for (const Case& c : cases) {
+    ResetEverything();
+    NavWorld& nav = NavWorld::Main();
+    nav.AddWalkableBox({0, -0.05f, 0}, {40, 0.1f, 40});
+    NavBuildSettings s;
+    s.maxAgents = c.maxAgents;
+    ASSERT_TRUE(nav.Build(s));
+    LogCapture log;
+    std::vector<NavMeshAgent*> agents;
+    std::vector<glm::vec3> goals;
+    auto launch = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        const int k = static_cast<int>(agents.size());
+        const float x = -18.f + static_cast<float>(k % 19) * 2.f;
+        const float z = -18.f + static_cast<float>(k / 19) * 2.f;
+        agents.push_back(Agent({x, 0, z}, 6.f));
+        goals.push_back({x, 0, z + 12.f});
+        ASSERT_TRUE(agents.back()->SetDestination(goals.back())) << c.what;
+      }
+    };
+    launch(c.first);
+    for (int f = 0; f < 30; ++f) RunFrame(kDt);
+    EXPECT_EQ(nav.WalkingAgentCount(), std::min(c.first, c.maxAgents)) << c.what;
+    launch(c.later);
+    int most = 0;
+    for (int f = 0; f < 60 * 12 && (f < 2 || nav.WalkingAgentCount() > 0); ++f) {
+      RunFrame(kDt);
+      most = std::max(most, nav.WalkingAgentCount());
+    }
+    EXPECT_EQ(most, std::min(c.first + c.later, c.maxAgents)) << c.what;
+    EXPECT_EQ(nav.WalkingAgentCount(), 0) << c.what;
+    // Walkers jostle: each ends its walk at its goal or held off it by a neighbour.
+    for (size_t i = 0; i < agents.size(); ++i) {
+      EXPECT_TRUE(agents[i]->hasArrived()) << c.what << " agent " << i;
+      EXPECT_LT(glm::distance(agents[i]->transform().position(), goals[i]), 2.f * 0.4f + 0.2f)
+          << c.what << " agent " << i;
+    }
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "agents walk at once"), c.first + c.later > c.maxAgents) << c.what;
+  }
+}
+
 // Two agents sent to one point cannot both stand on it: both still end their walk next to it.
 TEST_F(NavigationTest, AgentsSharingAGoalBothArrive) {
   NavMeshAgent* a = Agent({-10, 0, 10});

@@ -194,6 +194,49 @@ TEST_F(PhysicsTest, ChildTriggerOfBodyMovesWithItAndIgnoresItsOwner) {
   EXPECT_TRUE(truckLog->events.empty());
 }
 
+// A collider whose own transform is never written still follows every move of its parents,
+// also after frames of standing still (the step looks only at poses that changed).
+TEST_F(PhysicsTest, ColliderFollowsMovesOfItsParentsAfterStandingStill) {
+  struct Case {
+    const char* what;
+    void (*move)(GameObject& herd, GameObject& group);
+  };
+  const Case cases[] = {
+      {"the herd moves",
+       [](GameObject& herd, GameObject&) {
+         herd.transform().SetPosition({0, 0, 6});
+       }},
+      {"the herd turns",
+       [](GameObject& herd, GameObject&) {
+         herd.transform().SetEulerAngles({0, 90, 0});
+       }},
+      {"the group is moved under another parent",
+       [](GameObject&, GameObject& group) {
+         GameObject* pen = Scene::Main().CreateObject("Pen");
+         pen->transform().SetPosition({0, 0, 6});
+         group.SetParent(pen, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    ResetEverything();
+    GameObject* zone = TriggerBox({0, 0, 6}, {2, 2, 2});
+    auto* log = zone->AddComponent<TriggerLog>();
+    GameObject* herd = Make("Herd", {0, 0, 0});
+    GameObject* group = Scene::Main().CreateObject("Group", herd);
+    GameObject* animal = Scene::Main().CreateObject("hyena", group);
+    animal->SetTag("Animal");
+    // Turning the herd by 90 degrees about its centre brings a point 6 to its -X onto +Z 6.
+    animal->transform().SetLocalPosition(c.move == cases[1].move ? glm::vec3(-6, 0, 0) : glm::vec3(0));
+    animal->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    Frames(30);
+    ASSERT_TRUE(log->events.empty()) << c.what;
+    c.move(*herd, *group);
+    Frames(2);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter hyena Animal"})) << c.what;
+    EXPECT_LT(glm::distance(animal->transform().position(), glm::vec3(0, 0, 6)), 1e-4f) << c.what;
+  }
+}
+
 TEST_F(PhysicsTest, DisabledColliderReportsExitOnceAndStopsReporting) {
   GameObject* zone = TriggerBox({0, 0, 0}, {4, 4, 4});
   auto* zoneLog = zone->AddComponent<TriggerLog>();

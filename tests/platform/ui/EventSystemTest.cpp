@@ -152,6 +152,29 @@ TEST_F(EventSystemTest, ConsumedLastsFromPressThroughReleaseFrame) {
   EXPECT_FALSE(ui::IsPointerOverUI());
 }
 
+// While the finger is held, whether it is over the UI follows both the finger and the UI:
+// a button that goes away under a still finger no longer counts.
+TEST_F(EventSystemTest, OverUiWhileHeldFollowsThePointerAndTheUi) {
+  GameObject* btn = &test::MakeButton(normal, "btn", {0, 0}, {100, 100}, nullptr)->gameObject();
+  auto& es = ui::EventSystem::Main();
+  es.Process(Press({10, 10}));
+  EXPECT_FALSE(es.IsPointerOverUI());
+  for (int i = 0; i < 3; ++i) {
+    es.Process(Hold(centre));
+    EXPECT_TRUE(es.IsPointerOverUI()) << i;
+  }
+  btn->SetActive(false);
+  es.Process(Hold(centre));
+  EXPECT_FALSE(es.IsPointerOverUI());
+  btn->SetActive(true);
+  es.Process(Hold(centre));
+  EXPECT_TRUE(es.IsPointerOverUI());
+  es.Process(Hold({10, 10}));
+  EXPECT_FALSE(es.IsPointerOverUI());
+  es.Process(Release({10, 10}));
+  EXPECT_FALSE(es.IsPointerOverUI());
+}
+
 // A site's button that pops up under a finger already steering (the vehicle drove into the
 // site) neither takes that press nor clicks when the finger lifts on it; the next press does.
 TEST_F(EventSystemTest, AButtonThatAppearsUnderASteeringFingerDoesNotTakeItsPress) {

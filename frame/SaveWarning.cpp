@@ -1,0 +1,71 @@
+#include "frame/SaveWarning.h"
+
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+ll::RectTransform* Place(ll::GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta,
+                         glm::vec2 pos, glm::vec2 pivot) {
+  auto* rt = go->AddComponent<ll::RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->sizeDelta = sizeDelta;
+  rt->anchoredPosition = pos;
+  rt->pivot = pivot;
+  return rt;
+}
+}  // namespace
+
+SaveWarning* SaveWarning::Install() {
+  ll::Scene& scene = ll::Scene::Main();
+  if (ll::GameObject* root = scene.FindRoot(kRootName))
+    if (auto* w = root->GetComponent<SaveWarning>()) return w;
+  ll::GameObject* root = scene.CreateObject(kRootName);
+  auto* canvas = root->AddComponent<ll::Canvas>();
+  canvas->layer = ll::UILayer::System;
+  canvas->sortOrder = 2000;  // above every window and the ad overlay
+  root->DontDestroyOnLoad();
+  auto* w = root->AddComponent<SaveWarning>();
+  w->Build();
+  return w;
+}
+
+void SaveWarning::Build() {
+  // A dark strip along the top edge, one line of text in it.
+  ll::GameObject* strip = ll::Scene::Main().CreateObject("strip", &gameObject());
+  Place(strip, {0.f, 1.f}, {1.f, 1.f}, {0.f, 64.f}, {0.f, 0.f}, {0.5f, 1.f});
+  auto* bg = strip->AddComponent<ll::Image>();
+  bg->color = glm::vec4(0.35f, 0.05f, 0.05f, 0.92f);
+  ll::GameObject* label = ll::Scene::Main().CreateObject("txtWarning", strip);
+  Place(label, {0.f, 0.f}, {1.f, 1.f}, {-24.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f});
+  auto* text = label->AddComponent<ll::Text>();
+  text->fontSize = 24;
+  text->color = glm::vec4(1.f, 0.93f, 0.85f, 1.f);
+  text->alignment = ll::TextAnchor::MiddleCenter;
+  text->richText = false;
+  text->bold = true;
+  strip->SetActive(false);
+  m_strip = strip;
+  m_text = text;
+}
+
+std::string SaveWarning::MessageFor(const std::string& reason) {
+  // The plain cause, without the store's own code in brackets.
+  std::string cause = reason.substr(0, reason.find(" ("));
+  if (cause.empty()) cause = "the save file cannot be written";
+  return "Progress cannot be saved: " + cause + ". The game keeps trying.";
+}
+
+void SaveWarning::Update() {
+  if (!ll::Prefs::HasCurrent()) return;
+  const ll::PrefsWriteStatus status = ll::Prefs::Current().WriteStatus();
+  if (status.failing == m_shown && (!status.failing || status.reason == m_reason)) return;
+  m_shown = status.failing;
+  m_reason = status.reason;
+  if (ll::Text* t = m_text.get()) t->SetText(m_shown ? MessageFor(m_reason) : std::string());
+  if (ll::GameObject* s = m_strip.get()) s->SetActive(m_shown);
+}

@@ -1,0 +1,74 @@
+// What may show in the picture: the view, the shadows thrown into it, the slack for a camera
+// that moves before drawing, and the reach of an object's meshes.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/Frame.h"
+#include "platform/scene/Scene.h"
+#include "platform/visual/Camera.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ViewReach.h"
+
+namespace ll {
+namespace {
+
+// A camera 10 up at the origin looking down the +Z axis, tilted 45 degrees to the ground.
+ViewReach Reach(const glm::vec3& light, float slack) {
+  const glm::vec3 eye(0, 10, 0);
+  const glm::mat4 view = glm::lookAt(eye, eye + glm::normalize(glm::vec3(0, -1, 1)), glm::vec3(0, 1, 0));
+  const glm::mat4 proj = glm::perspective(glm::radians(60.f), 0.56f, 0.3f, 200.f);
+  ViewReach r;
+  r.Set(proj * view, light, slack);
+  return r;
+}
+
+TEST(ViewReachTest, InViewOrShadowingItShowsTheRestDoesNot) {
+  struct Case {
+    glm::vec3 center;
+    float radius;
+    glm::vec3 light;
+    float slack;
+    bool shows;
+    const char* what;
+  };
+  const glm::vec3 down(0, -1, 0);
+  const glm::vec3 slanted = glm::normalize(glm::vec3(1, -1, 0));  // shadows fall to +X
+  const Case cases[] = {
+      {{0, 0, 10}, 1, down, 0, true, "on the ground in the middle of the view"},
+      {{0, 0, -20}, 1, down, 0, false, "behind the camera"},
+      {{40, 0, 10}, 1, down, 0, false, "far to the side"},
+      {{0, 0, 400}, 1, down, 0, false, "beyond the far plane"},
+      {{-12, 8, 10}, 1, down, 0, false, "beside the view, the sun straight above"},
+      {{-12, 8, 10}, 1, slanted, 0, true, "beside the view, its shadow falls into it"},
+      {{40, 0, 10}, 1, down, 40, true, "far to the side, but the camera may still get there"},
+      {{12, 0, 10}, 9, down, 0, true, "a big thing straddling the edge"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Reach(c.light, c.slack).MayShow(c.center, c.radius), c.shows) << c.what;
+  EXPECT_TRUE(ViewReach().MayShow({0, 0, -1000}, 0)) << "without a camera everything may show";
+}
+
+TEST(ViewReachTest, CurrentFollowsTheMainCameraAndLocalReachHoldsTheMeshes) {
+  ResetEverything();
+  EXPECT_FALSE(ViewReach::Current().HasCamera());
+  GameObject* cam = Scene::Main().CreateObject("Cam");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  RunFrame(1.f / 60.f);
+  EXPECT_TRUE(ViewReach::Current().HasCamera());
+  EXPECT_TRUE(ViewReach::Current().MayShow({0, 0, 20}, 1));
+  EXPECT_FALSE(ViewReach::Current().MayShow({0, 0, -50}, 1));
+
+  GameObject* tree = Scene::Main().CreateObject("Tree");
+  tree->transform().SetLocalScale(glm::vec3(0.f));  // growing in: the reach is its own units
+  GameObject* top = Scene::Main().CreateObject("Top", tree);
+  top->transform().SetLocalPosition({0, 3, 0});
+  auto* leaves = top->AddComponent<MeshRenderer>();
+  leaves->size = {2, 2, 2};
+  EXPECT_NEAR(LocalReach(*tree), std::sqrt(18.f), 1e-4f);  // the far corner of the box: (1, 4, 1)
+  EXPECT_EQ(LocalReach(*cam), 0.f);
+  ResetEverything();
+}
+
+}  // namespace
+}  // namespace ll

@@ -1,0 +1,118 @@
+// The binary on a store that cannot be written: a file-size limit on the process (what a full
+// disk gives SQLite) makes writes fail in the middle of play. The player is told, the run ends
+// with status 4, and the store keeps the last whole state it had: it opens cleanly, nothing
+// saved before is lost, and its cage and money still add up.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/prefs/PrefsTestUtil.h"
+
+namespace {
+
+struct RunResult {
+  int status{-1};  // exit status, or -1 when the process did not exit normally
+  std::string out, err;
+};
+
+// Runs the game binary with `args`; `fileSizeLimit` > 0 caps every file it writes (SIGXFSZ
+// ignored, so writes beyond fail with EFBIG as on a full disk).
+RunResult RunGame(const std::vector<std::string>& args, const ll::test::TempDir& dir, long fileSizeLimit = 0) {
+  const std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (fileSizeLimit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit lim {};
+      lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(fileSizeLimit);
+      if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(120);
+    }
+    std::vector<char*> argv{const_cast<char*>(LL_GAME_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(LL_GAME_BINARY, argv.data());
+    ::_exit(121);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  RunResult r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ll::test::ReadAll(outPath);
+  r.err = ll::test::ReadAll(errPath);
+  return r;
+}
+
+std::map<std::string, long> IntsOf(const std::string& dump) {
+  std::map<std::string, long> m;
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t a = line.find('\t');
+    const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b != std::string::npos && line.compare(a + 1, b - a - 1, "int") == 0)
+      m[line.substr(0, a)] = std::stol(line.substr(b + 1));
+  }
+  return m;
+}
+
+TEST(StoreFailure, AFullDiskIsShownEndsTheRunWithStatusFourAndDamagesNothingSaved) {
+  ll::test::TempDir dir;
+  const std::string store = dir.File("prefs.db");
+  const std::string script = std::string(LL_TEST_FIXTURES) + "/scripts/catch_and_sell.txt";
+  // A first game catches and sells normally.
+  RunResult first = RunGame(
+      {"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input", script, "--dump-prefs"},
+      dir);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto before = IntsOf(first.out);
+  ASSERT_GT(before.count("Gold"), 0u) << first.out;
+
+  // The second plays the same again on a disk with room for a few pages only.
+  RunResult full = RunGame(
+      {"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input", script, "--dump-tree"},
+      dir, 32768 + 32 + 4120);  // the -shm, the log header and one page
+  EXPECT_EQ(full.status, 4) << full.err;
+  EXPECT_NE(full.err.find("the disk is full"), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("failed"), std::string::npos) << full.err;
+  EXPECT_NE(full.out.find("SaveWarning/strip\tactive"), std::string::npos) << "the warning is on screen";
+  EXPECT_NE(full.out.find("Progress cannot be saved: the disk is full."), std::string::npos);
+  EXPECT_EQ(full.err.find("error: error:"), std::string::npos);
+  EXPECT_EQ(full.err.find("preference store: preference store"), std::string::npos);
+
+  // Afterwards: the store opens as it is (no repair needed), keeps every saved value and adds up.
+  RunResult after = RunGame({"--headless", "--frames", "0", "--prefs", store, "--dump-prefs"}, dir);
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(after.err.find("damaged"), std::string::npos) << after.err;
+  const auto now = IntsOf(after.out);
+  for (const char* key : {"Gold", "Exp", "Rabbit_Count", "Fox_Count", "Cat_Count"}) {
+    auto was = before.find(key);
+    auto is = now.find(key);
+    if (was == before.end()) continue;
+    ASSERT_NE(is, now.end()) << key;
+    EXPECT_GE(is->second, was->second) << key << " went backwards";
+  }
+  auto at = [&](const char* key) {
+    auto it = now.find(key);
+    return it == now.end() ? 0L : it->second;
+  };
+  const long cage = at("Rabbit_OffsetCount") + at("Fox_OffsetCount") + at("Cat_OffsetCount");
+  EXPECT_EQ(at("OffsetGold"), 2 * at("Rabbit_OffsetCount") + 3 * at("Fox_OffsetCount") + 4 * at("Cat_OffsetCount"));
+  EXPECT_EQ(cage == 0, at("CurCapacity") == 0);
+  const long caughtGold = 2 * (at("Rabbit_Count") + at("Rabbit_OffsetCount")) +
+                          3 * (at("Fox_Count") + at("Fox_OffsetCount")) + 4 * (at("Cat_Count") + at("Cat_OffsetCount"));
+  EXPECT_EQ(caughtGold, at("Gold") + at("OffsetGold") + at("InFlightGold"));
+}
+
+}  // namespace
