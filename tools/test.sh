@@ -6,7 +6,8 @@
 #      touches (tools/check_tidy.sh, ~5-10 s per touched source file);
 #   4. every test, a headless smoke run of the whole game that fails on any unexpected error
 #      line, a kill test (30 killed games, half during a sale), a short bot game that must
-#      catch, sell and buy (tools/bot_check.sh);
+#      catch, sell and buy (tools/bot_check.sh), the .deb package run headless from another
+#      folder (tools/package_check.sh; installed with apt-get when LL_INSTALL_CHECK=1);
 #   5. the tests and the smoke run again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      with leak detection on (third-party suppressions in tools/lsan.supp), then the fuzzers.
 # `--quick` skips the sanitizer pass and the fuzzers.
@@ -26,6 +27,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 bash tools/smoke.sh build/release/app/lassoland
 bash tools/killtest.sh 30 build/release/app/lassoland  # 30 killed games, half during a sale (~20 s)
 bash tools/bot_check.sh build/release/app/lassoland  # a short bot game: caught, sold, bought (~1 s)
+bash tools/package_check.sh build/release  # the .deb, installed under .ci/run, run from elsewhere (~15 s)
 
 if [ "$quick" -eq 0 ]; then
   cmake --preset asan -DLL_WERROR=ON >/dev/null
