@@ -152,6 +152,10 @@ std::optional<int> GameSession::Boot(const Options& options) {
                           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Clock::Main().Reset();
   Input::Main().SetScreenSize(m_presenter ? m_presenter->ScreenSize() : options.screen);
+  Input::Insets insets;
+  insets.top = static_cast<float>(options.safeArea.x);
+  insets.bottom = static_cast<float>(options.safeArea.y);
+  Input::Main().SetSafeInsets(insets);
   RegisterAllComponents();
   InstallUiInput();
   LoadFirstScene();
