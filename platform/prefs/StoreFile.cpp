@@ -92,6 +92,13 @@ void FileLock::Release() {
   m_fd = -1;
 }
 
+std::string RetiredLogPath(const std::string& path) { return path + "-wal.done"; }
+
+void RetireLog(const std::string& path) {
+  // Failures leave a log whose frames are all in the file: SQLite starts it over.
+  if (::rename((path + "-wal").c_str(), RetiredLogPath(path).c_str()) == 0) ::unlink((path + "-shm").c_str());
+}
+
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -32,6 +32,13 @@ class FileLock {
   int m_fd{-1};
 };
 
+// The name a finished log is moved to at close ("<file>-wal.done") and deleted from by the
+// next game's checkpoint worker (off the main thread).
+std::string RetiredLogPath(const std::string& path);
+// Moves "<path>-wal" to RetiredLogPath(path) and removes "<path>-shm" (its index); called
+// after the last connection closed with every frame of the log in the file.
+void RetireLog(const std::string& path);
+
 // True when a file (of any type) exists at `path`.
 bool PathExists(const std::string& path);
 
