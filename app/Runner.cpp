@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FrameTimes.h"
 #include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
 #include "frame/Registration.h"
@@ -256,7 +257,7 @@ int Run(const Options& options, Presenter* presenter) {
 
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
-  std::vector<double> updateMs, presentMs, frameMs;
+  FrameTimes updateMs, presentMs, frameMs;  // fixed memory however long the run
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
@@ -281,15 +282,15 @@ int Run(const Options& options, Presenter* presenter) {
       auto t1 = SteadyClock::now();
       presenter->Present();
       if (options.stats) {
-        updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        presentMs.push_back(since(t1));
-        frameMs.push_back(since(t0));
+        updateMs.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        presentMs.Add(since(t1));
+        frameMs.Add(since(t0));
         presenter->RecordStats();
       }
     } else {
       auto t0 = SteadyClock::now();
       session.Step(options.dt);
-      if (options.stats) updateMs.push_back(since(t0));
+      if (options.stats) updateMs.Add(since(t0));
     }
   }
   int status = session.ScriptFailed() ? 2 : 0;
@@ -303,10 +304,10 @@ int Run(const Options& options, Presenter* presenter) {
     }
   }
   if (options.stats) {
-    std::string report = FrameStatsLine("update", updateMs);
+    std::string report = updateMs.Line("update");
     if (presenter) {
-      report += FrameStatsLine("present", presentMs);
-      report += FrameStatsLine("frame", frameMs);
+      report += presentMs.Line("present");
+      report += frameMs.Line("frame");
       report += presenter->StatsReport();
     }
     std::fputs(report.c_str(), stdout);
