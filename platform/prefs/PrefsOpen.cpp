@@ -284,6 +284,23 @@ void PrefsStore::Impl::TendWorker() {
 
 void PrefsStore::Impl::Close() {
   batchDepth = 0;  // a batch left open (a scope never closed) is written, not dropped
+  if (fileGone) {
+    if (!db) return;  // closed already
+    // The connection's file is gone; the path may already name a new store (Reattach), whose
+    // log SQLite's close would delete by name: close without touching anything there.
+    lostAtClose += pending.size() + (wipe ? 1 : 0);
+    if (lostAtClose > 0)
+      LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
+                      static_cast<int64_t>(lostAtClose), failReason));
+    pending.clear();
+    wipe = false;
+    if (worker) worker->Stop();
+    worker.reset();
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CloseDb();
+    lock.Release();
+    return;
+  }
   if (db && HasPending() && !Flush(true)) {
     lostAtClose += pending.size() + (wipe ? 1 : 0);
     LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,

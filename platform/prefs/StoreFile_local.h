@@ -27,6 +27,8 @@ class FileLock {
   Status Acquire(const std::string& path, std::string& detail);
   void Release();
   bool Held() const { return m_fd >= 0; }
+  // True while `path` still names the locked file (not removed, renamed or replaced).
+  bool StillAt(const std::string& path) const;
 
  private:
   int m_fd{-1};
