@@ -42,7 +42,8 @@ const std::array kOptions{
                 o.frames = *n;
                 return {};
               }},
-    OptionRow{"--dt", "", "SECONDS", "fixed frame time (default 1/60)",
+    OptionRow{"--dt", "", "SECONDS",
+              "fixed frame time (default: 1/60 headless; in a window the real time of each frame, at most 0.1)",
               [](Options& o, std::string_view v) -> std::string {
                 auto d = ParseFloat(v);
                 if (!d || !std::isfinite(*d) || *d <= 0.f || *d > 1.f)
@@ -67,6 +68,18 @@ const std::array kOptions{
                 if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384)
                   return "--screen needs a width and height from 16 to 16384 pixels";
                 o.screen = {*w, *h};
+                return {};
+              }},
+    OptionRow{"--safe-area", "", "T,B",
+              "pixels at the top and bottom that a notch or a system bar covers (default 0,0);\n"
+              "the display keeps its controls out of them",
+              [](Options& o, std::string_view v) -> std::string {
+                auto parts = Split(v, ',');
+                if (parts.size() != 2) return "--safe-area needs TOP,BOTTOM in pixels, for example 90,60";
+                auto t = ParseInt(parts[0]), b = ParseInt(parts[1]);
+                if (!t || !b || *t < 0 || *b < 0 || *t > 4096 || *b > 4096)
+                  return "--safe-area needs two pixel counts from 0 to 4096";
+                o.safeArea = {*t, *b};
                 return {};
               }},
     OptionRow{"--prefs", "", "PATH", "the preference store file (:memory: for a throwaway one)",

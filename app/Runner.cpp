@@ -153,6 +153,10 @@ std::optional<int> GameSession::Boot(const Options& options) {
                           : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Clock::Main().Reset();
   Input::Main().SetScreenSize(m_presenter ? m_presenter->ScreenSize() : options.screen);
+  Input::Insets insets;
+  insets.top = static_cast<float>(options.safeArea.x);
+  insets.bottom = static_cast<float>(options.safeArea.y);
+  Input::Main().SetSafeInsets(insets);
   RegisterAllComponents();
   InstallUiInput();
   LoadFirstScene();
@@ -248,6 +252,12 @@ std::string FrameStatsLine(const char* name, std::vector<double> ms) {
                 ToTextFixed(at(0.99), 3), ToTextFixed(ms.back(), 3), static_cast<int64_t>(ms.size()));
 }
 
+namespace {
+// Taken while the binary loads (static initialisation), before main: what "first frame after
+// start" counts from.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
 int Run(const Options& options, Presenter* presenter) {
   GameSession session;
   session.SetPresenter(presenter);
@@ -258,6 +268,7 @@ int Run(const Options& options, Presenter* presenter) {
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
   FrameTimes updateMs, presentMs, frameMs;  // fixed memory however long the run
+  double firstFrameMs = -1.0;  // from the start of the process to the end of frame 0 (on screen in a window)
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
@@ -272,7 +283,8 @@ int Run(const Options& options, Presenter* presenter) {
         continue;
       }
       presenter->SetAudioPaused(false);
-      sdk::NotifyApplicationPause(false);  // back from minimized
+      // Back from minimized, or focused again: a return from pause for the SDKs.
+      sdk::NotifyApplicationPause(presenter->Unfocused());
       auto now = SteadyClock::now();
       float real = std::chrono::duration<float>(now - last).count();
       last = now;
@@ -281,6 +293,8 @@ int Run(const Options& options, Presenter* presenter) {
       session.Step(dt);
       auto t1 = SteadyClock::now();
       presenter->Present();
+      if (firstFrameMs < 0.0)
+        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) {
         updateMs.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
         presentMs.Add(since(t1));
@@ -290,6 +304,8 @@ int Run(const Options& options, Presenter* presenter) {
     } else {
       auto t0 = SteadyClock::now();
       session.Step(options.dt);
+      if (firstFrameMs < 0.0)
+        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) updateMs.Add(since(t0));
     }
   }
@@ -305,6 +321,9 @@ int Run(const Options& options, Presenter* presenter) {
   }
   if (options.stats) {
     std::string report = updateMs.Line("update");
+    if (firstFrameMs >= 0.0)
+      report +=
+          Format("first frame: {0} ms after start{1}\n", ToTextFixed(firstFrameMs, 1), presenter ? " (on screen)" : "");
     if (presenter) {
       report += presentMs.Line("present");
       report += frameMs.Line("frame");

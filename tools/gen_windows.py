@@ -130,18 +130,16 @@ def row(name, pos, icon, icon_color, label, buy_icon, level_name="txtLevel", siz
 def farm():
     return window("FarmWindow", SELF_ANIMATED, [
         blocker(),
-        panel("Root", (690, 920), (0, 0), [
-            title("FARM"),
-            node("subtitle", rect((0, -118), (600, 40), "top"),
-                 [text("Gold grows here while you play (grade 2 and up)", 26, LIGHT_BROWN)]),
+        panel("Root", (690, 880), (0, 0), [
+            title("FARM", -58),
             close_button(),
-            node("UPGRADES", rect((0, -240), (650, 330)), [], [
+            node("UPGRADES", rect((0, -250), (650, 330)), [], [
                 row("Duration", (0, 85), "Icons/clock", WHITE, "Faster Harvest", "Common/coin"),
                 row("Quantity", (0, -85), "Common/coin", WHITE, "Bigger Harvest", "Common/coin"),
             ]),
         ]),
         # The collect area sits over the panel's upper half.
-        node("GetArea", rect((0, 150), (650, 440)), [], [
+        node("GetArea", rect((0, 125), (650, 410)), [], [
             node("bg", stretch(), [image("Common/round", "#FFE0B2FF")]),
             node("barn", rect((-225, 60), (150, 150)), [image("Icons/barn")]),
             node("Rate", rect((0, 60), (270, 270)), [], [
@@ -152,7 +150,7 @@ def farm():
                 node("txtCount", rect((0, -30), (220, 70)), [text("0", 52, BROWN, bold=True)]),
             ]),
             node("hint", rect((225, 60), (160, 120)), [text("Ready\nto collect", 26, LIGHT_BROWN)]),
-            node("btnCollect", rect((0, -148), (300, 100)),
+            node("btnCollect", rect((0, -140), (300, 100)),
                  [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
                      node("label", stretch(), [text("COLLECT", 38, WHITE, bold=True), outline()]),
                  ]),
@@ -167,26 +165,26 @@ def blackmarket():
              for i in range(5)]
     return window("BlackmarketWindow", SELF_ANIMATED, [
         blocker(),
-        panel("Root", (690, 960), (0, 0), [
-            title("BLACK MARKET"),
-            node("UPGRADES", rect((0, -215), (650, 490)), [], [
-                row(n, (0, 165 - 165 * i), icon, color, label, "Common/fur") for i, (n, icon, color, label) in
-                enumerate(rows)
+        panel("Root", (690, 900), (0, 0), [
+            title("BLACK MARKET", -58),
+            node("UPGRADES", rect((0, -205), (650, 470)), [], [
+                row(n, (0, 155 - 155 * i), icon, color, label, "Common/fur", size=(650, 140))
+                for i, (n, icon, color, label) in enumerate(rows)
             ]),
         ]),
-        node("car", rect((0, 205), (650, 300)), [], [
+        node("car", rect((0, 188), (650, 270)), [], [
             node("bg", stretch(), [image("Common/round", "#FFE0B2FF")]),
-            node("icon", rect((-205, 30), (200, 150)), [image("Icons/car")]),
-            node("name", rect((70, 100), (380, 46)), [text("Black-Market Car", 34, BROWN, bold=True)]),
-            node("txtLevel", rect((70, 50), (380, 42)), [text("0 / 5", 32, LIGHT_BROWN)]),
+            node("icon", rect((-205, 20), (200, 150)), [image("Icons/car")]),
+            node("name", rect((70, 92), (380, 46)), [text("Black-Market Car", 34, BROWN, bold=True)]),
+            node("txtLevel", rect((70, 46), (380, 42)), [text("0 / 5", 32, LIGHT_BROWN)]),
             node("LevelStar", rect((70, -4), (300, 60)), [], stars),
-            node("btnBuy", rect((70, -90), (260, 96)),
+            node("btnBuy", rect((70, -86), (260, 96)),
                  [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
                      node("icon", rect((-90, 0), (46, 46)), [image("Common/coin")]),
                      node("txtPrice", rect((22, 0), (180, 60)), [text("50K", 34, WHITE, bold=True), outline()]),
                  ]),
         ]),
-        close_button("close", (275, 410), None),
+        close_button("close", (275, 398), None),
     ])
 
 
@@ -222,7 +220,7 @@ def shop_entry(name, pos, size, icon, icon_color=WHITE, caption=None, skill=Fals
 def shop():
     pages = []
     counts = [3, 4, 4, 4]
-    page_h = 200
+    page_h = 198
     for i, n in enumerate(counts):
         w = 210 if i == 0 else 158
         gap = 12
@@ -238,17 +236,17 @@ def shop():
         # The last child of a page is its heading, not an entry.
         entries.append(node("title", rect((-total / 2, 76), (total, 34), None, (0, 0.5)),
                             [text(PAGE_TITLES[i], 28, BROWN, True, "MiddleLeft")]))
-        pages.append(node("page%d" % i, rect((0, 270 - i * page_h), (680, page_h)), [], entries))
+        pages.append(node("page%d" % i, rect((0, 265 - i * page_h), (680, page_h)), [], entries))
     return window("ShopWindow", MANAGED, [
-        node("background", rect((0, 0), (710, 960)), [image("Common/panel", PANEL, raycast=True)], [
+        node("background", rect((0, 0), (710, 900)), [image("Common/panel", PANEL, raycast=True)], [
             title("SHOP", -56),
-            node("Scroll", rect((0, -40), (690, 820)), [], pages),
+            node("Scroll", rect((0, -10), (690, 800)), [], pages),
         ]),
-        node("diamond", rect((-225, 420), (210, 64)), [image("Common/round", "#5D4037FF")], [
+        node("diamond", rect((-225, 392), (210, 64)), [image("Common/round", "#5D4037FF")], [
             node("icon", rect((-72, 0), (54, 54)), [image("Common/diamond")]),
             node("txtDiamond", rect((26, 0), (140, 56)), [text("0", 34, WHITE, bold=True)]),
         ]),
-        close_button("btnClose", (303, 428), None),
+        close_button("btnClose", (303, 398), None),
     ])
 
 

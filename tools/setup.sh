@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri locales
+  clang-14 libclang-rt-14-dev
   python3-matplotlib
 )
 missing=()

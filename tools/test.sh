@@ -3,7 +3,8 @@
 # and runs every test: release build with warnings as errors, a headless smoke
 # run of the whole game that fails on any unexpected error line, a short bot game that must
 # catch, sell and buy (tools/bot_check.sh), then the tests again under
-# AddressSanitizer + UndefinedBehaviorSanitizer. `--quick` skips the sanitizer pass.
+# AddressSanitizer + UndefinedBehaviorSanitizer and the fuzzers. `--quick` skips the sanitizer
+# pass and the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
@@ -25,5 +26,7 @@ if [ "$quick" -eq 0 ]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0 bash tools/smoke.sh build/asan/app/lassoland
+  # Each fuzzer (tables, templates, input scripts, odd store rows) for 30 s on its seeds.
+  bash tools/fuzz.sh 30
 fi
 echo "test: all passed"

@@ -514,4 +514,5 @@ def level(_camera_rot):
     children += [doors(), boundaries(), spawn_areas()]
     children += scenery()
     children += outer_land()
-    return node("Level", children=children)
+    # PlayHints: the first minute's hints and the level-up and new-area banners on the display.
+    return node("Level", components=[comp("PlayHints")], children=children)

@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/visual/ParticleEmitter.h"
 #include "world/CameraMgr.h"
+#include "world/PlayHints.h"
 #include "world/PlayerMgr.h"
 
 namespace {
@@ -70,6 +71,7 @@ void DoorProxy::DisableDoor() {
   PlayerMgr& player = PlayerMgr::Instance();
   player.SetCanBack(true);
   player.SetCtrl(true);
+  PlayHints::AreaUnlocked();
   if (ll::ParticleEmitter* fx = dust.get()) fx->Play();
   SoundMgr::PlayEffect(Sounds::kDoor);
   HideNotice();

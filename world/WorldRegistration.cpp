@@ -5,6 +5,7 @@
 #include "world/CameraMgr.h"
 #include "world/CatchRangeProxy.h"
 #include "world/DoorProxy.h"
+#include "world/PlayHints.h"
 #include "world/PlayerProxy.h"
 #include "world/RopeProxy.h"
 #include "world/SitePanel.h"
@@ -23,5 +24,6 @@ void RegisterWorldComponents() {
   ll::ComponentRegistry::Add<DoorProxy>("DoorProxy");
   ll::ComponentRegistry::Add<TreeSwinger>("TreeSwinger");
   ll::ComponentRegistry::Add<SitePanel>("SitePanel");
+  ll::ComponentRegistry::Add<PlayHints>("PlayHints");
   RegisterAreaComponents();
 }

@@ -1,6 +1,8 @@
 // The silent device and the choice of the current device.
 #include "platform/audio/AudioDevice.h"
 
+#include <chrono>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Clock.h"
@@ -82,6 +84,115 @@ int SilentAudioDevice::ActiveVoices() const {
   return n;
 }
 
+// ---- DeferredAudioDevice ----
+
+DeferredAudioDevice::DeferredAudioDevice(Opener open)
+    : m_opening(std::async(std::launch::async, [open = std::move(open), this]() mutable {
+        std::string problem;
+        std::unique_ptr<AudioDevice> d = open ? open(problem) : nullptr;
+        if (!d && problem.empty()) problem = "audio: the output device did not open";
+        m_problem = std::move(problem);  // read on the main thread only after the future is ready
+        return d;
+      })) {}
+
+DeferredAudioDevice::~DeferredAudioDevice() {
+  if (m_opening.valid()) m_opening.wait();
+}
+
+const char* DeferredAudioDevice::Name() const { return m_real ? m_real->Name() : "deferred"; }
+
+bool DeferredAudioDevice::Poll() const {
+  if (m_settled) return true;
+  if (m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  TakeOver();
+  return true;
+}
+
+void DeferredAudioDevice::Wait() const {
+  if (m_settled) return;
+  m_opening.wait();
+  TakeOver();
+}
+
+void DeferredAudioDevice::TakeOver() const {
+  m_settled = true;
+  m_real = m_opening.get();
+  if (!m_real) {
+    LogWarning(m_problem);
+    LogWarning("audio: no output device; the game runs without sound");
+    m_pending.clear();
+    return;
+  }
+  LogInfo(std::string("audio: output opened in the background (") + m_real->Name() + ")");
+  if (m_silent.IsPaused()) m_real->SetPaused(true);
+  for (const auto& [id, p] : m_pending) {
+    if (!m_silent.IsPlaying(id)) continue;
+    const VoiceId real = m_real->Start(p.clip, p.loop, m_silent.VoiceVolume(id));
+    if (real != 0) m_map[id] = real;
+  }
+  m_pending.clear();
+  m_silent.StopAll();
+}
+
+VoiceId DeferredAudioDevice::Real(VoiceId id) const {
+  auto it = m_map.find(id);
+  return it == m_map.end() ? id : it->second;
+}
+
+VoiceId DeferredAudioDevice::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
+  if (Poll() && m_real) return m_real->Start(clip, loop, volume);
+  if (m_settled) return m_silent.Start(clip, loop, volume);
+  const VoiceId id = m_silent.Start(clip, loop, volume);
+  if (id != 0) m_pending[id] = Pending{clip, loop};
+  return id;
+}
+
+void DeferredAudioDevice::Stop(VoiceId id) {
+  if (Poll() && m_real) {
+    m_real->Stop(Real(id));
+    m_map.erase(id);
+    return;
+  }
+  m_silent.Stop(id);
+  m_pending.erase(id);
+}
+
+void DeferredAudioDevice::SetVolume(VoiceId id, float volume) {
+  if (Poll() && m_real) return m_real->SetVolume(Real(id), volume);
+  m_silent.SetVolume(id, volume);
+}
+
+void DeferredAudioDevice::SetLoop(VoiceId id, bool loop) {
+  if (Poll() && m_real) return m_real->SetLoop(Real(id), loop);
+  m_silent.SetLoop(id, loop);
+  if (auto it = m_pending.find(id); it != m_pending.end()) it->second.loop = loop;
+}
+
+bool DeferredAudioDevice::IsPlaying(VoiceId id) const {
+  if (Poll() && m_real) return m_real->IsPlaying(Real(id));
+  return m_silent.IsPlaying(id);
+}
+
+void DeferredAudioDevice::StopAll() {
+  if (Poll() && m_real) {
+    m_real->StopAll();
+    m_map.clear();
+    return;
+  }
+  m_silent.StopAll();
+  m_pending.clear();
+}
+
+void DeferredAudioDevice::SetPaused(bool paused) {
+  if (Poll() && m_real) return m_real->SetPaused(paused);
+  m_silent.SetPaused(paused);
+}
+
+bool DeferredAudioDevice::IsPaused() const {
+  if (Poll() && m_real) return m_real->IsPaused();
+  return m_silent.IsPaused();
+}
+
 // ---- the current device ----
 
 namespace {
@@ -125,9 +236,8 @@ void SelectAudioDevice(bool headless) {
     SetAudioDevice(std::make_unique<SilentAudioDevice>());
     return;
   }
-  std::unique_ptr<AudioDevice> sdl = CreateSdlAudioDevice();
-  if (!sdl) LogWarning("audio: no output device; the game runs without sound");
-  SetAudioDevice(std::move(sdl));
+  // Opened off the main thread: the first frame does not wait for the audio system.
+  SetAudioDevice(std::make_unique<DeferredAudioDevice>(&OpenSdlAudioDevice));
 }
 
 SilentAudioDevice* GetSilentAudioDevice() { return dynamic_cast<SilentAudioDevice*>(&GetAudioDevice()); }

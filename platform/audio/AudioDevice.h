@@ -1,14 +1,18 @@
 // Audio devices: what AudioSource plays through. Two backends:
 //  - SilentAudioDevice: plays nothing, records every start (name, game time, loop, volume) and
 //    keeps voices "sounding" for their clip's length on the unscaled clock; headless runs and tests.
-//  - the SDL device (CreateSdlAudioDevice): SDL's audio subsystem with software mixing.
+//  - the SDL device (CreateSdlAudioDevice): SDL's audio subsystem with software mixing;
+//    DeferredAudioDevice opens it off the main thread.
 // The app selects one with SelectAudioDevice; until then the silent device is used.
 // Main thread only (the SDL device mixes on SDL's audio thread behind its own lock).
 //
 // Index: VoiceId, AudioDevice, PlayedSound, SilentAudioDevice, CreateSdlAudioDevice,
+//        DeferredAudioDevice,
 //        GetAudioDevice / SetAudioDevice / SelectAudioDevice, NextVoiceId.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -91,12 +95,59 @@ class SilentAudioDevice : public AudioDevice {
 // Opens the default SDL output (48 kHz stereo float, SDL converts to what the hardware takes).
 // Nothing, with a warning line, when SDL has no usable audio device.
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice();
+// The same without logging (any thread): nothing, with the reason in `problem`, on failure.
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& problem);
+
+// A device that opens another on a worker thread (probing an audio system can take from a
+// tenth of a second to seconds) and plays silently until it is there. Once it is, the voices
+// still sounding (loops, and one-shots not yet over) start on it from their beginning, and
+// every voice id handed out keeps working. The check for the opened device runs on the main
+// thread inside the calls (IsPaused runs every frame). A failed open leaves it silent, with
+// the opener's reason logged as a warning.
+class DeferredAudioDevice : public AudioDevice {
+ public:
+  using Opener = std::function<std::unique_ptr<AudioDevice>(std::string& problem)>;
+  explicit DeferredAudioDevice(Opener open);
+  ~DeferredAudioDevice() override;  // waits for the opener
+  const char* Name() const override;
+  VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
+  void Stop(VoiceId id) override;
+  void SetVolume(VoiceId id, float volume) override;
+  void SetLoop(VoiceId id, bool loop) override;
+  bool IsPlaying(VoiceId id) const override;
+  void StopAll() override;
+  void SetPaused(bool paused) override;
+  bool IsPaused() const override;
+  // Takes the opened device when it is there; true once it is settled (opened or failed).
+  bool Poll() const;
+  // Blocks until the opener has finished, then Poll (tests, and callers that need sound now).
+  void Wait() const;
+  // The opened device, or nullptr while pending or after a failure.
+  AudioDevice* Opened() const { return m_real.get(); }
+
+ private:
+  struct Pending {
+    std::shared_ptr<const AudioClip> clip;
+    bool loop{false};
+  };
+  void TakeOver() const;
+  VoiceId Real(VoiceId id) const;
+
+  mutable std::future<std::unique_ptr<AudioDevice>> m_opening;
+  mutable std::string m_problem;
+  mutable bool m_settled{false};
+  mutable std::unique_ptr<AudioDevice> m_real;
+  mutable SilentAudioDevice m_silent;
+  mutable std::unordered_map<VoiceId, Pending> m_pending;  // voices started while silent
+  mutable std::unordered_map<VoiceId, VoiceId> m_map;      // those voices -> voices on m_real
+};
 
 // The current device (a silent one until another is set).
 AudioDevice& GetAudioDevice();
 // Replaces the current device; the old one stops and closes (its voices end).
 void SetAudioDevice(std::unique_ptr<AudioDevice> device);
-// The app's choice: headless -> silent; otherwise SDL, falling back to silent when SDL fails.
+// The app's choice: headless -> silent; otherwise SDL opened in the background
+// (DeferredAudioDevice), silent when SDL fails.
 void SelectAudioDevice(bool headless);
 // The silent device when it is the current one, else nullptr (tests read its records).
 SilentAudioDevice* GetSilentAudioDevice();

@@ -90,14 +90,24 @@ class SdlAudioDevice : public AudioDevice {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> CreateSdlAudioDevice() {
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& problem) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogWarning(std::string("audio: SDL audio could not start: ") + SDL_GetError());
+    problem = std::string("audio: SDL audio could not start: ") + SDL_GetError();
     return nullptr;
   }
   auto device = std::make_unique<SdlAudioDevice>();  // quits the subsystem again if dropped
   if (!device->Open()) {
-    LogWarning(std::string("audio: no SDL output device: ") + SDL_GetError());
+    problem = std::string("audio: no SDL output device: ") + SDL_GetError();
+    return nullptr;
+  }
+  return device;
+}
+
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice() {
+  std::string problem;
+  std::unique_ptr<AudioDevice> device = OpenSdlAudioDevice(problem);
+  if (!device) {
+    LogWarning(problem);
     return nullptr;
   }
   const char* driver = SDL_GetCurrentAudioDriver();

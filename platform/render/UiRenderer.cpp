@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -97,7 +98,20 @@ GLuint UiRenderer::TextureFor(const std::string& file) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps made here rather than by glGenerateMipmap: software GL draws those, and the
+    // first frame would wait for that drawing's shaders to compile.
+    std::vector<uint8_t> level;
+    const uint8_t* src = px;
+    int lw = w, lh = h, levels = 0;
+    while (lw > 1 || lh > 1) {
+      int nw = 0, nh = 0;
+      level = HalveRgba(src, lw, lh, nw, nh);
+      glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      lw = nw;
+      lh = nh;
+      src = level.data();
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -230,6 +244,15 @@ void UiRenderer::BeginFrame() {
   if (m_frame % kTextCacheFrames == 0) PruneTextCache();
 }
 
+// The topmost screen canvas of the draw list that covers the screen, or -1.
+int UiRenderer::CoverIndex() const {
+  for (int i = static_cast<int>(m_drawList.size()) - 1; i >= 0; --i) {
+    const ui::UiCanvasDraw& c = m_drawList[static_cast<size_t>(i)];
+    if (!c.worldSpace && c.canvas && c.canvas->coversScreen) return i;
+  }
+  return -1;
+}
+
 void UiRenderer::PruneTextCache() {
   for (auto it = m_textCache.begin(); it != m_textCache.end();) {
     if (m_frame - it->second.lastFrame > kTextCacheFrames)
@@ -276,6 +299,7 @@ void UiRenderer::DrawWorld(const glm::mat4& viewProj, UiStats& stats) {
   if (!m_ready) return;
   m_mesh.Clear();
   m_batches.clear();
+  if (CoverIndex() >= 0) return;  // hidden under a full-screen canvas
   for (const ui::UiCanvasDraw& c : m_drawList) {
     if (!c.worldSpace) continue;
     for (const ui::UiDrawItem& item : c.items) {
@@ -294,7 +318,9 @@ void UiRenderer::BuildScreen(UiStats& stats) {
   if (!m_ready) return;
   m_mesh.Clear();
   m_batches.clear();
-  for (const ui::UiCanvasDraw& c : m_drawList) {
+  const int cover = CoverIndex();
+  for (int i = std::max(cover, 0); i < static_cast<int>(m_drawList.size()); ++i) {
+    const ui::UiCanvasDraw& c = m_drawList[static_cast<size_t>(i)];
     if (c.worldSpace) continue;
     const glm::mat4 toPixels = glm::scale(glm::mat4(1.f), glm::vec3(c.pixelsPerUnit, c.pixelsPerUnit, 1.f));
     for (const ui::UiDrawItem& item : c.items) {

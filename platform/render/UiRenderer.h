@@ -69,6 +69,7 @@ class UiRenderer {
     std::vector<LaidGlyph> glyphs;
   };
 
+  int CoverIndex() const;
   void AddItem(const ui::UiDrawItem& item, const glm::mat4& toTarget);
   void AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget);
   void AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget);

@@ -14,6 +14,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/visual/Camera.h"
 
 namespace ll {
@@ -185,11 +186,16 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           if (m.minimized) m.Emit(out, WindowEventType::Restored);
           m.minimized = false;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (m.mouseDown || m.fingerDown)) {
-          // The release may never come to an unfocused window: let go now, or the pointer
-          // (and the vehicle it drives) stays held.
-          m.mouseDown = m.fingerDown = false;
-          m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (m.mouseDown || m.fingerDown) {
+            // The release may never come to an unfocused window: let go now, or the pointer
+            // (and the vehicle it drives) stays held.
+            m.mouseDown = m.fingerDown = false;
+            m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
+          }
+          m.Emit(out, WindowEventType::FocusLost);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          m.Emit(out, WindowEventType::FocusGained);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           WindowEvent r;
           r.type = WindowEventType::Resized;
@@ -265,7 +271,8 @@ void Window::ToggleFullscreen() {
 void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd) {
   const Window::Viewport area = GameViewport(Drawable());
   const glm::ivec2 px = area.size;
-  const Camera* cam = Camera::Main();
+  // Under a full-screen canvas (an ad) the 3D scene is not drawn at all: only cleared.
+  const Camera* cam = ScreenCovered() ? nullptr : Camera::Main();
   if (area.origin != glm::ivec2(0)) {
     // The bars either side of the game's column.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

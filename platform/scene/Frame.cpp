@@ -20,8 +20,10 @@ struct Hooks {
   bool holes{false};
 };
 Hooks& AllHooks() {
-  static Hooks h;
-  return h;
+  // Never destroyed: owners held in other function statics (the physics world) remove their
+  // hooks from their destructors at exit, whatever order the statics die in.
+  static Hooks* h = new Hooks;
+  return *h;
 }
 void RunStage(FrameStage stage) {
   Hooks& h = AllHooks();

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
 
 namespace ll::res {
 namespace {
@@ -48,6 +50,30 @@ bool IsSafePath(std::string_view path) {
   return true;
 }
 
+namespace {
+// True when `file` (which exists) is inside the resources folder once links are followed; a
+// link that leads out of it is refused with a line.
+bool StaysInside(std::string_view path, const std::filesystem::path& file) {
+  static std::string canonicalOf;  // the folder text `root` was computed for
+  static std::filesystem::path root;
+  std::error_code ec;
+  if (canonicalOf != Root() || root.empty()) {
+    root = std::filesystem::canonical(Root(), ec);
+    if (ec) return false;
+    canonicalOf = Root();
+  }
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  auto r = root.begin(), f = real.begin();
+  for (; r != root.end(); ++r, ++f)
+    if (f == real.end() || *r != *f) {
+      LogError(Format("resource {0} resolves outside the resources folder (to {1}); not read", path, real.string()));
+      return false;
+    }
+  return true;
+}
+}  // namespace
+
 std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<std::string_view> exts) {
   if (!IsSafePath(path)) return std::nullopt;
   std::filesystem::path base = std::filesystem::path(Root()) / std::string(path);
@@ -55,7 +81,8 @@ std::optional<std::filesystem::path> Resolve(std::string_view path, std::initial
   for (std::string_view ext : exts) {
     std::filesystem::path p = base;
     p += std::string(ext);
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (std::filesystem::is_regular_file(p, ec))
+      return StaysInside(std::string(path) + std::string(ext), p) ? std::optional(p) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -63,11 +90,20 @@ std::optional<std::filesystem::path> Resolve(std::string_view path, std::initial
 std::optional<std::string> ReadBytes(std::string_view path, std::initializer_list<std::string_view> exts) {
   auto p = Resolve(path, exts);
   if (!p) return std::nullopt;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(*p, ec);
+  if (ec) return std::nullopt;
+  if (size > kMaxResourceBytes) {
+    LogError(
+        Format("{0}: {1} bytes, over the {2} a resource may have; not read", p->string(), size, kMaxResourceBytes));
+    return std::nullopt;
+  }
   std::ifstream in(*p, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string out(static_cast<size_t>(size), '\0');
+  in.read(out.data(), static_cast<std::streamsize>(size));
+  out.resize(static_cast<size_t>(in.gcount()));  // a file that shrank meanwhile
+  return out;
 }
 
 std::optional<std::string> ReadText(std::string_view path, std::initializer_list<std::string_view> exts) {

@@ -25,6 +25,18 @@ namespace ll {
 class Component;
 class GameObject;
 
+// Bounds of what a template may ask for; beyond them, one error line and the game goes on with
+// what it has. A file nesting objects and lists deeper than kMaxTemplateNesting is refused
+// like a malformed one ("FILE:LINE:COLUMN: ..."), as is a number that does not fit a float or
+// a 32-bit integer. Instantiation stops at kMaxInstantiateObjects objects, builds no object
+// deeper than kMaxObjectDepth levels below the scene's top and no include deeper than
+// kMaxIncludeDepth; an include of a template that is already being built (a cycle) is not
+// built.
+inline constexpr int kMaxTemplateNesting = 128;
+inline constexpr int kMaxInstantiateObjects = 100'000;
+inline constexpr int kMaxObjectDepth = 256;
+inline constexpr int kMaxIncludeDepth = 16;
+
 struct Template;  // platform/scene/TemplateJson.h: the parsed tree, for the code that walks it
 
 // Loads (and caches) a template. Missing: nothing, no log (callers log their own line).

@@ -220,6 +220,12 @@ struct HouseAdView::State {
 namespace {
 const char* kRootName = "HouseAds";
 
+// While a full-screen ad is up, its canvas hides the game: the renderer skips what is below.
+void SetCovering(bool covering) {
+  if (GameObject* root = Scene::Main().FindRoot(kRootName))
+    if (auto* canvas = root->GetComponent<Canvas>()) canvas->coversScreen = covering;
+}
+
 GameObject* ViewRoot() {
   Scene& scene = Scene::Main();
   if (GameObject* root = scene.FindRoot(kRootName)) return root;
@@ -297,6 +303,7 @@ void HouseAdView::OnCloseClick() {
   state->closed = true;
   state->unit->showing = false;
   state->unit->Send(AdCallbackKind::Closed, Now());
+  if (state->unit->format != AdFormat::Banner) SetCovering(false);
   Scene::Main().Destroy(&gameObject());
 }
 
@@ -317,7 +324,7 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   GameObject* root = ViewRoot();
   GameObject* screen = Scene::Main().CreateObject("FullScreen", root);
   Rect(screen, glm::vec2(0.f), glm::vec2(1.f), glm::vec2(0.f));
-  Picture(screen, "", glm::vec4(0.05f, 0.07f, 0.12f, 0.96f));  // takes every press: the game waits
+  Picture(screen, "", glm::vec4(0.05f, 0.07f, 0.12f, 1.f));  // covers the game and takes every press
 
   GameObject* pic = Scene::Main().CreateObject("imgPicture", screen);
   Rect(pic, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(640.f, 640.f), glm::vec2(0.f, 60.f));
@@ -332,14 +339,15 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   s.unit = unit;
   s.start = Now();
   s.length = length;
+  Label(screen, "txtTitle", "LASSOLAND", 64, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleCenter,
+        glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(700.f, 90.f), glm::vec2(0.f, 440.f));
   Label(screen, "txtAd", "Ad", 34, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleLeft, glm::vec2(0.f, 1.f),
         glm::vec2(0.f, 1.f), glm::vec2(120.f, 60.f), glm::vec2(90.f, -70.f));
   s.countdown = Label(screen, "txtCountdown", SecondsLeft(length), 40, glm::vec4(1.f), TextAnchor::MiddleCenter,
                       glm::vec2(1.f), glm::vec2(1.f), glm::vec2(90.f, 70.f), glm::vec2(-170.f, -70.f));
-  s.caption =
-      Label(screen, "txtCaption", rewarded ? "Watch to the end for your reward" : "Lassoland: new areas to explore!",
-            34, glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f, 0.f), glm::vec2(0.5f, 0.f),
-            glm::vec2(700.f, 80.f), glm::vec2(0.f, 260.f));
+  s.caption = Label(screen, "txtCaption", rewarded ? "Watch to the end for your reward" : "New areas to explore!", 34,
+                    glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f, 0.f), glm::vec2(0.5f, 0.f),
+                    glm::vec2(700.f, 80.f), glm::vec2(0.f, 260.f));
 
   GameObject* close = Scene::Main().CreateObject("btnClose", screen);
   Rect(close, glm::vec2(1.f), glm::vec2(1.f), glm::vec2(84.f, 84.f), glm::vec2(-70.f, -70.f));
@@ -347,6 +355,7 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   close->AddComponent<Button>()->onClick.AddListener(UiAction::Bind<&HouseAdView::OnCloseClick>(view));
   close->SetActive(false);
   s.closeButton = close;
+  SetCovering(true);
 }
 
 void OpenBanner(const std::shared_ptr<UnitState>& unit) {

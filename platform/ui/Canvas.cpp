@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Outline.h"
 
@@ -28,6 +29,16 @@ Canvas::~Canvas() {
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
+bool ScreenCovered() {
+  for (const Canvas* c : Registry()) {
+    if (!c->coversScreen || c->worldSpace || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    bool root = true;  // a canvas below another one is an ordinary element
+    for (const GameObject* p = c->gameObject().parent(); p && root; p = p->parent()) root = !p->GetComponent<Canvas>();
+    if (root) return true;
+  }
+  return false;
+}
+
 void Canvas::ReadFields(const FieldReader& f) {
   if (const nlohmann::json* j = f.Raw("layer")) {
     static const char* kNames[] = {"Normal", "Modal", "Tips", "System"};
@@ -48,6 +59,7 @@ void Canvas::ReadFields(const FieldReader& f) {
   f.Read("worldSpace", worldSpace);
   f.Read("worldScale", worldScale);
   f.Read("size", size);
+  f.Read("coversScreen", coversScreen);
 }
 
 void CanvasGroup::ReadFields(const FieldReader& f) {

@@ -33,11 +33,18 @@ class Canvas : public Component {
   bool worldSpace{false};
   float worldScale{0.01f};       // world units per layout unit (world space)
   glm::vec2 size{100.f, 100.f};  // layout size of a world-space panel
+  // An opaque screen canvas that fills the screen (a full-screen ad): while one is drawn, the
+  // renderer leaves out what it hides, the 3D scene, the world-space canvases and the screen
+  // canvases below it. The one who sets it promises the opacity.
+  bool coversScreen{false};
 
   // Template fields: "layer" ("Normal"/"Modal"/"Tips"/"System" or 0..3), "sortOrder",
-  // "worldSpace", "worldScale", "size".
+  // "worldSpace", "worldScale", "size", "coversScreen".
   void ReadFields(const FieldReader& f) override;
 };
+
+// True when an active, enabled screen canvas with coversScreen exists.
+bool ScreenCovered();
 
 // Multiplies the alpha of everything below it; can switch input off for its subtree.
 class CanvasGroup : public Component {

@@ -1,14 +1,17 @@
 // WAV decoding, the mixer, the silent device and AudioSource.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 
@@ -346,4 +349,63 @@ TEST(SdlAudioDeviceTest, DummyDriverPlaysLoopsUntilStopped) {
   dev->Stop(id);
   EXPECT_FALSE(dev->IsPlaying(id));
   EXPECT_EQ(dev->Start(nullptr, false, 1.f), 0u);
+}
+
+// The device opened in the background: silent until the opener is done, then the voices still
+// sounding move over and the ids handed out before keep working; a failed open stays silent
+// with the reason in the log; a pause made while waiting holds on the opened device.
+TEST(DeferredAudioDeviceTest, PlaysSilentlyUntilOpenedThenMovesTheSoundingVoicesOver) {
+  ll::ResetEverything();
+  for (bool opens : {true, false}) {
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    ll::SilentAudioDevice* opened = nullptr;
+    ll::DeferredAudioDevice d([&, released](std::string& problem) -> std::unique_ptr<ll::AudioDevice> {
+      released.wait();
+      if (!opens) {
+        problem = "audio: test output refused";
+        return nullptr;
+      }
+      auto s = std::make_unique<ll::SilentAudioDevice>();
+      opened = s.get();
+      return s;
+    });
+    auto loop = MonoClip(std::vector<float>(480, 0.1f), 48000, "Sound/bgm");     // 10 ms
+    auto shot = MonoClip(std::vector<float>(48000, 0.1f), 48000, "Sound/coin");  // 1 s
+    auto gone = MonoClip(std::vector<float>(48, 0.1f), 48000, "Sound/tick");     // 1 ms
+    const ll::VoiceId music = d.Start(loop, true, 0.5f);
+    const ll::VoiceId coin = d.Start(shot, false, 1.f);
+    const ll::VoiceId tick = d.Start(gone, false, 1.f);
+    ASSERT_NE(music, 0u);
+    EXPECT_FALSE(d.Poll()) << "still opening";
+    EXPECT_TRUE(d.IsPlaying(music));
+    ll::RunFrame(0.05f);  // the tick is over before the device is there
+    d.SetPaused(true);
+    ll::LogCapture log;
+    go.set_value();
+    d.Wait();
+    EXPECT_TRUE(d.Poll());
+    if (!opens) {
+      EXPECT_EQ(d.Opened(), nullptr);
+      EXPECT_TRUE(log.Contains(ll::LogLevel::Warning, "audio: test output refused"));
+      EXPECT_NE(d.Start(shot, false, 1.f), 0u) << "a silent game still hands out voices";
+      continue;
+    }
+    ASSERT_EQ(d.Opened(), opened);
+    std::vector<std::string> moved;
+    for (const ll::PlayedSound& p : opened->Played()) moved.push_back(p.name + (p.loop ? " loop" : ""));
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, (std::vector<std::string>{"Sound/bgm loop", "Sound/coin"}));
+    EXPECT_TRUE(opened->IsPaused());
+    EXPECT_TRUE(d.IsPlaying(music));
+    EXPECT_FALSE(d.IsPlaying(tick));
+    d.SetVolume(music, 0.2f);
+    EXPECT_FLOAT_EQ(opened->VoiceVolume(opened->Played()[0].name == "Sound/bgm" ? opened->Played()[0].voice
+                                                                                : opened->Played()[1].voice),
+                    0.2f);
+    d.Stop(music);
+    d.Stop(coin);
+    EXPECT_EQ(opened->ActiveVoices(), 0) << "the ids from before the open stop the moved voices";
+  }
+  ll::ResetEverything();
 }

@@ -13,6 +13,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiRegistration.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/VisualRegistration.h"
@@ -288,6 +289,39 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_PushEvent(&e);
 }
 }  // namespace
+
+TEST_F(WindowTest, AFullScreenCanvasHidesTheSceneAndTheCanvasesBelowItWhichAreNotDrawn) {
+  auto t = ParseTemplate("world", kWorld);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(Instantiate(*t));
+  auto cover =
+      ParseTemplate("cover", R"({"name":"Cover","components":[{"type":"Canvas","layer":"System","coversScreen":true}],
+    "children":[{"name":"backdrop","components":[{"type":"RectTransform","anchor":"stretch","sizeDelta":[0,0]},
+                                                 {"type":"Image","color":[0.1,0.1,0.1]}]},
+                {"name":"tile","components":[{"type":"RectTransform","anchor":"center","sizeDelta":[200,200]},
+                                             {"type":"Image","color":[1,1,0]}]}]})");
+  ASSERT_TRUE(cover);
+  GameObject* c = Instantiate(*cover);
+  ASSERT_TRUE(c);
+  RunFrame(1.f / 60.f);
+  window->Render(Scene::Main());
+  EXPECT_EQ(window->LastTimings().meshes, 0) << "nothing of the 3D scene is drawn under the cover";
+  ASSERT_TRUE(window->ReadPixels(pixels, size));
+  const glm::vec2 mid(size / 2);
+  const Rgb tile = At(mid), back = At({5.f, 5.f});
+  EXPECT_GT(tile.r, 200);
+  EXPECT_GT(tile.g, 200);
+  EXPECT_LT(tile.b, 60);
+  EXPECT_LT(back.r + back.g + back.b, 3 * 40);
+  // The cover switched off (or its object hidden): the world is drawn again.
+  c->SetActive(false);
+  window->Render(Scene::Main());
+  EXPECT_GT(window->LastTimings().meshes, 0);
+  c->SetActive(true);
+  c->GetComponent<Canvas>()->coversScreen = false;
+  window->Render(Scene::Main());
+  EXPECT_GT(window->LastTimings().meshes, 0);
+}
 
 TEST_F(WindowTest, PointerEventsArePixelsFromTheBottomAndOnePointerAtATime) {
   std::vector<WindowEvent> ev;

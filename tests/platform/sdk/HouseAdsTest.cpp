@@ -9,6 +9,8 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/HouseAds.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 using ll::sdk::AdCallback;
@@ -98,12 +100,31 @@ TEST_F(HouseAdsTest, LoadedExactlyFromTheDueTimeAndWaitDeliveredHandsEverythingD
   EXPECT_FALSE(unit->IsLoaded());
   EXPECT_NE(ll::Scene::Main().Find("HouseAds/FullScreen/imgPicture"), nullptr);
   EXPECT_NE(ll::Scene::Main().Find("HouseAds/FullScreen/txtAd"), nullptr);
+  ll::Canvas* canvas = ll::Scene::Main().FindRoot("HouseAds")->GetComponent<ll::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->layer, ll::UILayer::System);
+  EXPECT_TRUE(canvas->coversScreen) << "a full-screen ad hides the game from the renderer";
   unit->Show();  // on screen already: a failure to show
   net.WaitDelivered(ll::Clock::Main().Time());
+  {
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].kind, AdCallbackKind::Opening);
+    EXPECT_EQ(got[2].kind, AdCallbackKind::FailedToShow);
+  }
+  // Pressed as soon as the close button shows: closed, no reward, the game drawn again.
+  ll::RunFrame(2.1f);
+  ll::GameObject* close = ll::Scene::Main().Find("HouseAds/FullScreen/btnClose");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(close->activeSelf());
+  close->GetComponent<ll::Button>()->Click();
+  EXPECT_FALSE(canvas->coversScreen);
+  ll::RunFrame(0.1f);
+  EXPECT_EQ(ll::Scene::Main().Find("HouseAds/FullScreen"), nullptr);
+  net.WaitDelivered(ll::Clock::Main().Time());
   std::lock_guard<std::mutex> lock(m);
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[1].kind, AdCallbackKind::Opening);
-  EXPECT_EQ(got[2].kind, AdCallbackKind::FailedToShow);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[3].kind, AdCallbackKind::Closed);
 }
 
 TEST_F(HouseAdsTest, SettingsFileIsReadAndBadFieldsKeepTheirValues) {
