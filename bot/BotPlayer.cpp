@@ -220,8 +220,7 @@ void BotPlayer::RebuildGrid() {
   for (const SeenDoor& d : m_view.doors) sig += d.closed ? 'c' : (d.sinking ? 's' : 'o');
   // Bumps are forgotten after a few minutes: a herd, a rope or a door in the way moves on.
   const size_t bumps = m_bumps.size();
-  m_bumps.erase(std::remove_if(m_bumps.begin(), m_bumps.end(),
-                               [&](const Bump& b) { return b.until < m_stats.time; }),
+  m_bumps.erase(std::remove_if(m_bumps.begin(), m_bumps.end(), [&](const Bump& b) { return b.until < m_stats.time; }),
                 m_bumps.end());
   if (!m_grid.Empty() && sig == m_doorSignature && bumps == m_bumps.size() && !m_bumpAdded) return;
   m_bumpAdded = false;

@@ -2,6 +2,7 @@
 // sells and buys; a run it recorded with frame steps that vary like a window's replays to the
 // same store, byte for byte; different bot seeds play differently.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/Options.h"
 #include "app/Runner.h"
