@@ -34,6 +34,8 @@ constexpr Key kKeys[] = {
     {"farm_quantity", "Quantity", 1},
     {"farm_gold", "NowGold", 0},
     {"cargo", "CurCapacity", 0},
+    {"cargo_gold", "OffsetGold", 0},
+    {"cargo_fur", "OffsetFur", 0},
 };
 constexpr int kDoorColumns = 8;
 }  // namespace
@@ -53,7 +55,7 @@ bool BotLog::Open(const std::string& path, float every) {
 std::string BotLog::Header() {
   std::string h = "time";
   for (const Key& k : kKeys) h += std::string(",") + k.column;
-  h += ",catches,sales,purchases,recoveries,first_catch,gold_earned";
+  h += ",catches,sales,purchases,recoveries,first_catch,gold_earned,fur_earned";
   for (int i = 0; i < bot::kActivityCount; ++i)
     h += std::string(",t_") + bot::ActivityName(static_cast<bot::Activity>(i));
   for (int i = 0; i < kDoorColumns; ++i) h += ",door" + ToText(i);
@@ -67,7 +69,7 @@ std::string BotLog::Row(const bot::BotPlayer& bot) {
   for (const Key& k : kKeys) r += "," + ToText(p.GetInt(k.key, k.fallback));
   r += "," + ToText(s.catches) + "," + ToText(s.sales) + "," + ToText(s.purchases) + "," + ToText(s.recoveries);
   r += "," + (s.firstCatch < 0.0 ? std::string() : ToTextFixed(s.firstCatch, 2));
-  r += "," + ToText(s.goldEarned);
+  r += "," + ToText(s.goldEarned) + "," + ToText(s.furEarned);
   for (double t : s.seconds) r += "," + ToTextFixed(t, 1);
   for (int i = 0; i < kDoorColumns; ++i)
     r += "," + (static_cast<size_t>(i) < s.doorTimes.size() ? ToTextFixed(s.doorTimes[static_cast<size_t>(i)], 1)

@@ -70,6 +70,18 @@ const std::array kOptions{
                 o.screen = {*w, *h};
                 return {};
               }},
+    OptionRow{"--safe-area", "", "T,B",
+              "pixels at the top and bottom that a notch or a system bar covers (default 0,0);\n"
+              "the display keeps its controls out of them",
+              [](Options& o, std::string_view v) -> std::string {
+                auto parts = Split(v, ',');
+                if (parts.size() != 2) return "--safe-area needs TOP,BOTTOM in pixels, for example 90,60";
+                auto t = ParseInt(parts[0]), b = ParseInt(parts[1]);
+                if (!t || !b || *t < 0 || *b < 0 || *t > 4096 || *b > 4096)
+                  return "--safe-area needs two pixel counts from 0 to 4096";
+                o.safeArea = {*t, *b};
+                return {};
+              }},
     OptionRow{"--prefs", "", "PATH", "the preference store file (:memory: for a throwaway one)",
               [](Options& o, std::string_view v) { return NonEmpty(v, "--prefs needs a path", &o.prefsPath); }},
     OptionRow{"--analytics", "", "PATH",
@@ -225,6 +237,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       return r;
     }
   }
+  // Two pointers at once cannot be: the bot's and a script's.
+  if (o.bot && !o.inputFile.empty()) return Bad("--bot and --input both move the pointer: give one of them");
+  if (!o.botLog.empty() && !o.bot) return Bad("--bot-log needs --bot");
   ParseResult r;
   r.options = o;
   return r;

@@ -24,6 +24,8 @@ class Presenter {
   virtual bool PumpEvents() = 0;
   // True while minimized: the loop waits and the sound pauses.
   virtual bool Minimized() const = 0;
+  // True while another window has the focus (the game runs on; the SDKs count it a pause).
+  virtual bool Unfocused() const { return false; }
   // Blocks until something happens (used while minimized).
   virtual void WaitEvents() = 0;
   // Draws the scene and the UI and swaps.

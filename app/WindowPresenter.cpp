@@ -49,6 +49,12 @@ class WindowPresenter : public Presenter {
           break;
         case WindowEventType::Resized:
           break;
+        case WindowEventType::FocusLost:
+          m_unfocused = true;
+          break;
+        case WindowEventType::FocusGained:
+          m_unfocused = false;
+          break;
       }
     }
     if (Screen::SleepTimeout() == Screen::NeverSleep) {
@@ -59,6 +65,7 @@ class WindowPresenter : public Presenter {
     return true;
   }
   bool Minimized() const override { return m_minimized || m_window->IsMinimized(); }
+  bool Unfocused() const override { return m_unfocused; }
   void WaitEvents() override { m_window->WaitEvents(250); }
   void Present() override { m_window->Render(Scene::Main()); }
   bool Screenshot(const std::string& path) override { return m_window->Screenshot(path); }
@@ -89,6 +96,7 @@ class WindowPresenter : public Presenter {
   std::vector<double> m_scene, m_ui, m_swap;
   FrameTimings m_last;
   bool m_minimized{false};
+  bool m_unfocused{false};
   bool m_pressed{false};
   glm::vec2 m_position{0.f};
 };

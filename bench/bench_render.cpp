@@ -312,11 +312,11 @@ void BM_RenderFrameDetailed(benchmark::State& state) { RunFrames(state, true); }
 // and off in between, so that both halves see the same machine (a shared one drifts):
 // with_ms / without_ms are the medians of each half, added_ms their difference (the goal: under
 // 1 ms). A full-screen ad hides the game, which is then not drawn at all.
-void RunFramesWithAd(benchmark::State& state, sdk::AdFormat format) {
+void RunFramesWithAd(benchmark::State& state, sdk::AdFormat format, bool detailed) {
   RenderBench* b = Setup(state);
   if (!b) return;
   Window& w = *b->window;
-  w.SetDetailedTiming(false);
+  w.SetDetailedTiming(detailed);
   sdk::HouseAdSettings s;
   s.latencyMin = s.latencyMax = 0.f;  // loaded at once
   s.rewardedLengthMin = s.rewardedLengthMax = 1.0e6f;
@@ -331,7 +331,7 @@ void RunFramesWithAd(benchmark::State& state, sdk::AdFormat format) {
     state.SkipWithError("the ad did not come on screen");
     return;
   }
-  std::vector<double> with, without;
+  std::vector<double> with, without, uiWith, uiWithout;
   std::vector<WindowEvent> events;
   for (int i = 0; i < 30; ++i) w.Render(Scene::Main());
   int i = 0;
@@ -344,6 +344,7 @@ void RunFramesWithAd(benchmark::State& state, sdk::AdFormat format) {
     const double ms = w.LastTimings().totalMs;
     state.SetIterationTime(ms / 1000.0);
     (on ? with : without).push_back(ms);
+    (on ? uiWith : uiWithout).push_back(w.LastTimings().uiMs);
   }
   root->SetActive(true);
   state.counters["with_ms"] = Percentile(with, 0.5);
@@ -351,18 +352,23 @@ void RunFramesWithAd(benchmark::State& state, sdk::AdFormat format) {
   state.counters["added_ms"] = Percentile(with, 0.5) - Percentile(without, 0.5);
   state.counters["with_p99_ms"] = Percentile(with, 0.99);
   state.counters["without_p99_ms"] = Percentile(without, 0.99);
+  // Detailed: the UI part waited for to its last pixel, so its difference is the ad's own.
+  if (detailed) state.counters["added_ui_ms"] = Percentile(uiWith, 0.5) - Percentile(uiWithout, 0.5);
+  w.SetDetailedTiming(false);
   unit->Hide();
   Scene::Main().Destroy(root);
   RunFrame(1.f / 60.f);
 }
-void BM_RenderFrameRewardedAd(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Rewarded); }
-void BM_RenderFrameBanner(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Banner); }
+void BM_RenderFrameRewardedAd(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Rewarded, false); }
+void BM_RenderFrameBanner(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Banner, false); }
+void BM_RenderFrameBannerDetailed(benchmark::State& state) { RunFramesWithAd(state, sdk::AdFormat::Banner, true); }
 }  // namespace
 
 BENCHMARK(BM_RenderFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameDetailed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameRewardedAd)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameBanner)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameBannerDetailed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftShadowCost)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 #include "bot/BotPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +55,13 @@ const char* ActivityName(Activity a) {
 }
 
 BotPlayer::BotPlayer(uint64_t seed) : m_rng(seed ^ 0x9E3779B97F4A7C15ull) {
+  // A player of its own: how quickly it reacts, how far ahead it thinks when it spends, how much
+  // its choice of animal wanders, where it lets go before an animal.
   m_tick = 0.1f + Noise(0.02f);
+  m_horizon = 3600.0 + static_cast<double>(Noise(1200.f));
+  m_choiceNoise = 0.15f + Noise(0.08f);
+  m_stopExtra = 0.1f + Noise(0.5f);
+  m_shopMultiple = 3.f + Noise(1.f);
   m_trace = std::getenv("LL_BOT_TRACE") != nullptr;
 }
 
@@ -145,6 +152,7 @@ void BotPlayer::Drive(glm::vec2 worldDir) {
     return;
   }
   if (len < 1e-4f) return;
+  m_driveDir = worldDir;
   const float r = 0.12f * static_cast<float>(Input::Main().ScreenSize().x);
   // Screen right is world +X, screen up is world +Z.
   m_fingerPos = glm::floor(m_anchor + worldDir / len * r);
@@ -190,9 +198,11 @@ void BotPlayer::Think(float dt, bool& pressed, glm::vec2& position) {
   }
 
   if (m_stats.time >= m_nextTick) {
+    const auto began = std::chrono::steady_clock::now();
     m_nextTick = m_stats.time + m_tick;
     m_view = Look();
     Decide();
+    m_stats.thinkWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (m_trace && m_stats.time >= m_nextTrace) {
       m_nextTrace = m_stats.time + 1.0;
       std::fprintf(stderr,
@@ -208,9 +218,15 @@ void BotPlayer::Think(float dt, bool& pressed, glm::vec2& position) {
 void BotPlayer::RebuildGrid() {
   std::string sig;
   for (const SeenDoor& d : m_view.doors) sig += d.closed ? 'c' : (d.sinking ? 's' : 'o');
-  if (!m_grid.Empty() && sig == m_doorSignature) return;
+  // Bumps are forgotten after a few minutes: a herd, a rope or a door in the way moves on.
+  const size_t bumps = m_bumps.size();
+  m_bumps.erase(std::remove_if(m_bumps.begin(), m_bumps.end(), [&](const Bump& b) { return b.until < m_stats.time; }),
+                m_bumps.end());
+  if (!m_grid.Empty() && sig == m_doorSignature && bumps == m_bumps.size() && !m_bumpAdded) return;
+  m_bumpAdded = false;
   m_doorSignature = sig;
   if (GameObject* level = Scene::Main().FindRoot("Level")) m_grid.Build(*level, "Areas", kClearance);
+  for (const Bump& b : m_bumps) m_grid.BlockDisc(b.at, 1.8f);
   if (m_trace)
     if (std::FILE* f = std::fopen("/tmp/botgrid.txt", "w")) {
       for (int z = m_grid.Height() - 1; z >= 0; --z) {
@@ -254,12 +270,25 @@ void BotPlayer::Decide() {
   m_prevRoped.clear();
   for (const SeenAnimal& a : m_view.animals)
     if (a.roped) m_prevRoped.emplace_back(a.go, a.species);
+  if (h.gold != m_lastGold) m_lastGoldChange = m_stats.time;
   if (h.gold > m_lastGold && m_mode != Mode::Window) {
     m_stats.goldEarned += h.gold - m_lastGold;
     m_goldWindowEarned += h.gold - m_lastGold;
   }
+  // A sale: the cage counter falls to nothing (only the sell site empties it), wherever the bot
+  // thought it was going.
+  if (m_lastCargo > 0 && h.cargo == 0) {
+    m_stats.sales += 1;
+    m_lastProgress = m_stats.time;
+    m_moneyLanded = false;
+    m_upgradeLooked = false;
+    m_shopLooked = false;
+    if (m_mode != Mode::Selling && m_mode != Mode::Window && m_mode != Mode::Door) SetMode(Mode::AfterSale);
+  }
+  if (h.fur > m_lastFur && m_mode != Mode::Window) m_stats.furEarned += h.fur - m_lastFur;
   m_lastCargo = h.cargo;
   m_lastGold = h.gold;
+  m_lastFur = h.fur;
   // The tallies behind the upgrade choice forget slowly: the last ten minutes count most.
   if (m_stats.time - m_goldWindowStart > 600.0) {
     const double keep = 0.5;
@@ -339,7 +368,7 @@ void BotPlayer::Decide() {
       ToSite();
       break;
     case Mode::Recover:
-      if (m_stats.time - m_modeSince > 1.0) {
+      if (m_stats.time - m_modeSince > m_recoverSeconds) {
         Lift();
         SetMode(m_stuckCount >= 3 && h.cargo > 0 ? Mode::ToSell : Mode::Hunt);
         if (m_stuckCount >= 3) m_stuckCount = 0;
@@ -382,7 +411,7 @@ bool BotPlayer::ChooseTarget() {
     for (const SeenAnimal& b : m_view.animals)
       if (&b != &a && !b.roped && glm::length(Flat(b.pos - a.pos)) < 4.f) ++crowd;
     const float value = Value(a.species) * (1.f + 0.15f * static_cast<float>(std::min(crowd, m_ropes)));
-    const float score = value / (d / speed + 4.f) * (1.f + Noise(0.1f));
+    const float score = value / (d / speed + 4.f) * (1.f + Noise(m_choiceNoise));
     if (m_trace && m_stats.time >= m_nextChoiceTrace)
       std::fprintf(stderr, "bot choice %s area %d d=%.0f value=%.2f score=%.3f\n", a.species.c_str(), a.area,
                    static_cast<double>(d), static_cast<double>(value), static_cast<double>(score));
@@ -400,8 +429,7 @@ bool BotPlayer::ChooseTarget() {
   if (m_target.get() != best->go.get()) m_attempts = 0;
   m_target = best->go;
   m_targetPos = Flat(best->pos);
-  m_targetField = m_grid.FieldFrom(m_targetPos);
-  m_targetFieldGoal = m_targetPos;
+  m_targetField = {};  // worked out when the way there is not straight
   return true;
 }
 
@@ -442,14 +470,25 @@ void BotPlayer::Hunt() {
   }
   if (m_mode == Mode::Hunt || !m_target.get()) {
     if (!ChooseTarget()) {
-      // Nothing reachable to catch: sell what there is, or wait for the herds to grow back.
+      // Nothing reachable to catch: sell what there is, or wait for the herds to grow back. If
+      // that lasts, what it learnt by bumping may be shutting it in: forget it, then move.
+      if (m_noTargetSince < 0.0) m_noTargetSince = m_stats.time;
+      const double waited = m_stats.time - m_noTargetSince;
+      if (waited > 3.0 && !m_bumps.empty()) {
+        m_bumps.clear();
+        m_bumpAdded = true;
+      }
       if (m_view.hud.cargo > 0) {
         SetMode(Mode::ToSell);
+      } else if (waited > 8.0) {
+        m_noTargetSince = -1.0;
+        StartRecover();
       } else {
         Lift();
       }
       return;
     }
+    m_noTargetSince = -1.0;
     SetMode(Mode::Approach);
   }
   Approach();
@@ -467,17 +506,18 @@ void BotPlayer::Approach() {
       return;
     }
   m_targetPos = Flat(t->transform().position());
-  if (glm::length(m_targetPos - m_targetFieldGoal) > 3.f) {
-    m_targetField = m_grid.FieldFrom(m_targetPos);
-    m_targetFieldGoal = m_targetPos;
-  }
+  if (m_targetField.ok && glm::length(m_targetPos - m_targetFieldGoal) > 3.f) m_targetField = {};
   const float straight = glm::length(m_targetPos - Here());
   // Coasting after the release carries the vehicle about half its speed in units.
-  const float stopAt = 2.6f + 0.5f * m_speed + 0.5f * static_cast<float>(m_attempts);
+  const float stopAt = 2.6f + m_stopExtra + 0.5f * m_speed + 0.5f * static_cast<float>(m_attempts);
   if (straight <= stopAt && m_grid.LineClear(Here(), m_targetPos)) {
     Lift();
     SetMode(Mode::Stopping);
     return;
+  }
+  if (!m_targetField.ok && !m_grid.Empty() && !m_grid.LineClear(Here(), m_targetPos)) {
+    m_targetField = m_grid.FieldFrom(m_targetPos);
+    m_targetFieldGoal = m_targetPos;
   }
   DriveToward(m_targetPos, m_targetField);
 }
@@ -497,14 +537,16 @@ void BotPlayer::ToSell() {
     // Driven in: the cage empties animal by animal and the money flies to the counters.
     Lift();
     if (h.cargo == 0 && m_stats.time - m_modeSince > 0.3) {
-      m_stats.sales += 1;
-      m_lastProgress = m_stats.time;
-      m_moneyLanded = false;
-      m_upgradeLooked = false;
-      m_shopLooked = false;
       SetMode(Mode::AfterSale);
     } else if (h.cargo >= m_cargoAtSell && m_stats.time - m_modeSince > 1.5) {
-      SetMode(Mode::ToSell);  // stopped short of the site
+      // Nothing sold: the site pays when the vehicle drives in, so drive out and in again.
+      glm::vec2 away = Here() - Flat(m_view.sell);
+      if (glm::length(away) < 0.5f) away = -Flat(m_view.heading);
+      m_recoverDir = away;
+      m_recoverSeconds = 1.8;
+      m_stuckCount = 0;
+      m_cargoAtSell = 0;
+      SetMode(Mode::Recover);
     }
     return;
   }
@@ -531,9 +573,11 @@ void BotPlayer::ToSell() {
 
 void BotPlayer::AfterSale() {
   Lift();
-  // The money is in the air for a second or two; then spend it.
+  // The money is in the air: wait till the counter has stopped counting (a big cage unloads
+  // for a while), a quarter of a minute at most.
   if (!m_moneyLanded) {
-    if (m_stats.time - m_modeSince < 2.2) return;
+    const double since = m_stats.time - m_modeSince;
+    if (since < 15.0 && (since < 2.0 || m_stats.time - m_lastGoldChange < 1.0)) return;
     m_moneyLanded = true;
   }
   m_cargoAtSell = 0;
@@ -674,9 +718,9 @@ double BotPlayer::Income() const {
 }
 
 bool BotPlayer::BuyIfWorth(const std::string& buyPath, int price, int balance, double gainPerSecond) {
-  // Worth it when it pays back within an hour of play.
+  // Worth it when it pays back within the bot's horizon (about an hour of play).
   if (buyPath.empty() || price <= 0 || price > balance) return false;
-  if (gainPerSecond * 3600.0 < static_cast<double>(price)) return false;
+  if (gainPerSecond * m_horizon < static_cast<double>(price)) return false;
   glm::vec2 p;
   if (!ClickPoint(Scene::Main().Find(buyPath), p)) return false;
   ++m_windowClicks;
@@ -882,7 +926,7 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
   }
   // Buy the best buy within reach, unless saving for a much better one is wiser; never a
   // purchase that would take over an hour of play to pay back.
-  const bool worth = pick && pickValue >= 0.45 * bestAll && pickValue * 3600.0 >= 1.0;
+  const bool worth = pick && pickValue >= 0.45 * bestAll && pickValue * m_horizon >= 1.0;
   if (!worth) {
     Close(w);
     return;
@@ -903,10 +947,19 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
 void BotPlayer::StartRecover() {
   m_stats.recoveries += 1;
   ++m_stuckCount;
+  // Something it cannot see stopped it: remember it there, a little ahead, and plan round it.
+  if (glm::length(m_driveDir) > 1e-3f && m_bumps.size() < 24) {
+    const glm::vec2 ahead = Here() + glm::normalize(m_driveDir) * 2.2f;
+    if (glm::length(ahead - Flat(m_view.sell)) > 3.f) {
+      m_bumps.push_back({ahead, m_stats.time + 240.0});
+      m_bumpAdded = true;
+    }
+  }
   const glm::vec2 back = -Flat(m_view.heading);
   const float turn = glm::radians(60.f + Noise(50.f)) * (Noise(1.f) < 0.f ? -1.f : 1.f);
   const float c = std::cos(turn), s = std::sin(turn);
   m_recoverDir = {back.x * c - back.y * s, back.x * s + back.y * c};
+  m_recoverSeconds = 1.0;
   m_target = {};
   Lift();
   SetMode(Mode::Recover);
@@ -939,6 +992,8 @@ void BotPlayer::Watchdog() {
   if (now - m_lastProgress > kNoProgressSeconds) {
     m_lastProgress = now;
     m_skipUntil.clear();
+    m_bumps.clear();
+    m_bumpAdded = true;
     m_stats.recoveries += 1;
     m_target = {};
     SetMode(m_view.hud.cargo > 0 ? Mode::ToSell : Mode::Hunt);

@@ -38,6 +38,8 @@ struct BotStats {
   double firstCatch{-1.0};
   std::vector<double> doorTimes;  // game time at which each door was seen opening, in order
   int goldEarned{0};              // gold seen arriving after sales
+  int furEarned{0};               // fur seen arriving after sales
+  double thinkWallSeconds{0.0};   // wall-clock time the bot itself took (looking and deciding)
 };
 
 class BotPlayer {
@@ -126,7 +128,11 @@ class BotPlayer {
   double m_modeSince{0.0};
   double m_nextTick{0.0};
   float m_tick{0.1f};
-  bool m_trace{false};  // LL_BOT_TRACE: a line a second on stderr
+  double m_horizon{3600.0};  // seconds of play a purchase may take to pay back
+  float m_choiceNoise{0.15f};
+  float m_stopExtra{0.f};
+  float m_shopMultiple{3.f};  // buys a shop skill when Gold is this many times its price
+  bool m_trace{false};        // LL_BOT_TRACE: a line a second on stderr
   double m_nextTrace{0.0};
   double m_nextChoiceTrace{0.0};
 
@@ -155,6 +161,8 @@ class BotPlayer {
   // Progress, for the watchdog and the numbers.
   int m_lastCargo{0};
   int m_lastGold{0};
+  int m_lastFur{0};
+  double m_lastGoldChange{0.0};
   int m_lastGrade{1};
   int m_cargoAtSell{0};
   double m_lastProgress{0.0};
@@ -162,6 +170,15 @@ class BotPlayer {
   double m_stuckSince{0.0};
   int m_stuckCount{0};
   glm::vec2 m_recoverDir{0.f};
+  glm::vec2 m_driveDir{0.f};  // the last direction the finger dragged
+  struct Bump {
+    glm::vec2 at;
+    double until;
+  };
+  std::vector<Bump> m_bumps;  // obstacles learnt by getting stuck on them
+  bool m_bumpAdded{false};
+  double m_noTargetSince{-1.0};
+  double m_recoverSeconds{1.0};
   bool m_doorSeenSinking{false};
 
   // Shopping.

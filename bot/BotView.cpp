@@ -85,13 +85,52 @@ void ReadPopup(View& v) {
     }
 }
 
+// The sites of a world stay where they are: found once per world, then only read.
+struct SiteCache {
+  Ref<GameObject> level;
+  Ref<GameObject> sell;
+  struct Site {
+    std::string name;
+    Ref<GameObject> trigger;
+    Ref<GameObject> button;
+    std::string buttonPath;
+  };
+  std::vector<Site> sites;
+};
+
+SiteCache& Sites(GameObject& level) {
+  static SiteCache cache;
+  if (cache.level.get() == &level) return cache;
+  cache = SiteCache{};
+  cache.level = &level;
+  if (GameObject* sell = level.Find("SellShop")) {
+    GameObject* t = TaggedTrigger(*sell, "Sell");
+    cache.sell = t ? t : sell;
+  }
+  for (const auto& site : level.children()) {
+    if (site->name() == "SellShop" || site->name() == "Areas" || site->name() == "door") continue;
+    std::string tag;
+    GameObject* trig = AnyTrigger(*site, tag);
+    if (!trig || tag == "Sell") continue;
+    SiteCache::Site s;
+    s.name = tag;
+    s.trigger = trig;
+    if (GameObject* b = FirstButton(*site)) {
+      s.button = b;
+      s.buttonPath = b->Path();
+    }
+    cache.sites.push_back(std::move(s));
+  }
+  return cache;
+}
+
 void ReadWorld(View& v) {
   GameObject* level = Scene::Main().FindRoot("Level");
   if (!level) return;
-  if (GameObject* sell = level->Find("SellShop")) {
-    GameObject* t = TaggedTrigger(*sell, "Sell");
+  SiteCache& cache = Sites(*level);
+  if (GameObject* sell = cache.sell.get()) {
     v.sellSeen = true;
-    v.sell = (t ? t : sell)->transform().position();
+    v.sell = sell->transform().position();
   }
   if (GameObject* doors = level->Find("door"))
     for (const auto& d : doors->children()) {
@@ -102,19 +141,17 @@ void ReadWorld(View& v) {
       sd.closed = shown && !sd.sinking;
       v.doors.push_back(sd);
     }
-  for (const auto& site : level->children()) {
-    if (site->name() == "SellShop" || site->name() == "Areas" || site->name() == "door") continue;
-    std::string tag;
-    GameObject* trig = AnyTrigger(*site, tag);
-    if (!trig || tag == "Sell") continue;
+  for (const SiteCache::Site& c : cache.sites) {
+    GameObject* trig = c.trigger.get();
+    if (!trig) continue;
     SeenSite s;
-    s.name = tag;
+    s.name = c.name;
     s.trigger = trig->transform().position();
-    if (GameObject* b = FirstButton(*site)) {
-      s.buttonPath = b->Path();
+    if (GameObject* b = c.button.get()) {
+      s.buttonPath = c.buttonPath;
       s.panelShown = b->activeInHierarchy();
     }
-    v.sites.push_back(s);
+    v.sites.push_back(std::move(s));
   }
   if (GameObject* areas = level->Find("Areas")) {
     int areaIndex = 0;

@@ -80,6 +80,12 @@ void NavGrid::Build(GameObject& world, const char* skip, float clearance) {
   }
 }
 
+void NavGrid::BlockDisc(glm::vec2 centre, float radius) {
+  for (int z = 0; z < m_h; ++z)
+    for (int x = 0; x < m_w; ++x)
+      if (glm::length(CentreOf(x, z) - centre) <= radius) m_blocked[Index(x, z)] = 1;
+}
+
 bool NavGrid::CellOf(glm::vec2 p, int& x, int& z) const {
   x = static_cast<int>(std::floor((p.x - m_origin.x) / m_cell));
   z = static_cast<int>(std::floor((p.y - m_origin.y) / m_cell));

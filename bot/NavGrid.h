@@ -24,6 +24,9 @@ class NavGrid {
   // An explicit grid (tests): origin of cell (0, 0), size, blocked cells.
   void Reset(glm::vec2 origin, int width, int height, float cell);
   void Block(int x, int z) { m_blocked[Index(x, z)] = 1; }
+  // Marks the cells whose centres lie within `radius` of `centre` (an obstacle learnt by bumping
+  // into it).
+  void BlockDisc(glm::vec2 centre, float radius);
 
   bool Empty() const { return m_w == 0; }
   bool Blocked(glm::vec2 p) const;

@@ -24,3 +24,4 @@ shot window_exchanger 190 0.0166667 exchanger.txt Fur=7 Gold=50
 shot window_shop 40 0.0166667 shop.txt Diamond=25 Gold=1200 ExtraGold=3 ShopPowerExtra=10
 shot window_setting 40 0.0166667 setting.txt OpenVirate=0
 shot window_gift 740 0.25 gift.txt Gold=820
+shot window_upgrade 40 0.0166667 upgrade.txt Gold=90 CatchPower=3

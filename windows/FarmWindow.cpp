@@ -4,6 +4,7 @@
 
 #include "economy/CurrencyMgr.h"
 #include "economy/FarmMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
@@ -120,8 +121,11 @@ void FarmWindow::SetRate(MsgArgs objs) {
 void FarmWindow::OnBuyDuration() {
   FarmMgr& f = FarmMgr::Instance();
   if (f.Duration() >= f.maxDuration) return;
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.DurationPrice())) return;
-  f.SetDuration(f.Duration() + 1);
+  {
+    LocalSave::Batch batch;  // the Gold and the level reach the store together
+    if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.DurationPrice())) return;
+    f.SetDuration(f.Duration() + 1);
+  }
   RefreshDuration();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
   PressEffect::Play(btnDuration ? &btnDuration->gameObject() : nullptr);
@@ -130,8 +134,11 @@ void FarmWindow::OnBuyDuration() {
 void FarmWindow::OnBuyQuantity() {
   FarmMgr& f = FarmMgr::Instance();
   if (f.Quantity() >= f.maxQuantity) return;
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.QuantityPrice())) return;
-  f.SetQuantity(f.Quantity() + 1);
+  {
+    LocalSave::Batch batch;  // the Gold and the level reach the store together
+    if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.QuantityPrice())) return;
+    f.SetQuantity(f.Quantity() + 1);
+  }
   RefreshQuantity();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
   PressEffect::Play(btnQuantity ? &btnQuantity->gameObject() : nullptr);
@@ -140,7 +147,10 @@ void FarmWindow::OnBuyQuantity() {
 void FarmWindow::OnCollectClick() {
   PressEffect::Play(btnCollect ? &btnCollect->gameObject() : nullptr);
   const bool any = FarmMgr::Instance().NowGold() > 0;
-  FarmMgr::Instance().Collect();
+  {
+    LocalSave::Batch batch;  // the Gold and the emptied farm store reach the store together
+    FarmMgr::Instance().Collect();
+  }
   if (any) SoundMgr::PlayEffect(Sounds::kCoin);
 }
 

@@ -5,6 +5,7 @@
 #include "economy/SignInfo.h"
 #include "economy/SignMgr.h"
 #include "frame/LocalAssetMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/RefSign.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
@@ -61,7 +62,10 @@ void SignItemView::Refresh() {
 void SignItemView::OnGetClick() {
   if (!signInfo || !signInfo->refSign) return;
   // TrySign may rebuild the list (SignDayChange) before it returns; the card stays valid.
-  SignMgr::Instance().TrySign(signInfo->refSign->Day);
+  {
+    LocalSave::Batch batch;  // the day signed, its date and its reward reach the store together
+    SignMgr::Instance().TrySign(signInfo->refSign->Day);
+  }
   Refresh();
 }
 

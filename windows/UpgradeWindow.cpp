@@ -4,17 +4,16 @@
 
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
-#include "frame/ToolMgr.h"
 #include "frame/Util.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Outline.h"
 #include "windows/MainWindow.h"
-#include "windows/WorldLink.h"
+#include "windows/PopupWindow.h"
 
 namespace {
 const char* const kRowDesc = "{0} to <color=#0BFD3F>{1}</color>";
@@ -64,17 +63,8 @@ void UpgradeWindow::InitCtrl() {
 
 void UpgradeWindow::OnPreOpen() { Refresh(); }
 
-void UpgradeWindow::OnOpen() {
-  ll::GameObject* go = &gameObject();
-  m_scaleTween.Kill(false);  // a close still shrinking the window
-  go->transform().SetLocalScale(glm::vec3(0.f));
-  m_scaleTween = ll::Tween::Scale(go, 1.f, 0.25f);
-}
-
-void UpgradeWindow::OnClose() {
-  m_scaleTween.Kill(false);
-  m_scaleTween = ll::Tween::Scale(&gameObject(), 0.f, 0.25f);
-}
+void UpgradeWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
+void UpgradeWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
 
 void UpgradeWindow::InitMsg() { SetButtons(true); }
 void UpgradeWindow::ClearMsg() { SetButtons(false); }
@@ -147,57 +137,51 @@ void UpgradeWindow::RefreshAllButton() {
 }
 
 void UpgradeWindow::RefreshButton(int32_t price, ll::Button* btn) {
-  if (!btn) return;
-  const bool canBuy = CurrencyMgr::Instance().CheckCanBuy(PayType::Gold, price);
-  const glm::vec4 face = ToolMgr::HexToColor(canBuy ? "#5CC602FF" : "#989898FF");
-  const glm::vec4 border = ToolMgr::HexToColor(canBuy ? "#006A00ff" : "#989898FF");
-  if (auto* img = btn->gameObject().GetComponent<ll::Image>()) img->color = face;
-  if (auto* outline = btn->gameObject().GetComponent<ll::Outline>()) outline->effectColor = border;
+  Popup::PaintBuyButton(btn, CurrencyMgr::Instance().CheckCanBuy(PayType::Gold, price));
 }
 
 // ---- purchases ----
+namespace {
+// Pays `price` in Gold and raises the level read by `get` through `set`, both in one store
+// batch; false when the Gold does not pay.
+bool BuyLevel(int32_t price, int32_t (UpgradeMgr::*get)() const, void (UpgradeMgr::*set)(int32_t)) {
+  UpgradeMgr& u = UpgradeMgr::Instance();
+  {
+    LocalSave::Batch batch;
+    if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, price)) return false;
+    (u.*set)((u.*get)() + 1);
+  }
+  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  return true;
+}
+}  // namespace
+
 void UpgradeWindow::OnBuyPower() {
   UpgradeMgr& u = UpgradeMgr::Instance();
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.powerPrice)) return;
-  u.SetCatchPower(u.CatchPower() + 1);
-  RefreshPower();
-  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  if (BuyLevel(u.powerPrice, &UpgradeMgr::CatchPower, &UpgradeMgr::SetCatchPower)) RefreshPower();
 }
 
 void UpgradeWindow::OnBuyCapacity() {
   UpgradeMgr& u = UpgradeMgr::Instance();
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.capacityPrice)) return;
-  u.SetCapacity(u.Capacity() + 1);
-  RefreshCapacity();
-  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  if (BuyLevel(u.capacityPrice, &UpgradeMgr::Capacity, &UpgradeMgr::SetCapacity)) RefreshCapacity();
 }
 
 void UpgradeWindow::OnBuySpeed() {
   UpgradeMgr& u = UpgradeMgr::Instance();
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.speedPrice)) return;
-  u.SetMoveSpeed(u.MoveSpeed() + 1);
-  RefreshSpeed();
-  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  if (BuyLevel(u.speedPrice, &UpgradeMgr::MoveSpeed, &UpgradeMgr::SetMoveSpeed)) RefreshSpeed();
 }
 
 void UpgradeWindow::OnBuyRange() {
   UpgradeMgr& u = UpgradeMgr::Instance();
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.rangePrice)) return;
-  u.SetCatchRange(u.CatchRange() + 1);
-  RefreshRange();
-  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  if (BuyLevel(u.rangePrice, &UpgradeMgr::CatchRange, &UpgradeMgr::SetCatchRange)) RefreshRange();
 }
 
 void UpgradeWindow::OnBuyRope() {
   UpgradeMgr& u = UpgradeMgr::Instance();
-  if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.ropePrice)) return;
-  u.SetRope(u.Rope() + 1);
-  RefreshRope();
-  SoundMgr::PlayEffect(Sounds::kUpgrade);
+  if (BuyLevel(u.ropePrice, &UpgradeMgr::Rope, &UpgradeMgr::SetRope)) RefreshRope();
 }
 
 void UpgradeWindow::OnCloseClick() {
-  WorldLink::Main().SetPlayerCanCtrl(true);
-  if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = true;
+  Popup::GiveControlsBack();
   WindowMgr::Instance().CloseWindow<UpgradeWindow>();
 }

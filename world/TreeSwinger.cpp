@@ -52,11 +52,22 @@ void TreeSwinger::Start() {
 void TreeSwinger::Update() {
   const float t = static_cast<float>(ll::Clock::Main().Time());
   const ll::ViewReach& view = ll::ViewReach::Current();
-  for (const SwingingTree& s : trees) {
+  for (SwingingTree& s : trees) {
     ll::GameObject* tree = s.tree.get();
     if (!tree) continue;
     if (!view.MayShow(tree->transform().position(), s.reach)) continue;
-    const float y = enableYAxisSwinging ? s.maxAngleY * std::sin(t * s.speedY) : s.direction;
-    tree->transform().SetEulerAngles(glm::vec3(s.maxAngleX * std::sin(t * s.speedX), y, 0.f));
+    const float x = s.maxAngleX * std::sin(t * s.speedX);
+    if (enableYAxisSwinging) {
+      tree->transform().SetEulerAngles(glm::vec3(x, s.maxAngleY * std::sin(t * s.speedY), 0.f));
+      continue;
+    }
+    // The same product as the angles (x, direction, 0) give, with the fixed heading's factor
+    // kept from frame to frame (the z factor is the identity).
+    if (!(s.headingOf == s.direction)) {
+      s.headingOf = s.direction;
+      s.heading = glm::angleAxis(glm::radians(s.direction), glm::vec3(0, 1, 0));
+    }
+    const glm::quat noZ = glm::angleAxis(0.f, glm::vec3(0, 0, 1));
+    tree->transform().SetRotation(s.heading * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) * noZ);
   }
 }

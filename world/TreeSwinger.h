@@ -2,6 +2,8 @@
 // randomised speed, amplitude and heading (a SwingingTree record per tree, made once when
 // the component first runs). Main thread only.
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ struct SwingingTree {
   float maxAngleY{0.f};
   float direction{0.f};
   float reach{0.f};  // world radius around the tree's foot that holds its meshes
+  // The fixed heading's rotation, worked out once for `headingOf` (used while the y swing is off).
+  float headingOf{std::numeric_limits<float>::quiet_NaN()};
+  glm::quat heading{1.f, 0.f, 0.f, 0.f};
 };
 
 class TreeSwinger : public ll::Component {

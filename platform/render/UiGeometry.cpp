@@ -152,4 +152,35 @@ void AppendImage(UiMesh& m, const glm::mat4& t, const UiRect& rect, const ImageS
   AppendQuad(m, t, r, {0.f, 0.f}, {1.f, 1.f}, color, mode);
 }
 
+std::vector<uint8_t> HalveRgba(const uint8_t* rgba, int w, int h, int& outW, int& outH) {
+  outW = std::max(1, w / 2);
+  outH = std::max(1, h / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4u);
+  // Source columns [x0, x1) and rows [y0, y1) of a destination texel: two each, three for the
+  // last one of an odd side, one when the side is 1.
+  auto span = [](int i, int n, int outN, int& a, int& b) {
+    a = n == 1 ? 0 : i * 2;
+    b = n == 1 ? 1 : (i == outN - 1 ? n : a + 2);
+  };
+  for (int y = 0; y < outH; ++y) {
+    int y0 = 0, y1 = 0;
+    span(y, h, outH, y0, y1);
+    for (int x = 0; x < outW; ++x) {
+      int x0 = 0, x1 = 0;
+      span(x, w, outW, x0, x1);
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int c = 0; c < 4; ++c)
+            sum[c] += rgba[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4u +
+                           static_cast<size_t>(c)];
+      const unsigned n = static_cast<unsigned>((x1 - x0) * (y1 - y0));
+      for (int c = 0; c < 4; ++c)
+        out[(static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * 4u +
+            static_cast<size_t>(c)] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
 }  // namespace ll::render

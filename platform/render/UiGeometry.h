@@ -1,6 +1,7 @@
 // UI geometry: the triangles of images (plain, sliced, filled horizontally, vertically or
 // radially) and glyph quads, in element units mapped by a matrix to the target space (screen
-// pixels, or world units for world-space canvases). Pure. Main thread only.
+// pixels, or world units for world-space canvases); the mipmap levels of sprite pictures.
+// Pure. Main thread only.
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -53,5 +54,11 @@ UiRect ImageRect(const UiRect& r, const ImageShape& shape);
 // the border shrinks when the rectangle is smaller than both sides) or stretched whole.
 void AppendImage(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, const ImageShape& shape, uint32_t color,
                  UiMode mode);
+
+// The next mipmap level of an RGBA8 picture of w x h: max(1, w / 2) x max(1, h / 2), each texel
+// the mean of the 2 x 2 texels it covers (a last odd row or column joins the texels before
+// it, so every source texel counts). Made on the CPU: software GL builds mipmaps by drawing,
+// which costs the first frame a shader compile per format.
+std::vector<uint8_t> HalveRgba(const uint8_t* rgba, int w, int h, int& outW, int& outH);
 
 }  // namespace ll::render

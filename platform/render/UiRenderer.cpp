@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -97,7 +98,20 @@ GLuint UiRenderer::TextureFor(const std::string& file) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps made here rather than by glGenerateMipmap: software GL draws those, and the
+    // first frame would wait for that drawing's shaders to compile.
+    std::vector<uint8_t> level;
+    const uint8_t* src = px;
+    int lw = w, lh = h, levels = 0;
+    while (lw > 1 || lh > 1) {
+      int nw = 0, nh = 0;
+      level = HalveRgba(src, lw, lh, nw, nh);
+      glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      lw = nw;
+      lh = nh;
+      src = level.data();
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -22,6 +28,24 @@ namespace {
 constexpr int kRefW = 750, kRefH = 1334;
 const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: the GL driver that the context loaded stays loaded until the process
+// ends. Unloaded when the video subsystem quits, its globals would no longer hold its own
+// allocations, and the leak check at exit would report the driver's memory as lost from an
+// unknown module (nothing of ours, and nothing a suppression can name).
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
 
 double NowMs() {
   using namespace std::chrono;
@@ -149,6 +173,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  KeepGlDriverLoaded();
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   if (o.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
   std::unique_ptr<Window> w(new Window(std::move(impl)));
@@ -186,11 +211,16 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           if (m.minimized) m.Emit(out, WindowEventType::Restored);
           m.minimized = false;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (m.mouseDown || m.fingerDown)) {
-          // The release may never come to an unfocused window: let go now, or the pointer
-          // (and the vehicle it drives) stays held.
-          m.mouseDown = m.fingerDown = false;
-          m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (m.mouseDown || m.fingerDown) {
+            // The release may never come to an unfocused window: let go now, or the pointer
+            // (and the vehicle it drives) stays held.
+            m.mouseDown = m.fingerDown = false;
+            m.Emit(out, WindowEventType::PointerUp, m.lastPointer);
+          }
+          m.Emit(out, WindowEventType::FocusLost);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          m.Emit(out, WindowEventType::FocusGained);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           WindowEvent r;
           r.type = WindowEventType::Resized;

@@ -30,6 +30,8 @@ enum class WindowEventType {
   Minimized,    // the app should pause
   Restored,     // back from minimized
   Resized,      // size = new drawable size in pixels
+  FocusLost,    // another window has the keyboard focus (the app counts as paused)
+  FocusGained,  // the focus is back
   PointerDown,  // position = pixels, origin bottom-left, y up (left mouse button or first finger)
   PointerMove,  // while down
   PointerUp,

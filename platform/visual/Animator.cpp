@@ -81,7 +81,12 @@ void Animator::Step(float dt) {
     gaitT = 1.f;
   }
   // Exponential approach: the same easing whatever the frame rate.
-  const float k = blendTime > 0.f ? 1.f - std::exp(-dt / blendTime) : 1.f;
+  if (!(dt == m_kDt && blendTime == m_kBlend)) {  // one exp for a steady frame time
+    m_kDt = dt;
+    m_kBlend = blendTime;
+    m_k = blendTime > 0.f ? 1.f - std::exp(-dt / blendTime) : 1.f;
+  }
+  const float k = m_k;
   m_bob += (bobT - m_bob) * k;
   m_swing += (swingT - m_swing) * k;
   m_freq += (freqT - m_freq) * k;
@@ -100,11 +105,16 @@ void Animator::Step(float dt) {
     const float y = m_bob * ((1.f - m_gait) * breathe + m_gait * hop);
     b->transform().SetLocalPosition(m_body.restPosition + glm::vec3(0.f, y, 0.f));
   }
+  // Even legs swing one way, odd ones the other: two swings a frame, whatever the legs.
+  glm::quat swing[2];
+  for (int p = 0; p < 2 && static_cast<size_t>(p) < m_legs.size(); ++p) {
+    const float a = m_swing * std::sin(m_phase + (p ? glm::pi<float>() : 0.f));
+    swing[p] = glm::angleAxis(glm::radians(a), glm::vec3(1, 0, 0));
+  }
   for (size_t i = 0; i < m_legs.size(); ++i) {
     GameObject* leg = m_legs[i].node.get();
     if (!leg) continue;
-    const float a = m_swing * std::sin(m_phase + (i % 2 ? glm::pi<float>() : 0.f));
-    leg->transform().SetLocalRotation(m_legs[i].restRotation * glm::angleAxis(glm::radians(a), glm::vec3(1, 0, 0)));
+    leg->transform().SetLocalRotation(m_legs[i].restRotation * swing[i % 2]);
   }
 }
 

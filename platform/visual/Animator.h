@@ -71,6 +71,9 @@ class Animator : public Component {
   float m_swing{0.f};  // current leg swing, degrees (blended)
   float m_freq{0.f};   // current gait frequency, Hz (blended)
   float m_gait{0.f};   // 0 breathing, 1 trotting (blended)
+  float m_k{1.f};      // blend factor for m_kDt and m_kBlend
+  float m_kDt{-1.f};
+  float m_kBlend{-1.f};
 };
 
 }  // namespace ll

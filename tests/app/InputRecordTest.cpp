@@ -1,6 +1,7 @@
 // Time steps in input scripts (dt lines) and the recorder that writes them: what a window game
 // fed the game frame by frame comes back frame by frame from the script it recorded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -63,7 +64,7 @@ TEST(InputRecorder, ReplaysThePointerAndStepsItRecorded) {
       {false, {140, 270}, 0.05f},   {true, {300, 40}, 0.1f},        {false, {300, 40}, 0.1f},
       {true, {301, 41}, 0.1f},      {true, {301, 41}, 0.033f},      {true, {301, 41}, 0.033f},
   };
-  const std::string path = ::testing::TempDir() + "/record_roundtrip.txt";
+  const std::string path = ::testing::TempDir() + "/record_roundtrip_" + std::to_string(::getpid()) + ".txt";
   {
     InputRecorder rec;
     ASSERT_TRUE(rec.Open(path));

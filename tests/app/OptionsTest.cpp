@@ -42,6 +42,13 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(o.fullscreen);  // the later option wins
 }
 
+TEST(Options, SafeAreaTakesTheTopAndBottomInsets) {
+  auto r = Parse({"--safe-area", "132,48"});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->safeArea, glm::ivec2(132, 48));
+  EXPECT_EQ(Parse({}).options->safeArea, glm::ivec2(0, 0));
+}
+
 TEST(Options, DefaultsMatchTheReferenceScreen) {
   auto r = Parse({});
   ASSERT_TRUE(r.options);
@@ -59,6 +66,8 @@ TEST(Options, BadInputPrintsUsageAndExitsWithStatus2) {
                                                                             {"--dt", "nan"},
                                                                             {"--screen", "750"},
                                                                             {"--screen", "0x10"},
+                                                                            {"--safe-area", "90"},
+                                                                            {"--safe-area", "-1,0"},
                                                                             {"--set", "=1"},
                                                                             {"--set", "novalue"},
                                                                             {"--seed", "x"},

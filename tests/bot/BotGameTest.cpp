@@ -2,6 +2,7 @@
 // sells and buys; a run it recorded with frame steps that vary like a window's replays to the
 // same store, byte for byte; different bot seeds play differently.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,10 @@
 #include <random>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 
@@ -137,4 +137,27 @@ TEST_F(BotGame, BotSeedsPlayDifferently) {
     ResetEverything();
   }
   EXPECT_NE(a, b);
+}
+
+// A wall the bot cannot see (it reads no obstacle among the animals' objects) between the start
+// and the first area: it gets stuck on it, remembers it, and finds its way round.
+TEST_F(BotGame, AWallItCannotSeeIsBumpedIntoRememberedAndDrivenRound) {
+  Options o;
+  o.bot = true;
+  o.botSeed = 3;
+  o.seed = 11;
+  Boot(o);
+  m_session->Step(1.f / 60.f);
+  GameObject* areas = Scene::Main().Find("Level/Areas");
+  ASSERT_NE(areas, nullptr);
+  GameObject* wall = Scene::Main().CreateObject("HiddenWall", areas);
+  wall->transform().SetPosition({0.f, 0.f, 9.f});
+  auto* box = wall->AddComponent<BoxCollider>();
+  box->SetSize({12.f, 3.f, 1.f});
+  box->SetCenter({0.f, 1.5f, 0.f});
+  Play(180.f);
+  const bot::BotStats& s = m_session->Bot()->Stats();
+  EXPECT_GE(s.recoveries, 1) << "the watchdog noticed the vehicle was not moving";
+  EXPECT_GT(s.catches, 5) << "and the bot got round the wall to the animals";
+  EXPECT_GE(s.sales, 1) << "and back to the sell site";
 }

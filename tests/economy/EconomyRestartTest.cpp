@@ -38,7 +38,7 @@ void PlayFirstSession() {
   ASSERT_TRUE(c.TryBuy(PayType::Gold, u.capacityPrice));
   u.SetCapacity(u.Capacity() + 1);
   GradeMgr::Instance().SetExtraEXP(1);
-  Send::SendMsg(SendType::ExpAdd, {60});  // 50 + 66 = 116: grade 2 with 16
+  Send::SendMsg(SendType::ExpAdd, {60});  // ten rabbits' EXP + 66: grade 2 with the rest
   FarmMgr& f = FarmMgr::Instance();
   ll::Clock::Main().Advance(120.f);
   f.OnUpdate();
@@ -75,7 +75,8 @@ TEST_F(EconomyRestartTest, SecondStartReadsWhatTheFirstWrote) {
   EXPECT_EQ(UpgradeMgr::Instance().CatchPower(), 2);
   EXPECT_EQ(UpgradeMgr::Instance().Capacity(), 2);
   EXPECT_EQ(GradeMgr::Instance().CurGrade(), 2);
-  EXPECT_EQ(GradeMgr::Instance().CurExp(), 16);
+  const int rabbitExp = AnimalMgr::Instance().GetItemInfoByType(AnimalType::Rabbit)->refAnimal->EXP;
+  EXPECT_EQ(GradeMgr::Instance().CurExp(), 10 * rabbitExp + 66 - 100);
   EXPECT_EQ(GradeMgr::Instance().ExtraEXP(), 1);
   EXPECT_EQ(FarmMgr::Instance().NowGold(), 10);
   EXPECT_EQ(ScoreMgr::Instance().BestScore(), 77);

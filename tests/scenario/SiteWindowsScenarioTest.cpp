@@ -11,6 +11,7 @@
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
@@ -129,6 +130,34 @@ TEST_F(SiteRun, MusicPlaysFromTheFirstFrameAtTheStoredSoundSetting) {
     m_session->Finish();
     m_session.reset();
   }
+}
+
+TEST_F(SiteRun, ThePlayerHearsTheCatchTheDoorTheSaleTheCoinsAndAnUpgrade) {
+  Boot({{"Exp", "95"}, {"Gold", "1000"}});  // one catch opens the first door
+  SilentAudioDevice* dev = GetSilentAudioDevice();
+  ASSERT_TRUE(dev) << "a headless game plays on the silent device";
+  auto heard = [dev](const char* clip) {
+    for (const PlayedSound& p : dev->Played())
+      if (p.name == std::string("Sound/") + clip && p.volume > 0.f) return true;
+    return false;
+  };
+  EXPECT_TRUE(heard(Sounds::kMusic));
+  ASSERT_TRUE(DriveTo({0.f, 25.f}, 1.5f, 15.f));  // between the first area's herds
+  ASSERT_TRUE(RunUntil([&] { return heard(Sounds::kCatch); }, 60.f)) << "a rope caught";
+  ASSERT_TRUE(RunUntil([&] { return heard(Sounds::kDoor); }, 10.f)) << "the first door opened";
+  ASSERT_TRUE(RunUntil([] { return PlayerMgr::Instance().canCtrl; }, 10.f));
+  GameObject* sell = BGMgr::Instance().sellShop.get()->Find("Trigger");
+  ASSERT_TRUE(sell);
+  ASSERT_TRUE(DriveTo({0.f, 8.f}, 1.5f, 15.f));  // back through the gap in the town's fence
+  ASSERT_TRUE(DriveTo({sell->transform().position().x, sell->transform().position().z}, 1.2f, 20.f))
+      << PlayerMgr::Instance().GetPos().x << "," << PlayerMgr::Instance().GetPos().z << " to "
+      << sell->transform().position().x << "," << sell->transform().position().z;
+  EXPECT_TRUE(RunUntil([&] { return heard(Sounds::kSell); }, 5.f)) << "the unloading started";
+  EXPECT_TRUE(RunUntil([&] { return heard(Sounds::kCoin); }, 10.f)) << "a coin reached its counter";
+  ASSERT_TRUE(Tap(MainWindow::Instance()->gameObject().Find("Root/btnUpgrade")));
+  Frames(20);
+  ASSERT_TRUE(Tap(Win("UpgradeWindow")->Find("Root/UPGRADES/OptionRoot/options")->GetChild(0)->Find("btnBuy")));
+  EXPECT_TRUE(heard(Sounds::kUpgrade));
 }
 
 TEST_F(SiteRun, ASiteWhoseWindowCannotOpenGivesTheSteeringBack) {

@@ -296,3 +296,16 @@ TEST_F(BundleTest, TestModeUsesTheNetworksTestUnits) {
   Handler().Init();
   EXPECT_EQ(recorder2->unitIds, (std::vector<std::string>{"unit/rewarded", "unit/interstitial", "unit/banner"}));
 }
+
+TEST_F(BundleTest, ASecondAdsHandlerDestroysItselfAndTheFirstKeepsWorking) {
+  AdsHandler& first = Handler();
+  first.Init();
+  ll::LogCapture capture;
+  ll::GameObject* other = ll::Scene::Main().CreateObject("Other");
+  other->AddComponent<AdsHandler>();
+  EXPECT_TRUE(capture.Contains(ll::LogLevel::Warning, "has instance destory AdsHandler"));
+  Frame();
+  EXPECT_EQ(ll::Scene::Main().FindRoot("Other"), nullptr);
+  EXPECT_EQ(AdsHandler::Instance(), &first);
+  EXPECT_TRUE(RunUntil([&] { return first.IsRewardADReady(); }, 5.f));
+}

@@ -362,4 +362,44 @@ TEST_F(SignWindowTest, DayOneIsCollectedAndTheRestStayLockedForTheDay) {
   EXPECT_EQ(SignWindow::Instance()->signProxyList.size(), 3u);
 }
 
+// ---- every popup on every screen shape ----
+class PopupLayoutTest : public HudPopupTest {};
+
+void CollectButtons(ll::GameObject* go, std::vector<ll::GameObject*>& out) {
+  if (!go->activeSelf()) return;
+  if (go->GetComponent<ll::Button>()) out.push_back(go);
+  for (const auto& c : go->children()) CollectButtons(c.get(), out);
+}
+
+TEST_F(PopupLayoutTest, EveryPopupFitsTheScreenAndEveryButtonTakesAThumb) {
+  const char* windows[] = {"UpgradeWindow",   "FarmWindow", "BlackmarketWindow", "ShopWindow",
+                           "ExchangerWindow", "GiftWindow", "SettingWindow"};
+  for (glm::ivec2 shape :
+       {glm::ivec2(750, 1000), glm::ivec2(750, 1334), glm::ivec2(750, 1624), glm::ivec2(1080, 2400)}) {
+    ll::Input::Main().SetScreenSize(shape);
+    for (const char* name : windows) {
+      SCOPED_TRACE(testing::Message() << name << " at " << shape.x << "x" << shape.y);
+      WindowMgr::Instance().OpenWindow(name);
+      RunFor(0.3f);
+      BaseWindow* w = WindowMgr::Instance().GetWindow(name);
+      ASSERT_TRUE(w && w->hasOpen);
+      std::vector<ll::GameObject*> buttons;
+      CollectButtons(&w->gameObject(), buttons);
+      EXPECT_GE(buttons.size(), 1u);
+      const float scale = static_cast<float>(shape.x) / 750.f;
+      for (ll::GameObject* b : buttons) {
+        const ll::UiRect r = b->GetComponent<ll::RectTransform>()->ScreenRect();
+        if (b->name() == "EmptyClose") continue;
+        EXPECT_GE(r.size().y / scale, 88.f - 0.01f) << b->name();
+        EXPECT_GE(r.min.x, -0.5f) << b->name();
+        EXPECT_GE(r.min.y, -0.5f) << b->name();
+        EXPECT_LE(r.max.x, shape.x + 0.5f) << b->name();
+        EXPECT_LE(r.max.y, shape.y + 0.5f) << b->name();
+      }
+      WindowMgr::Instance().CloseWindow(name);
+      RunFor(0.3f);
+    }
+  }
+}
+
 }  // namespace

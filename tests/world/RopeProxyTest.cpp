@@ -2,9 +2,11 @@
 // and their order, and a pull that outlives its rope.
 #include "WorldTestEnv.h"
 #include "economy/GradeMgr.h"
+#include "frame/RefAnimal.h"
 #include "frame/Send.h"
 #include "platform/rope/Rope.h"
 #include "platform/ui/Graphic.h"
+#include "world/AnimalMgr.h"
 #include "world/AnimalProxy.h"
 #include "world/CatchRangeProxy.h"
 #include "world/RopeProxy.h"
@@ -63,7 +65,7 @@ TEST_F(RopeTest, CountsDownThenPullsTheAnimalInAndCatchesIt) {
   EXPECT_EQ(cap.GetAnimal(AnimalType::Rabbit)->OffsetCount(), 1);
   EXPECT_EQ(ll::Prefs::Current().GetInt("Rabbit_OffsetCount", -1), 1);
   EXPECT_EQ(CurrencyMgr::Instance().OffsetGold(), 2);
-  EXPECT_EQ(GradeMgr::Instance().CurExp(), 5);
+  EXPECT_EQ(GradeMgr::Instance().CurExp(), AnimalMgr::Instance().GetItemInfoByType(AnimalType::Rabbit)->refAnimal->EXP);
   EXPECT_EQ(CountNamed("CatchFX"), 1);
   EXPECT_EQ(CountNamed("gold_Slider"), 1);
   EXPECT_EQ(Range().RopeCount(), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/render/UiGeometry.h"
 #include "platform/render/Window.h"
@@ -174,5 +175,40 @@ TEST(WindowHelpersTest, TheGameIsAPortraitColumnCentredInAWideWindow) {
     const Window::Viewport v = GameViewport(c.drawable);
     EXPECT_EQ(v.origin, c.origin) << c.drawable.x << "x" << c.drawable.y;
     EXPECT_EQ(v.size, c.size) << c.drawable.x << "x" << c.drawable.y;
+  }
+}
+
+// Each mipmap texel is the mean of the texels it covers, every source texel counts once, and
+// odd or single sides shrink as GL's level sizes do.
+TEST(HalveRgbaTest, LevelsAreTheMeansOfTheTexelsTheyCover) {
+  struct Case {
+    int w, h;
+    std::vector<uint8_t> red;  // the red channel, rows from the first
+    int outW, outH;
+    std::vector<uint8_t> want;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {2, 2, {0, 100, 200, 255}, 1, 1, {139}, "2x2 to one texel, rounded to nearest"},
+      {4, 2, {10, 20, 30, 40, 50, 60, 70, 80}, 2, 1, {35, 55}, "two blocks side by side"},
+      {3, 1, {0, 30, 90}, 1, 1, {40}, "an odd side: the last texel joins"},
+      {5, 3, {1, 1, 1, 1, 7, 1, 1, 1, 1, 7, 1, 1, 1, 1, 7}, 2, 1, {1, 3}, "odd both ways"},
+      {1, 4, {0, 0, 100, 100}, 1, 2, {0, 100}, "a single column keeps its width"},
+      {1, 1, {77}, 1, 1, {77}, "one texel stays"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> px;
+    for (uint8_t r : c.red) px.insert(px.end(), {r, 9, static_cast<uint8_t>(255 - r), 255});
+    int w = 0, h = 0;
+    const std::vector<uint8_t> out = HalveRgba(px.data(), c.w, c.h, w, h);
+    EXPECT_EQ(w, c.outW) << c.what;
+    EXPECT_EQ(h, c.outH) << c.what;
+    ASSERT_EQ(out.size(), c.want.size() * 4) << c.what;
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      EXPECT_EQ(out[i * 4], c.want[i]) << c.what << " texel " << i;
+      EXPECT_EQ(out[i * 4 + 1], 9) << c.what;
+      EXPECT_NEAR(out[i * 4 + 2], 255 - c.want[i], 1) << c.what;
+      EXPECT_EQ(out[i * 4 + 3], 255) << c.what;
+    }
   }
 }
