@@ -237,6 +237,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       return r;
     }
   }
+  // Two pointers at once cannot be: the bot's and a script's.
+  if (o.bot && !o.inputFile.empty()) return Bad("--bot and --input both move the pointer: give one of them");
+  if (!o.botLog.empty() && !o.bot) return Bad("--bot-log needs --bot");
   ParseResult r;
   r.options = o;
   return r;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FrameTimes.h"
 #include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
 #include "frame/Registration.h"
@@ -266,7 +267,7 @@ int Run(const Options& options, Presenter* presenter) {
 
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
-  std::vector<double> updateMs, presentMs, frameMs;
+  FrameTimes updateMs, presentMs, frameMs;  // fixed memory however long the run
   double firstFrameMs = -1.0;  // from the start of the process to the end of frame 0 (on screen in a window)
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
@@ -295,9 +296,9 @@ int Run(const Options& options, Presenter* presenter) {
       if (firstFrameMs < 0.0)
         firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
       if (options.stats) {
-        updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        presentMs.push_back(since(t1));
-        frameMs.push_back(since(t0));
+        updateMs.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        presentMs.Add(since(t1));
+        frameMs.Add(since(t0));
         presenter->RecordStats();
       }
     } else {
@@ -305,7 +306,7 @@ int Run(const Options& options, Presenter* presenter) {
       session.Step(options.dt);
       if (firstFrameMs < 0.0)
         firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-      if (options.stats) updateMs.push_back(since(t0));
+      if (options.stats) updateMs.Add(since(t0));
     }
   }
   int status = session.ScriptFailed() ? 2 : 0;
@@ -319,13 +320,13 @@ int Run(const Options& options, Presenter* presenter) {
     }
   }
   if (options.stats) {
-    std::string report = FrameStatsLine("update", updateMs);
+    std::string report = updateMs.Line("update");
     if (firstFrameMs >= 0.0)
       report +=
           Format("first frame: {0} ms after start{1}\n", ToTextFixed(firstFrameMs, 1), presenter ? " (on screen)" : "");
     if (presenter) {
-      report += FrameStatsLine("present", presentMs);
-      report += FrameStatsLine("frame", frameMs);
+      report += presentMs.Line("present");
+      report += frameMs.Line("frame");
       report += presenter->StatsReport();
     }
     std::fputs(report.c_str(), stdout);

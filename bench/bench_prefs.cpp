@@ -3,6 +3,9 @@
 // the median, p99 and maximum in microseconds (counters p50_us, p99_us, max_us) and the number
 // of calls over 200 us (over_200us), over a fixed number of calls, enough to include many
 // background checkpoints. Goal: write p99 < 200 us.
+// Also: a sale's batch of keys in one transaction; the log's size over a long selling run
+// (max_wal_kb, goal < 1024) with the frames the worker really copied; the exit checkpoint
+// (close_ms, goal < 5).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -33,6 +37,13 @@ class BenchStore {
     std::filesystem::remove_all(m_dir, ec);
   }
   ll::PrefsStore* get() { return m_store.get(); }
+  std::string File() const { return m_dir + "/prefs.db"; }
+  // The log's size in bytes (0 when there is none).
+  uint64_t WalBytes() const {
+    std::error_code ec;
+    auto n = std::filesystem::file_size(File() + "-wal", ec);
+    return ec ? 0 : static_cast<uint64_t>(n);
+  }
 
  private:
   std::string m_dir;
@@ -124,6 +135,89 @@ void BM_GetInt(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_GetInt)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// One animal leaving the cage at the sell site: its five keys in one batch.
+void BM_SaleBatch(benchmark::State& state) {
+  BenchStore s;
+  if (!s.get()) return state.SkipWithError("cannot open the store");
+  ll::PrefsStore& st = *s.get();
+  TimeEach(state, [&](int64_t i) {
+    ll::PrefsBatch batch(st);
+    const auto v = static_cast<int32_t>(i);
+    st.SetInt("OffsetGold", -v);
+    st.SetInt("InFlightGold", v);
+    st.SetInt("Rabbit_OffsetCount", -v);
+    st.SetInt("Rabbit_Count", v);
+    st.SetInt("CurCapacity", v);
+  });
+}
+BENCHMARK(BM_SaleBatch)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Keeps the thread busy for `us` microseconds (the rest of a frame's work between writes).
+void Spin(int us) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+// A long selling run: a sale's batch every `range(0)` microseconds of other work. 500 us is a
+// fast headless game (about 100 times real time, ten batches a game second); 20 us is a
+// stress far beyond any game. The log must stay small because the worker's checkpoints really
+// copy it and let it start over.
+void BM_LongSellingRunLogSize(benchmark::State& state) {
+  BenchStore s;
+  if (!s.get()) return state.SkipWithError("cannot open the store");
+  ll::PrefsStore& st = *s.get();
+  const std::vector<std::string> keys = GameKeys();
+  const int gap = static_cast<int>(state.range(0));
+  uint64_t maxWal = 0;
+  int64_t i = 0;
+  std::vector<double> us;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    {
+      ll::PrefsBatch batch(st);
+      for (int k = 0; k < 4; ++k)
+        st.SetInt(keys[static_cast<size_t>(i * 4 + k) % keys.size()], static_cast<int32_t>(i));
+    }
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    Spin(gap);
+    if (++i % 16 == 0) maxWal = std::max(maxWal, s.WalBytes());
+  }
+  Report(state, us);
+  state.counters["max_wal_kb"] = static_cast<double>(maxWal) / 1024.0;
+  state.counters["checkpoints"] = static_cast<double>(st.CheckpointsDone());
+  state.counters["frames_copied"] = static_cast<double>(st.CheckpointedFrames());
+}
+BENCHMARK(BM_LongSellingRunLogSize)->Arg(500)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongSellingRunLogSize)->Arg(20)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// The exit: Close() with its final checkpoint after a game's writes (300 batches, one every
+// 500 us), at once (the worker has not caught up) and after a quiet 300 ms (it has).
+void BM_CloseCheckpoint(benchmark::State& state) {
+  const bool quiet = state.range(0) != 0;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchStore s;
+    if (!s.get()) return state.SkipWithError("cannot open the store");
+    for (int i = 0; i < 300; ++i) {
+      ll::PrefsBatch batch(*s.get());
+      s.get()->SetInt("k" + std::to_string(i % 60), i);
+      s.get()->SetInt("Gold", i);
+      Spin(500);
+    }
+    if (quiet) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    s.get()->Close();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["close_ms_p50"] = ms[ms.size() / 2];
+  state.counters["close_ms_max"] = ms.back();
+}
+BENCHMARK(BM_CloseCheckpoint)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -132,7 +132,7 @@ class BotPlayer {
   float m_choiceNoise{0.15f};
   float m_stopExtra{0.f};
   float m_shopMultiple{3.f};  // buys a shop skill when Gold is this many times its price
-  bool m_trace{false};  // LL_BOT_TRACE: a line a second on stderr
+  bool m_trace{false};        // LL_BOT_TRACE: a line a second on stderr
   double m_nextTrace{0.0};
   double m_nextChoiceTrace{0.0};
 

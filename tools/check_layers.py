@@ -17,8 +17,23 @@ import re
 import sys
 
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-SOURCE_TOPS = ["app", "bot", "platform", "frame", "world", "economy", "windows", "ads", "sdkbundle"]
 FREE_TOPS = ["tests", "bench"]  # test and benchmark code sees what its target links (the build checks it)
+NOT_SOURCE = set(FREE_TOPS) | {"build", "resources", "docs", "tools", "cmake"}
+
+
+def source_tops():
+    """Every top folder holding C++ sources, but tests, benchmarks and the build trees: a new
+    folder is checked (and must have its line in the graph) from its first file on."""
+    tops = []
+    for name in sorted(os.listdir(ROOT)):
+        path = os.path.join(ROOT, name)
+        if name.startswith(".") or name.startswith("build") or name in NOT_SOURCE or not os.path.isdir(path):
+            continue
+        for _, _, names in os.walk(path):
+            if any(n.endswith((".h", ".cpp", ".hpp")) for n in names):
+                tops.append(name)
+                break
+    return tops
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -96,7 +111,8 @@ def main():
     folders, files = read_graph()
     faults = []
     reach_of = {f: reach(folders, f) for f in folders}
-    for top in SOURCE_TOPS:
+    tops = source_tops()
+    for top in tops:
         base = os.path.join(ROOT, top)
         if not os.path.isdir(base):
             continue
@@ -118,7 +134,7 @@ def main():
                         if not m:
                             continue
                         target = m.group(1)
-                        if target.split("/", 1)[0] not in SOURCE_TOPS + FREE_TOPS:
+                        if target.split("/", 1)[0] not in tops + FREE_TOPS:
                             continue  # a file beside this one, or a third-party header
                         to = folder_of(target, folders)
                         if to is None or to not in allowed:

@@ -6,6 +6,7 @@ distance function (negative inside, in pixels) with a colour, composited with on
 anti-aliasing. White pictures ("round", "circle", "ring", the stick) are tinted by the Image
 colour in the game; the nine-slice border of a stretchable picture goes to a sidecar
 "{name}.json". Run from the repository root:  python3 tools/make_sprites.py [resources-dir]
+The desktop icon:  python3 tools/make_sprites.py --icon OUT.png [SIZE]
 """
 import json
 import math
@@ -283,7 +284,41 @@ def sprites():
     return s
 
 
+def scaled(sdf, k):
+    """The shape `sdf` drawn k times larger (distances stay in pixels)."""
+    return lambda x, y: sdf(x / k, y / k) * k
+
+
+def app_icon():
+    """The desktop icon, drawn on a 256-unit square: a red pickup under a lasso loop on grass."""
+    return [
+        (rounded_box(128, 128, 124, 124, 44), rgb("#2E7D32")),
+        (rounded_box(128, 128, 116, 116, 38), rgb("#66BB6A")),
+        (ring(128, 92, 62, 12), rgb("#8D6E63")),
+        (ring(128, 92, 62, 6), rgb("#D7B98E")),
+        (polygon([(120, 150), (136, 150), (132, 178), (124, 178)]), rgb("#8D6E63")),
+        (union(rounded_box(128, 186, 92, 26, 12), rounded_box(104, 152, 44, 24, 12)), rgb("#37474F")),
+        (union(rounded_box(128, 186, 86, 20, 9), rounded_box(104, 152, 38, 18, 9)), rgb("#E53935")),
+        (rounded_box(106, 150, 26, 11, 4), rgb("#B3E5FC")),
+        (union(circle(82, 212, 20), circle(176, 212, 20)), rgb("#212121")),
+        (union(circle(82, 212, 9), circle(176, 212, 9)), rgb("#BDBDBD")),
+    ]
+
+
+def write_icon(path, size):
+    k = size / 256.0
+    layers = [(scaled(sdf, k), colour) for sdf, colour in app_icon()]
+    write_png(path, size, size, render((size, size), layers))
+    print("wrote", path)
+
+
 def main():
+    if len(sys.argv) >= 2 and sys.argv[1] == "--icon":
+        # python3 tools/make_sprites.py --icon OUT.png [SIZE]: the desktop icon (default 256 px)
+        if len(sys.argv) < 3:
+            sys.exit("usage: make_sprites.py --icon OUT.png [SIZE]")
+        write_icon(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 256)
+        return
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
     for (pack, name), (size, layers, border) in sorted(sprites().items()):
         path = os.path.join(root, "Atlas", pack, name + ".png")

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri locales
   clang-14 libclang-rt-14-dev
+  clang-format clang-tidy dpkg-dev file
   python3-matplotlib
 )
 missing=()

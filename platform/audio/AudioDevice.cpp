@@ -29,6 +29,8 @@ VoiceId SilentAudioDevice::Start(const std::shared_ptr<const AudioClip>& clip, b
   const VoiceId id = NextVoiceId();
   const float v = ClampVolume(volume);
   m_voices[id] = Voice{clip->length, DeviceTime(), loop, v};
+  if (m_played.size() >= kMaxRecords)
+    m_played.erase(m_played.begin(), m_played.begin() + static_cast<std::ptrdiff_t>(kMaxRecords / 2));
   m_played.push_back(PlayedSound{clip->name, Clock::Main().Time(), loop, v, id});
   return id;
 }

@@ -65,7 +65,9 @@ class SilentAudioDevice : public AudioDevice {
   void SetPaused(bool paused) override;
   bool IsPaused() const override { return m_paused; }
 
-  // Every start since the last ClearRecords, in order.
+  // The starts since the last ClearRecords, in order: all of them up to kMaxRecords; beyond,
+  // the oldest half is dropped, so a long headless run keeps a bounded list.
+  static constexpr size_t kMaxRecords = 4096;
   const std::vector<PlayedSound>& Played() const { return m_played; }
   void ClearRecords() { m_played.clear(); }
   // Current volume of a voice (0 for unknown voices).

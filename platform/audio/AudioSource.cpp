@@ -61,8 +61,14 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::PruneOneShots() {
-  const AudioDevice& d = GetAudioDevice();
-  std::erase_if(m_oneShots, [&](const OneShot& s) { return !d.IsPlaying(s.voice); });
+  AudioDevice& d = GetAudioDevice();
+  // A finished voice is stopped as well, so the device can forget it (the silent device
+  // otherwise keeps every voice it ever started).
+  std::erase_if(m_oneShots, [&](const OneShot& s) {
+    if (d.IsPlaying(s.voice)) return false;
+    d.Stop(s.voice);
+    return true;
+  });
 }
 
 void AudioSource::ReadFields(const FieldReader& fields) {

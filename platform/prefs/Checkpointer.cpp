@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -6,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Checkpointer_local.h"
 #include "platform/prefs/Sqlite_local.h"
+#include "platform/prefs/StoreFile_local.h"
 
 namespace ll::prefs {
 
@@ -115,7 +118,7 @@ void Checkpointer::Run() {
     // This connection must never be the one that checkpoints on close: the main connection
     // runs the final checkpoint itself.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, 50);
+    sqlite3_busy_handler(db, WaitBriefly, nullptr);
     rc = ReadOnce(db);
   }
   if (rc != SQLITE_OK) {
@@ -127,6 +130,9 @@ void Checkpointer::Run() {
     m_gaveUp.store(true, std::memory_order_release);
     return;
   }
+
+  // The log the last game finished with (see RetireLog), deleted here, off the main thread.
+  ::unlink(RetiredLogPath(m_path).c_str());
 
   std::unique_lock<std::mutex> lk(m_mutex);
   while (!m_stop) {

@@ -32,10 +32,10 @@ class Checkpointer {
  public:
   // A checkpoint runs when this many writes are pending, or after `interval` with any pending.
   static constexpr uint32_t kWriteBurst = 64;
-  static constexpr std::chrono::milliseconds kInterval{1000};
+  static constexpr std::chrono::milliseconds kInterval{250};
   // Log frames (a page each, about 4 KB) above which a passive checkpoint is followed by a
   // restarting one, so the log stays well under 1 MB.
-  static constexpr int kRestartFrames = 128;
+  static constexpr int kRestartFrames = 96;
   // A busy file is retried quietly for this many rounds in a row before it is reported.
   static constexpr int kBusyRoundsBeforeWarning = 20;
 

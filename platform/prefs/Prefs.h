@@ -23,6 +23,8 @@
 // of game logic (no frame passes inside one).
 //
 // Failed writes (disk full, folder gone, file made read-only): the values are kept in memory,
+// (a removed file or folder is noticed within a quarter of a second and counts as a failed
+// write; the store is written anew at its path as soon as the folder can be made again)
 // still read back by the getters, and retried with back-off (at the next write, at Tend(), at
 // Close()), all of them in one transaction, so the file always holds the state after some
 // whole batch and never half of one. WriteStatus() tells the game what to show the player.
@@ -160,6 +162,10 @@ class PrefsStore {
   friend class PrefsBatch;
   void BeginBatch();
   bool EndBatch();
+  // The store's file is gone (its folder removed, or it was moved): recreates it at its path
+  // (with the folder) from everything this connection still holds and carries on there; false
+  // (the store keeps failing, values kept) when that cannot be done yet.
+  bool Reattach();
 
   std::unique_ptr<Impl> m_impl;
 };

@@ -156,7 +156,9 @@ Attempt OpenDb(PrefsStore::Impl& s) {
   sqlite3_extended_result_codes(s.db, 1);
   // Until the file has passed its checks, closing must not checkpoint a log into it.
   sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(s.db, 1000);
+  // A lock held by the checkpoint worker lasts a checkpoint (a millisecond or so): wait in
+  // small steps rather than SQLite's default sleeps of 1 ms and more, for at most a second.
+  sqlite3_busy_handler(s.db, prefs::WaitBriefly, nullptr);
   // SQLite quietly opens a write-protected file read-only; every write would then fail.
   Attempt a = sqlite3_db_readonly(s.db, "main") == 1 ? Failed("the file is read-only") : CheckFile(s.db);
   if (a.verdict == Attempt::Verdict::Ok) a = Configure(s);
@@ -282,6 +284,26 @@ void PrefsStore::Impl::TendWorker() {
 
 void PrefsStore::Impl::Close() {
   batchDepth = 0;  // a batch left open (a scope never closed) is written, not dropped
+  if (fileGone) {
+    if (!db) return;  // closed already
+    // The connection's file is gone; the path may already name a new store (Reattach), whose
+    // log SQLite's close would delete by name: close without touching anything there.
+    // Everything the connection holds is lost with the file, not only what waits.
+    int rc = SQLITE_OK;
+    const auto held = prefs::QueryInt(db, "SELECT count(*) FROM prefs", rc);
+    lostAtClose += pending.size() + (wipe ? 1 : 0) + static_cast<size_t>(held.value_or(0));
+    if (lostAtClose > 0)
+      LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
+                      static_cast<int64_t>(lostAtClose), failReason));
+    pending.clear();
+    wipe = false;
+    if (worker) worker->Stop();
+    worker.reset();
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CloseDb();
+    lock.Release();
+    return;
+  }
   if (db && HasPending() && !Flush(true)) {
     lostAtClose += pending.size() + (wipe ? 1 : 0);
     LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
@@ -294,11 +316,22 @@ void PrefsStore::Impl::Close() {
     worker.reset();
   }
   if (db && wal) {
-    // Moves the whole log into the file and empties it, so the file alone holds every value.
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Copies what the worker has not copied yet into the file (usually nothing: it
+    // checkpoints a quarter of a second after the last write), so the file alone holds every
+    // value. Then the log, all of it in the file now, is renamed out of the way instead of
+    // being deleted or truncated by SQLite's close, which costs several milliseconds on ext4
+    // (its blocks are freed at once); the next game's checkpoint worker deletes it. A log must
+    // not stay under its own name: beside a file restored from a copy it would be replayed.
+    int logFrames = -1, copied = -1;
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
     if (rc != SQLITE_OK)
       LogWarning(Format("preference store {0}: final checkpoint failed ({1}); the values stay in its log", path,
                         prefs::ErrorText(db, rc)));
+    if (rc == SQLITE_OK && logFrames >= 0 && copied == logFrames) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      CloseDb();
+      prefs::RetireLog(path);
+    }
   }
   CloseDb();
   lock.Release();

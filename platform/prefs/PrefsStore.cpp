@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -91,7 +92,11 @@ const std::string& PrefsStore::Path() const { return m_impl->path; }
 bool PrefsStore::IsMemory() const { return m_impl->memory; }
 uint64_t PrefsStore::CheckpointsDone() const { return m_impl->worker ? m_impl->worker->Done() : 0; }
 uint64_t PrefsStore::CheckpointedFrames() const { return m_impl->worker ? m_impl->worker->Frames() : 0; }
-void PrefsStore::Close() { m_impl->Close(); }
+void PrefsStore::Close() {
+  // A file that vanished gets one last chance to be written anew before the values go.
+  if (m_impl->fileGone && m_impl->db) Reattach();
+  m_impl->Close();
+}
 
 namespace {
 // A waiting value as the row it will become.
@@ -233,7 +238,7 @@ std::string FailureReason(sqlite3* db, int rc, int sysErrno) {
 // One write: queued when a batch is open or values already wait; else committed at once.
 bool Write(PrefsStore::Impl& s, std::string_view key, PendingValue v) {
   if (!s.db) return ClosedWrite(s, Format("write key '{0}'", key));
-  if (s.batchDepth == 0 && !s.HasPending()) {
+  if (s.batchDepth == 0 && !s.HasPending() && !s.fileGone) {
     // The common case: one autocommit statement.
     int rc = WriteOne(s, key, v);
     const int sysErrno = rc == SQLITE_DONE ? 0 : SystemErrno(s.db);
@@ -268,7 +273,7 @@ void PrefsStore::Impl::NoteFailure(int rc, int sysErrno, const std::string& what
 
 bool PrefsStore::Impl::Flush(bool force) {
   if (!HasPending()) return true;
-  if (!db || batchDepth > 0) return false;
+  if (!db || batchDepth > 0 || fileGone) return false;
   if (failing && !force && SteadyClock::now() < nextRetry) return false;
   const size_t count = pending.size();
   int rc = prefs::Exec(db, "BEGIN IMMEDIATE");
@@ -400,9 +405,64 @@ PrefsWriteStatus PrefsStore::WriteStatus() const {
 }
 
 void PrefsStore::Tend() {
-  Impl& s = *m_impl;
-  if (s.failing && s.batchDepth == 0) s.Flush(false);
-  s.TendWorker();
+  Impl* s = m_impl.get();
+  if (s->db && !s->memory && s->batchDepth == 0) {
+    const auto now = Impl::SteadyClock::now();
+    if (!s->fileGone && now >= s->nextFileCheck) {
+      s->nextFileCheck = now + Impl::kFileCheck;
+      if (!s->lock.StillAt(s->path)) {
+        s->fileGone = true;
+        s->NoteFailure(SQLITE_CANTOPEN, 0, "keep its file: it was removed or moved");
+      }
+    }
+    if (s->fileGone && s->failing && now >= s->nextRetry) {
+      if (Reattach()) return;
+      s = m_impl.get();
+    }
+  }
+  if (s->failing && s->batchDepth == 0 && !s->fileGone) s->Flush(false);
+  s->TendWorker();
+}
+
+bool PrefsStore::Reattach() {
+  Impl& old = *m_impl;
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(old.path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  OpenResult fresh = ec ? OpenResult{} : PrefsStore::Open(old.path);
+  if (!fresh.ok) {
+    old.NoteFailure(SQLITE_CANTOPEN, 0, ec ? Format("make its folder again ({0})", ec.message()) : fresh.message);
+    return false;
+  }
+  Impl& now = *fresh.store->m_impl;
+  // Every value the old connection holds (its file is unlinked, not lost to it), in one go.
+  int rc = SQLITE_ERROR;
+  if (sqlite3_backup* b = sqlite3_backup_init(now.db, "main", old.db, "main")) {
+    rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+  }
+  if (rc != SQLITE_DONE) {
+    old.NoteFailure(rc, 0, "copy its values into a new file");
+    return false;
+  }
+  now.pending = std::move(old.pending);
+  now.wipe = old.wipe;
+  now.failing = true;
+  now.failReason = old.failReason;
+  now.failedCommits = old.failedCommits;
+  old.pending.clear();
+  old.wipe = false;
+  old.failedCommits = 0;  // carried over: the run's count stays with the store in use
+  std::swap(m_impl, fresh.store->m_impl);
+  fresh.store->Close();  // the old connection, its worker and its lock
+  LogInfo(Format("preference store {0}: the file was gone; written anew there with every value", m_impl->path));
+  m_impl->nextRetry = Impl::SteadyClock::now();
+  m_impl->Flush(true);
+  if (!m_impl->HasPending()) {
+    m_impl->failing = false;
+    m_impl->failReason.clear();
+  }
+  return true;
 }
 
 PrefsBatch::PrefsBatch(PrefsStore& store) : m_store(&store) { store.BeginBatch(); }

@@ -52,6 +52,11 @@ struct PrefsStore::Impl {
   size_t lostAtClose{0};
   SteadyClock::time_point nextRetry{};
   std::chrono::milliseconds backoff{kFirstRetry};
+  // The file can vanish under an open connection (its folder removed): writes would then go
+  // to a file nobody will read again. Checked every kFileCheck from Tend().
+  static constexpr std::chrono::milliseconds kFileCheck{250};
+  SteadyClock::time_point nextFileCheck{};
+  bool fileGone{false};
 
   Impl() = default;
   ~Impl() { Close(); }

@@ -1,7 +1,17 @@
+#include <chrono>
+#include <thread>
+
 #include "platform/core/Format.h"
 #include "platform/prefs/Sqlite_local.h"
 
 namespace ll::prefs {
+
+int WaitBriefly(void*, int calls) {
+  constexpr int kStepUs = 50;
+  if (calls >= 1000000 / kStepUs) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(kStepUs));
+  return 1;
+}
 
 int Stmt::Prepare(sqlite3* db, const char* sql) {
   Finalize();

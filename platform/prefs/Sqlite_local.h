@@ -43,6 +43,10 @@ class StmtScope {
   sqlite3_stmt* m_stmt;
 };
 
+// A busy handler (sqlite3_busy_handler) that sleeps 50 us per call and gives up after a
+// second: SQLITE_BUSY then reaches the caller.
+int WaitBriefly(void* unused, int calls);
+
 // Runs statements without results; returns the SQLite result code.
 int Exec(sqlite3* db, const char* sql);
 // The first column of the first row as integer / text; nothing (and `rc` set) on failure or

@@ -92,6 +92,21 @@ void FileLock::Release() {
   m_fd = -1;
 }
 
+bool FileLock::StillAt(const std::string& path) const {
+  struct stat held {
+  }, named{};
+  if (m_fd < 0 || ::fstat(m_fd, &held) != 0) return false;
+  if (::stat(path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+std::string RetiredLogPath(const std::string& path) { return path + "-wal.done"; }
+
+void RetireLog(const std::string& path) {
+  // Failures leave a log whose frames are all in the file: SQLite starts it over.
+  if (::rename((path + "-wal").c_str(), RetiredLogPath(path).c_str()) == 0) ::unlink((path + "-shm").c_str());
+}
+
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -27,10 +27,19 @@ class FileLock {
   Status Acquire(const std::string& path, std::string& detail);
   void Release();
   bool Held() const { return m_fd >= 0; }
+  // True while `path` still names the locked file (not removed, renamed or replaced).
+  bool StillAt(const std::string& path) const;
 
  private:
   int m_fd{-1};
 };
+
+// The name a finished log is moved to at close ("<file>-wal.done") and deleted from by the
+// next game's checkpoint worker (off the main thread).
+std::string RetiredLogPath(const std::string& path);
+// Moves "<path>-wal" to RetiredLogPath(path) and removes "<path>-shm" (its index); called
+// after the last connection closed with every frame of the log in the file.
+void RetireLog(const std::string& path);
 
 // True when a file (of any type) exists at `path`.
 bool PathExists(const std::string& path);

@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -22,6 +28,24 @@ namespace {
 constexpr int kRefW = 750, kRefH = 1334;
 const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: the GL driver that the context loaded stays loaded until the process
+// ends. Unloaded when the video subsystem quits, its globals would no longer hold its own
+// allocations, and the leak check at exit would report the driver's memory as lost from an
+// unknown module (nothing of ours, and nothing a suppression can name).
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
 
 double NowMs() {
   using namespace std::chrono;
@@ -149,6 +173,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  KeepGlDriverLoaded();
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   if (o.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
   std::unique_ptr<Window> w(new Window(std::move(impl)));

@@ -9,8 +9,9 @@
 namespace ll::res {
 namespace {
 // The default folder: LL_RESOURCES from the environment; else "resources" beside the running
-// binary (an installed game); else the source tree's folder the build was made from; else
-// "resources" under the working directory.
+// binary (an unpacked game); else the installed folder relative to the binary
+// (LL_INSTALLED_RESOURCES, "../share/lassoland/resources"); else the source tree's folder the
+// build was made from; else "resources" under the working directory.
 std::string DefaultRoot() {
   if (const char* env = std::getenv("LL_RESOURCES"); env && *env) return std::string(env);
   std::error_code ec;
@@ -18,6 +19,10 @@ std::string DefaultRoot() {
   if (!ec) {
     const std::filesystem::path beside = exe.parent_path() / "resources";
     if (std::filesystem::is_directory(beside, ec)) return beside.string();
+#ifdef LL_INSTALLED_RESOURCES
+    const std::filesystem::path installed = (exe.parent_path() / LL_INSTALLED_RESOURCES).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+#endif
   }
 #ifdef LL_RESOURCES_DIR
   if (std::filesystem::is_directory(LL_RESOURCES_DIR, ec)) return std::string(LL_RESOURCES_DIR);

@@ -47,8 +47,8 @@ std::map<std::string, std::string> Column(const std::string& out, int column) {
 class GiftScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("ll_gift_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("ll_gift_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     analytics = (dir / "events.jsonl").string();
@@ -56,8 +56,8 @@ class GiftScenario : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
   GameRunResult Play(const std::string& script, int frames) {
     return RunGame("--headless --dt 0.1 --seed 4 --prefs :memory: --quiet --dump-prefs --dump-tree --frames " +
-                   std::to_string(frames) + " --analytics " + analytics + " --input " + LL_TEST_FIXTURES +
-                   "/scripts/" + script);
+                   std::to_string(frames) + " --analytics " + analytics + " --input " + LL_TEST_FIXTURES + "/scripts/" +
+                   script);
   }
   std::filesystem::path dir;
   std::string analytics;
@@ -83,6 +83,10 @@ TEST_F(GiftScenario, AWatchedVideoPaysTheGiftAndTheAnalyticsFileTellsItInOrder) 
   EXPECT_EQ(file.records[0].type, "progression");
   EXPECT_EQ(file.records[0].status, "start");
   EXPECT_EQ(file.records[0].name, "game");
+  // Queued until the service was ready, it keeps the time the game started.
+  EXPECT_LT(file.records[0].gameTime, 0.2);
+  for (size_t i = 1; i < file.records.size(); ++i)
+    EXPECT_GE(file.records[i].gameTime, file.records[i - 1].gameTime) << "line " << i + 1;
   int showed = -1, done = -1, displayed = -1;
   for (int i = 0; i < static_cast<int>(file.records.size()); ++i) {
     const auto& e = file.records[i];

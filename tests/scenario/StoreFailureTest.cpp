@@ -79,40 +79,27 @@ TEST(StoreFailure, AFullDiskIsShownEndsTheRunWithStatusFourAndDamagesNothingSave
   const auto before = IntsOf(first.out);
   ASSERT_GT(before.count("Gold"), 0u) << first.out;
 
-  // The second plays the same again on a disk with room for a few pages only.
-  RunResult full = RunGame(
-      {"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input", script, "--dump-tree"},
-      dir, 32768 + 32 + 4120);  // the -shm, the log header and one page
+  // The second plays the same again on a disk with room for a few pages only: its first
+  // write (a value of 40 KB, set before start-up) cannot reach the log, nor can any after it
+  // (they wait behind it, to be written together).
+  RunResult full = RunGame({"--headless", "--frames", "2800", "--seed", "5", "--prefs", store, "--quiet", "--input",
+                            script, "--dump-tree", "--set", "Filler=" + std::string(40000, 'x')},
+                           dir, 32768 + 32 + 4120);  // the -shm, the log header and one page
   EXPECT_EQ(full.status, 4) << full.err;
   EXPECT_NE(full.err.find("the disk is full"), std::string::npos) << full.err;
-  EXPECT_NE(full.err.find("failed"), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("values could not be saved"), std::string::npos) << full.err;
   EXPECT_NE(full.out.find("SaveWarning/strip\tactive"), std::string::npos) << "the warning is on screen";
   EXPECT_NE(full.out.find("Progress cannot be saved: the disk is full."), std::string::npos);
   EXPECT_EQ(full.err.find("error: error:"), std::string::npos);
   EXPECT_EQ(full.err.find("preference store: preference store"), std::string::npos);
 
-  // Afterwards: the store opens as it is (no repair needed), keeps every saved value and adds up.
+  // Afterwards: the store opens as it is and holds exactly what the first game saved.
   RunResult after = RunGame({"--headless", "--frames", "0", "--prefs", store, "--dump-prefs"}, dir);
   ASSERT_EQ(after.status, 0) << after.err;
   EXPECT_EQ(after.err.find("damaged"), std::string::npos) << after.err;
-  const auto now = IntsOf(after.out);
-  for (const char* key : {"Gold", "Exp", "Rabbit_Count", "Fox_Count", "Cat_Count"}) {
-    auto was = before.find(key);
-    auto is = now.find(key);
-    if (was == before.end()) continue;
-    ASSERT_NE(is, now.end()) << key;
-    EXPECT_GE(is->second, was->second) << key << " went backwards";
-  }
-  auto at = [&](const char* key) {
-    auto it = now.find(key);
-    return it == now.end() ? 0L : it->second;
-  };
-  const long cage = at("Rabbit_OffsetCount") + at("Fox_OffsetCount") + at("Cat_OffsetCount");
-  EXPECT_EQ(at("OffsetGold"), 2 * at("Rabbit_OffsetCount") + 3 * at("Fox_OffsetCount") + 4 * at("Cat_OffsetCount"));
-  EXPECT_EQ(cage == 0, at("CurCapacity") == 0);
-  const long caughtGold = 2 * (at("Rabbit_Count") + at("Rabbit_OffsetCount")) +
-                          3 * (at("Fox_Count") + at("Fox_OffsetCount")) + 4 * (at("Cat_Count") + at("Cat_OffsetCount"));
-  EXPECT_EQ(caughtGold, at("Gold") + at("OffsetGold") + at("InFlightGold"));
+  EXPECT_EQ(after.err.find("stored cage"), std::string::npos) << "no repair needed: " << after.err;
+  EXPECT_EQ(IntsOf(after.out), before);
+  EXPECT_EQ(after.out.find("Filler"), std::string::npos);
 }
 
 }  // namespace

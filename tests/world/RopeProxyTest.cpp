@@ -2,10 +2,10 @@
 // and their order, and a pull that outlives its rope.
 #include "WorldTestEnv.h"
 #include "economy/GradeMgr.h"
+#include "frame/RefAnimal.h"
 #include "frame/Send.h"
 #include "platform/rope/Rope.h"
 #include "platform/ui/Graphic.h"
-#include "frame/RefAnimal.h"
 #include "world/AnimalMgr.h"
 #include "world/AnimalProxy.h"
 #include "world/CatchRangeProxy.h"

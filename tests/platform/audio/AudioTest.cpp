@@ -269,6 +269,22 @@ TEST_F(AudioSourceTest, PlayReplacesTheMainVoiceWhileOneShotsOverlap) {
   EXPECT_EQ(dev->ActiveVoices(), 0);
 }
 
+TEST_F(AudioSourceTest, ALongRunOfEffectsKeepsTheDeviceBounded) {
+  auto fx = MonoClip(std::vector<float>(10, 0.f), 100, "Sound/fx");  // 0.1 s
+  src->PlayOneShot(fx);
+  const ll::VoiceId first = dev->Played().front().voice;
+  for (int i = 0; i < 3 * static_cast<int>(ll::SilentAudioDevice::kMaxRecords); ++i) {
+    Advance(0.2f);
+    src->PlayOneShot(fx);
+  }
+  // Finished voices are forgotten, and the record keeps the latest starts only.
+  EXPECT_EQ(dev->VoiceVolume(first), 0.f);
+  EXPECT_EQ(dev->ActiveVoices(), 1);
+  EXPECT_LE(dev->Played().size(), ll::SilentAudioDevice::kMaxRecords);
+  EXPECT_GE(dev->Played().size(), ll::SilentAudioDevice::kMaxRecords / 2);
+  EXPECT_NEAR(dev->Played().back().time, 0.2 * 3 * ll::SilentAudioDevice::kMaxRecords, 1e-3);
+}
+
 TEST_F(AudioSourceTest, VolumeChangesReachRunningVoices) {
   auto clip = MonoClip(std::vector<float>(10, 0.f), 10);
   src->SetClip(clip);

@@ -219,5 +219,58 @@ TEST_F(PrefsBatchTest, ValuesThatCannotBeSavedAtCloseAreNamedAndTheFileKeepsItsL
   EXPECT_EQ(s->Dump(), (std::vector<PrefEntry>{{"Gold", PrefKind::Int, "100"}}));
 }
 
+// Tends the store until `done` or 20 s.
+template <typename F>
+bool TendUntil(PrefsStore& s, F done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    s.Tend();
+  }
+  return done();
+}
+
+TEST_F(PrefsBatchTest, AStoreWhoseFolderIsRemovedIsNoticedAndWrittenAnewWithEveryValue) {
+  const std::string folder = m_dir.File("save");
+  std::filesystem::create_directories(folder);
+  const std::string file = folder + "/prefs.db";
+  OpenResult r = PrefsStore::Open(file);
+  ASSERT_TRUE(r.ok) << r.message;
+  PrefsStore& s = *r.store;
+  s.SetInt("Gold", 5);
+  LogCapture log;
+  std::filesystem::remove_all(folder);  // the player (or a cleaner) deletes the save folder
+  s.SetInt("Exp", 7);                   // before it is noticed: lands in the vanished file
+  ASSERT_TRUE(TendUntil(s, [&] { return s.WriteStatus().failedCommits > 0; })) << "noticed";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "it was removed or moved"));
+  s.SetInt("Fur", 2);  // after: kept for the new file
+  ASSERT_TRUE(TendUntil(s, [&] { return !s.WriteStatus().failing; }));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "written anew there with every value"));
+  s.Close();
+  OpenResult again = PrefsStore::Open(file);
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(
+      again.store->Dump(),
+      (std::vector<PrefEntry>{{"Exp", PrefKind::Int, "7"}, {"Fur", PrefKind::Int, "2"}, {"Gold", PrefKind::Int, "5"}}));
+}
+
+TEST_F(PrefsBatchTest, AFolderThatCannotBeMadeAgainKeepsTheStoreFailingAndNamesTheLossAtClose) {
+  const std::string folder = m_dir.File("save");
+  std::filesystem::create_directories(folder);
+  OpenResult r = PrefsStore::Open(folder + "/prefs.db");
+  ASSERT_TRUE(r.ok) << r.message;
+  PrefsStore& s = *r.store;
+  s.SetInt("Gold", 5);
+  std::filesystem::remove_all(folder);
+  test::WriteAll(folder, "a file where the folder was");
+  ASSERT_TRUE(TendUntil(s, [&] { return s.WriteStatus().failing; }));
+  EXPECT_FALSE(s.SetInt("Gold", 6));
+  EXPECT_EQ(s.GetInt("Gold", 0), 6) << "the game reads what it set";
+  LogCapture log;
+  s.Close();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "values could not be saved before closing"));
+  EXPECT_GE(s.WriteStatus().lostAtClose, 1u);
+}
+
 }  // namespace
 }  // namespace ll
