@@ -429,8 +429,7 @@ bool BotPlayer::ChooseTarget() {
   if (m_target.get() != best->go.get()) m_attempts = 0;
   m_target = best->go;
   m_targetPos = Flat(best->pos);
-  m_targetField = m_grid.FieldFrom(m_targetPos);
-  m_targetFieldGoal = m_targetPos;
+  m_targetField = {};  // worked out when the way there is not straight
   return true;
 }
 
@@ -507,10 +506,7 @@ void BotPlayer::Approach() {
       return;
     }
   m_targetPos = Flat(t->transform().position());
-  if (glm::length(m_targetPos - m_targetFieldGoal) > 3.f) {
-    m_targetField = m_grid.FieldFrom(m_targetPos);
-    m_targetFieldGoal = m_targetPos;
-  }
+  if (m_targetField.ok && glm::length(m_targetPos - m_targetFieldGoal) > 3.f) m_targetField = {};
   const float straight = glm::length(m_targetPos - Here());
   // Coasting after the release carries the vehicle about half its speed in units.
   const float stopAt = 2.6f + m_stopExtra + 0.5f * m_speed + 0.5f * static_cast<float>(m_attempts);
@@ -518,6 +514,10 @@ void BotPlayer::Approach() {
     Lift();
     SetMode(Mode::Stopping);
     return;
+  }
+  if (!m_targetField.ok && !m_grid.Empty() && !m_grid.LineClear(Here(), m_targetPos)) {
+    m_targetField = m_grid.FieldFrom(m_targetPos);
+    m_targetFieldGoal = m_targetPos;
   }
   DriveToward(m_targetPos, m_targetField);
 }

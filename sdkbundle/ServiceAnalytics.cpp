@@ -30,7 +30,12 @@ struct DesignEv {
   std::string name;
   std::optional<float> value;
 };
-using Event = std::variant<AdEv, ProgressionEv, DesignEv>;
+using Body = std::variant<AdEv, ProgressionEv, DesignEv>;
+// An event and when it happened (a queued one is sent later under its own time).
+struct Event {
+  Body body;
+  ll::sdk::EventStamp at;
+};
 
 struct WrapperState {
   bool _isInitialized{false};
@@ -50,15 +55,18 @@ WrapperState& W() {
 
 const char* kServiceObject = "ServiceAnalytics";
 
-std::string EventName(const Event& e) {
+std::string EventName(const Event& ev) {
+  const Body& e = ev.body;
   if (auto* a = std::get_if<AdEv>(&e)) return a->placement;
   if (auto* p = std::get_if<ProgressionEv>(&e)) return ll::sdk::ProgressionStatusName(p->status);
   return std::get<DesignEv>(e).name;
 }
 
-void SendNow(const Event& e) {
+void SendNow(const Event& ev, bool queued) {
   ll::sdk::AnalyticsService& service = ll::sdk::Analytics();
-  OrbLog::Log(ServiceAnalyticsWrapper::TAG, "Sending event " + EventName(e) + " to " + service.Name());
+  OrbLog::Log(ServiceAnalyticsWrapper::TAG, "Sending event " + EventName(ev) + " to " + service.Name());
+  if (queued) service.StampNextEvent(ev.at);
+  const Body& e = ev.body;
   if (auto* a = std::get_if<AdEv>(&e))
     service.AdEvent(a->action, a->type, a->network, a->placement);
   else if (auto* p = std::get_if<ProgressionEv>(&e))
@@ -67,13 +75,15 @@ void SendNow(const Event& e) {
     service.DesignEvent(d->name, d->value);
 }
 
-void Send(Event e) {
+void Send(Body body) {
   WrapperState& s = W();
   if (s._isDisabled) return;
+  Event e{std::move(body), {}};
   if (s._isInitialized) {
-    SendNow(e);
+    SendNow(e, false);
     return;
   }
+  e.at = ll::sdk::EventStamp::Now();
   OrbLog::Log(ServiceAnalyticsWrapper::TAG,
               ll::sdk::Analytics().Name() + " is not initialized yet; event " + EventName(e) + " is queued");
   s.QueuedEvents.push_back(std::move(e));
@@ -110,7 +120,7 @@ void ServiceAnalyticsWrapper::OnServiceReady() {
   while (!s.QueuedEvents.empty()) {
     Event e = std::move(s.QueuedEvents.front());
     s.QueuedEvents.pop_front();
-    SendNow(e);
+    SendNow(e, true);
   }
 }
 

@@ -64,11 +64,9 @@ void AppendField(std::string& out, const char* key, std::string_view value) {
   AppendJsonString(out, value);
 }
 
-void AppendUtcNow(std::string& out) {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t secs = system_clock::to_time_t(now);
-  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+void AppendUtc(std::string& out, int64_t unixMillis) {
+  const std::time_t secs = static_cast<std::time_t>(unixMillis / 1000);
+  const auto ms = unixMillis % 1000;
   std::tm tm{};
   gmtime_r(&secs, &tm);
   char buf[96];
@@ -77,6 +75,14 @@ void AppendUtcNow(std::string& out) {
   out += buf;
 }
 }  // namespace
+
+EventStamp EventStamp::Now() {
+  using namespace std::chrono;
+  EventStamp s;
+  s.unixMillis = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  s.gameTime = Clock::Main().Time();
+  return s;
+}
 
 LocalAnalyticsService::LocalAnalyticsService(std::string path, float readyDelay)
     : m_path(std::move(path)), m_readyDelay(readyDelay) {}
@@ -126,6 +132,8 @@ void LocalAnalyticsService::Tick() {
 }
 
 bool LocalAnalyticsService::Write(const char* what, std::string fields) {
+  const EventStamp at = m_nextStamp ? *m_nextStamp : EventStamp::Now();
+  m_nextStamp.reset();
   if (!m_ready) {
     LogWarning(std::string("Analytics: the service is not ready; the ") + what + " event is dropped");
     return false;
@@ -135,9 +143,9 @@ bool LocalAnalyticsService::Write(const char* what, std::string fields) {
   std::string& line = m_line;
   line.clear();
   line += "{\"time\":\"";
-  AppendUtcNow(line);
+  AppendUtc(line, at.unixMillis);
   line += "\",\"gameTime\":";
-  line += ToTextFixed(Clock::Main().Time(), 3);
+  line += ToTextFixed(at.gameTime, 3);
   AppendField(line, "user", m_userId);
   AppendField(line, "type", what);
   line += fields;

@@ -32,9 +32,19 @@ const char* AdActionName(AdAction a);
 const char* AdTypeName(AdType t);
 const char* ProgressionStatusName(ProgressionStatus s);
 
+// When an event happened: wall-clock milliseconds since 1970 (UTC) and game time.
+struct EventStamp {
+  int64_t unixMillis{0};
+  double gameTime{0.0};
+  static EventStamp Now();
+};
+
 class AnalyticsService {
  public:
   virtual ~AnalyticsService() = default;
+  // The next event sent happened at `at` (a caller that held it in a queue says when); without
+  // it an event is stamped when it is sent.
+  virtual void StampNextEvent(const EventStamp& /*at*/) {}
   virtual std::string Name() const = 0;
   // Starts the service for `userId`; `onReady` runs on the main thread once it is ready.
   virtual void Initialize(const std::string& gameKey, const std::string& secretKey, const std::string& userId,
@@ -64,6 +74,7 @@ class LocalAnalyticsService : public AnalyticsService {
   bool ProgressionEvent(ProgressionStatus status, const std::string& name, std::optional<int32_t> score) override;
   bool DesignEvent(const std::string& name, std::optional<float> value) override;
   void Tick() override;
+  void StampNextEvent(const EventStamp& at) override { m_nextStamp = at; }
 
   const std::string& path() const { return m_path; }
   int64_t linesWritten() const { return m_lines; }
@@ -81,6 +92,7 @@ class LocalAnalyticsService : public AnalyticsService {
   std::function<void()> m_onReady;
   int64_t m_lines{0};
   std::string m_line;  // reused buffer
+  std::optional<EventStamp> m_nextStamp;
 };
 
 // The service's scene component: ticks the process service once per frame.

@@ -83,6 +83,10 @@ TEST_F(GiftScenario, AWatchedVideoPaysTheGiftAndTheAnalyticsFileTellsItInOrder) 
   EXPECT_EQ(file.records[0].type, "progression");
   EXPECT_EQ(file.records[0].status, "start");
   EXPECT_EQ(file.records[0].name, "game");
+  // Queued until the service was ready, it keeps the time the game started.
+  EXPECT_LT(file.records[0].gameTime, 0.2);
+  for (size_t i = 1; i < file.records.size(); ++i)
+    EXPECT_GE(file.records[i].gameTime, file.records[i - 1].gameTime) << "line " << i + 1;
   int showed = -1, done = -1, displayed = -1;
   for (int i = 0; i < static_cast<int>(file.records.size()); ++i) {
     const auto& e = file.records[i];

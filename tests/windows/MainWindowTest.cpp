@@ -355,9 +355,11 @@ TEST_F(HudLayoutTest, CornerGroupsSitInTheirCornersOnEveryScreenShape) {
     };
     const float n = NAN;
     const Corner corners[] = {
-        {"Root/level", 10.f, n, 42.f},        {"Root/Gold", 227.2f, n, 47.f},   {"Root/diamond", n, 699.f, 47.f},
-        {"Root/btnSetting", n, 733.f, 149.f}, {"Root/cargo", 15.f, n, 197.f},   {"Root/Gift", 25.f, n, 422.f},
-        {"Root/btnShop", n, 730.f, n},        {"Root/btnUpgrade", n, 730.f, n},
+        {"Root/level", 10.f, n, 42.f},      {"Root/Gold", 227.2f, n, 47.f},
+        {"Root/diamond", n, 699.f, 47.f},   {"Root/btnSetting", n, 733.f, 149.f},
+        {"Root/cargo", 15.f, n, 197.f},     {"Root/Gift", 25.f, n, 422.f},
+        {"Root/btnShop", n, 730.f, n},      {"Root/btnUpgrade", n, 730.f, n},
+        {"Root/hint", 235.f, 615.f, 116.f},  // the first minute's hints, under the counters
     };
     std::vector<ll::UiRect> placed;
     for (const Corner& c : corners) {

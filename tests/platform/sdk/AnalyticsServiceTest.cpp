@@ -92,6 +92,24 @@ TEST_F(AnalyticsServiceTest, EachEventIsOneLineOnDiskWhenSent) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }
 
+TEST_F(AnalyticsServiceTest, AStampedEventKeepsItsOwnTimeAndOnlyThatOne) {
+  ll::sdk::LocalAnalyticsService s(path, 0.f);
+  Ready(s);
+  ll::sdk::EventStamp at;
+  at.unixMillis = 1767225600123;  // 2026-01-01T00:00:00.123Z
+  at.gameTime = 0.25;
+  s.StampNextEvent(at);
+  s.DesignEvent("queued_earlier", std::nullopt);
+  ll::RunFrame(0.5f);
+  s.DesignEvent("now", std::nullopt);
+  const ll::sdk::AnalyticsFile f = ll::sdk::ReadAnalyticsFile(path);
+  ASSERT_EQ(f.records.size(), 2u);
+  EXPECT_EQ(f.records[0].time, "2026-01-01T00:00:00.123Z");
+  EXPECT_DOUBLE_EQ(f.records[0].gameTime, 0.25);
+  EXPECT_NE(f.records[1].time, f.records[0].time);
+  EXPECT_NEAR(f.records[1].gameTime, ll::Clock::Main().Time(), 1e-3);
+}
+
 TEST_F(AnalyticsServiceTest, ATornLastLineIsSkippedAndClosedOffBeforeTheNextRun) {
   {
     ll::sdk::LocalAnalyticsService s(path, 0.f);
