@@ -1,10 +1,13 @@
 #include "ads/AdManager.h"
 
+#include <cmath>
+
 #include "frame/LocalSave.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
 #include "sdkbundle/AdsHandler.h"
 #include "sdkbundle/SDKBundle.h"
 #include "sdkbundle/ServiceAnalytics.h"
@@ -117,6 +120,15 @@ void AdManager::Update() {
     curInterTime = 0.f;
     isReadyInterTime = true;
   }
+}
+
+void AdManager::ReadFields(const ll::FieldReader& f) {
+  float t = interTime;
+  f.Read("interTime", t);
+  if (std::isfinite(t) && t >= 0.f)
+    interTime = t;
+  else
+    ll::LogWarning("AdManager: interTime must be seconds, 0 or more; 15 is kept");
 }
 
 std::string AdManager::DumpState() const {

@@ -54,6 +54,9 @@ class AdManager : public SingletonComponent<AdManager> {
   // The interstitial pacing, every frame.
   void Update() override;
   void OnDestroy() override;
+  // Template field "interTime" (seconds, 0 or more): a scene may place the component with its
+  // own pause; created by Instance it is 15.
+  void ReadFields(const ll::FieldReader& f) override;
   std::string DumpState() const override;
 
   float interTime{15.f};

@@ -95,7 +95,7 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
 TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const UiRect& rect,
                           const TextLayoutParams& params, std::vector<LaidGlyph>& out) {
   TextLayoutInfo info;
-  const float fs = params.fontSize;
+  float fs = params.fontSize;
   if (!(fs > 0.f) || !font.Loaded()) return info;
   // Working memory reused across calls (main thread only).
   static thread_local std::vector<Char> chars;
@@ -112,8 +112,16 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
     }
   }
   if (chars.empty()) return info;
-  const float maxWidth = std::max(0.f, rect.size().x) / fs;
-  BreakLines(font, chars, params.bold, params.wrap, maxWidth, lines);
+  if (params.shrinkToFit) {
+    BreakLines(font, chars, params.bold, false, 0.f, lines);
+    float widest = 0.f;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    const float room = std::max(0.f, rect.size().x);
+    if (widest * fs > room && widest > 0.f) fs = std::max(fs * params.minScale, room / widest);
+  } else {
+    const float maxWidth = std::max(0.f, rect.size().x) / fs;
+    BreakLines(font, chars, params.bold, params.wrap, maxWidth, lines);
+  }
 
   const float lineH = font.LineHeight(params.bold) * params.lineSpacing;
   const float ascent = font.Ascent(params.bold), gap = font.LineGap(params.bold);

@@ -1,7 +1,7 @@
 // Text layout of UI labels: coloured runs placed in a rectangle with the label's alignment,
 // wrapped at word boundaries when a line would leave the rectangle (a word longer than the
-// line is broken between characters), "\n" starting a new line. Pure; output in the label's
-// element units (y up). Main thread only (the font rasterises glyphs on first use).
+// line is broken between characters), "\n" starting a new line; or on one line shrunk to fit. Pure; output in the
+// label's element units (y up). Main thread only (the font rasterises glyphs on first use).
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -26,6 +26,9 @@ struct TextLayoutParams {
   TextAnchor alignment{TextAnchor::MiddleCenter};
   bool bold{false};
   bool wrap{true};
+  // One line, the size reduced to fit the width (never below minScale of fontSize); no wrapping.
+  bool shrinkToFit{false};
+  float minScale{0.5f};
   float lineSpacing{1.f};
 };
 

@@ -185,7 +185,7 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   const int align = static_cast<int>(text.alignment);
   const bool same = c.text == text.text() && c.color == text.color && c.rect.min == rect.min &&
                     c.rect.max == rect.max && c.fontSize == text.fontSize && c.alignment == align &&
-                    c.richText == text.richText && c.bold == text.bold && c.valid;
+                    c.richText == text.richText && c.bold == text.bold && c.shrinkToFit == text.shrinkToFit && c.valid;
   if (same) return c.glyphs;
   c.text = text.text();
   c.color = text.color;
@@ -194,12 +194,14 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   c.alignment = align;
   c.richText = text.richText;
   c.bold = text.bold;
+  c.shrinkToFit = text.shrinkToFit;
   c.valid = true;
   c.glyphs.clear();
   TextLayoutParams p;
   p.fontSize = static_cast<float>(text.fontSize);
   p.alignment = text.alignment;
   p.bold = text.bold;
+  p.shrinkToFit = text.shrinkToFit;
   LayoutText(m_font, text.Runs(), rect, p, c.glyphs);
   return c.glyphs;
 }

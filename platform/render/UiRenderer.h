@@ -63,7 +63,7 @@ class UiRenderer {
     UiRect rect;
     int fontSize{0};
     int alignment{0};
-    bool richText{false}, bold{false};
+    bool richText{false}, bold{false}, shrinkToFit{false};
     bool valid{false};
     uint64_t lastFrame{0};
     std::vector<LaidGlyph> glyphs;

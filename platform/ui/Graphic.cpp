@@ -97,6 +97,7 @@ void Text::ReadFields(const FieldReader& f) {
   }
   f.Read("richText", richText);
   f.Read("bold", bold);
+  f.Read("shrinkToFit", shrinkToFit);
 }
 
 std::string Text::DumpState() const {

@@ -83,6 +83,9 @@ class Text : public Graphic {
   TextAnchor alignment{TextAnchor::MiddleCenter};
   bool richText{true};  // parse <color=...> tags
   bool bold{false};
+  // One line whose size is reduced (down to half) until it fits the label's width, instead of
+  // wrapping: for counters and prices, whose digits must never split across lines.
+  bool shrinkToFit{false};
 
   const std::string& text() const { return m_text; }
   virtual void SetText(std::string t) { m_text = std::move(t); }
@@ -90,7 +93,7 @@ class Text : public Graphic {
   std::vector<TextRun> Runs() const;
 
   // Template fields: those of Graphic, "text", "fontSize", "alignment" (the TextAnchor name,
-  // e.g. "MiddleLeft"), "richText", "bold".
+  // e.g. "MiddleLeft"), "richText", "bold", "shrinkToFit".
   void ReadFields(const FieldReader& f) override;
   // text="..." (quotes and backslashes escaped).
   std::string DumpState() const override;

@@ -6,6 +6,7 @@
 #include "../sdkbundle/BundleTestEnv.h"
 #include "ads/AdManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
 #include "sdkbundle/ServiceAnalytics.h"
 
@@ -215,4 +216,17 @@ TEST_F(AdManagerTest, BannerPassesThrough) {
   Frame();
   EXPECT_EQ(ll::Scene::Main().Find("HouseAds/Banner"), nullptr);
   EXPECT_FALSE(Ads().IsBannerADReady());
+}
+
+TEST_F(AdManagerTest, ASceneMayGiveItsOwnPause) {
+  ll::ComponentRegistry::Add<AdManager>("AdManager");
+  auto t = ll::ParseTemplate("t", R"({"name":"Ads","components":[{"type":"AdManager","interTime":30}]})");
+  ASSERT_TRUE(t);
+  ll::Instantiate(*t);
+  EXPECT_FLOAT_EQ(AdManager::Instance()->interTime, 30.f);
+  Ads().Init();
+  // Init starts the count at the settings' 15 s: 15 more seconds before the first one.
+  const double start = Now();
+  ASSERT_TRUE(RunUntil([&] { return Ads().isReadyInterTime; }, 20.f));
+  EXPECT_NEAR(Now() - start, 15.0, 0.1 + 1e-6);
 }

@@ -17,19 +17,30 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "tests/GameTest.h"
 
 using namespace ll;
 using namespace ll::app;
 
 namespace {
-class BotGame : public ::testing::Test {
+class BotGame : public test::GameTest {
  protected:
-  void SetUp() override { SetLogStderrEnabled(std::getenv("LL_TEST_LOG") != nullptr); }
+  void SetUp() override {
+    GameTest::SetUp();
+    SetLogStderrEnabled(std::getenv("LL_TEST_LOG") != nullptr);
+  }
   void TearDown() override {
     if (m_session) m_session->Finish();
     m_session.reset();
-    ResetEverything();
-    SetLogStderrEnabled(true);
+    GameTest::TearDown();
+  }
+  // A bot game: the bot's seed and the game's.
+  static Options BotRun(uint64_t botSeed, uint64_t seed) {
+    Options o;
+    o.bot = true;
+    o.botSeed = botSeed;
+    o.seed = seed;
+    return o;
   }
   void Boot(Options o) {
     ResetEverything();
@@ -60,11 +71,7 @@ class BotGame : public ::testing::Test {
 }  // namespace
 
 TEST_F(BotGame, InAFewMinutesItCatchesSellsAndBuys) {
-  Options o;
-  o.bot = true;
-  o.botSeed = 3;
-  o.seed = 11;
-  Boot(o);
+  Boot(BotRun(3, 11));
   Play(240.f);
   const bot::BotStats& s = m_session->Bot()->Stats();
   EXPECT_GT(s.catches, 10);
@@ -95,10 +102,7 @@ TEST_F(BotGame, ARecordedRunReplaysToTheSameStore) {
   std::string recorded, replayed;
   int64_t frames = 0;
   {
-    Options o;
-    o.bot = true;
-    o.botSeed = 5;
-    o.seed = 21;
+    Options o = BotRun(5, 21);
     o.record = path;
     Boot(o);
     // Steps that wander like a window's real time.
@@ -127,11 +131,7 @@ TEST_F(BotGame, ARecordedRunReplaysToTheSameStore) {
 TEST_F(BotGame, BotSeedsPlayDifferently) {
   std::string a, b;
   for (uint64_t seed : {1u, 2u}) {
-    Options o;
-    o.bot = true;
-    o.botSeed = seed;
-    o.seed = 9;
-    Boot(o);
+    Boot(BotRun(seed, 9));
     Play(90.f);
     (seed == 1 ? a : b) = EndAndDump();
     ResetEverything();
@@ -142,11 +142,7 @@ TEST_F(BotGame, BotSeedsPlayDifferently) {
 // A wall the bot cannot see (it reads no obstacle among the animals' objects) between the start
 // and the first area: it gets stuck on it, remembers it, and finds its way round.
 TEST_F(BotGame, AWallItCannotSeeIsBumpedIntoRememberedAndDrivenRound) {
-  Options o;
-  o.bot = true;
-  o.botSeed = 3;
-  o.seed = 11;
-  Boot(o);
+  Boot(BotRun(3, 11));
   m_session->Step(1.f / 60.f);
   GameObject* areas = Scene::Main().Find("Level/Areas");
   ASSERT_NE(areas, nullptr);

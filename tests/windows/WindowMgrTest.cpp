@@ -278,6 +278,24 @@ TEST_F(WindowMgrTest, ReopenDuringCloseAnimationLeavesNoMaskBehind) {
   EXPECT_EQ(mgr().MaskCount(), 1u);
 }
 
+// A closing window no longer catches the pointer, nor does its mask: a press during the close
+// animation falls through to what lies below (the world), and a reopen catches it again.
+TEST_F(WindowMgrTest, AClosingWindowAndItsMaskLetThePointerThrough) {
+  res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "mask": true, "closeAnimType": "Scale", "windowType": "Modal")"));
+  mgr().OpenWindow<WinA>();
+  const glm::vec2 panel(375, 667), beside(40, 40);  // on the panel; on the mask only
+  EXPECT_TRUE(ll::ui::Raycast(panel));
+  EXPECT_TRUE(ll::ui::Raycast(beside));
+  mgr().CloseWindow<WinA>();
+  ll::test::RunFor(0.1f);  // still shrinking (0.3 s)
+  ASSERT_GT(WinA::Instance()->gameObject().transform().localScale().x, 0.3f);
+  EXPECT_FALSE(ll::ui::Raycast(panel)) << "the closing window took the press";
+  EXPECT_FALSE(ll::ui::Raycast(beside)) << "the closing window's mask took the press";
+  mgr().OpenWindow<WinA>();
+  EXPECT_TRUE(ll::ui::Raycast(panel));
+  EXPECT_TRUE(ll::ui::Raycast(beside));
+}
+
 TEST_F(WindowMgrTest, CloseOnEmptyClosesThroughTheCloseButtonPath) {
   res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "closeOnEmpty": true, "windowType": "Modal")"));
   BaseWindow* w = WinA::Instance();

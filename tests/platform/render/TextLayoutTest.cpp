@@ -111,6 +111,37 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
   EXPECT_EQ(Lay("abc", UiRect{{0, 0}, {100, 100}}, TextAnchor::UpperLeft, 0.f).lines, 0);
 }
 
+TEST_F(TextLayoutTest, ShrinkToFitKeepsOneLineWithinTheWidthDownToHalfSize) {
+  TextLayoutParams p;
+  p.fontSize = 30.f;
+  p.alignment = TextAnchor::MiddleLeft;
+  p.shrinkToFit = true;
+  const glm::vec4 white(1.f);
+  struct Case {
+    const char* text;
+    float width;
+    bool fits;  // false: even half the size is wider than the box
+  };
+  for (const Case c : {Case{"60000", 86.f, true}, Case{"123456", 86.f, true}, Case{"9", 86.f, true},
+                       Case{"1234567890123", 86.f, false}}) {
+    out.clear();
+    TextLayoutInfo info = LayoutText(*font, {TextRun{c.text, white}}, UiRect{{0, 0}, {c.width, 64}}, p, out);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(info.lines, 1);  // digits never split across lines
+    if (c.fits) {
+      EXPECT_LE(info.size.x, c.width + 1e-3f);
+    } else {
+      EXPECT_GT(info.size.x, c.width);
+    }
+    // Never below half the size: the line is at least half as tall as at full size.
+    EXPECT_GE(info.size.y, font->LineHeight(false) * 15.f - 1e-3f);
+  }
+  // Text that fits keeps its size.
+  out.clear();
+  TextLayoutInfo small = LayoutText(*font, {TextRun{"9", white}}, UiRect{{0, 0}, {86, 64}}, p, out);
+  EXPECT_NEAR(small.size.y, font->LineHeight(false) * 30.f, 1e-3f);
+}
+
 TEST_F(TextLayoutTest, RunsKeepTheirColoursAndScaleWithSize) {
   TextLayoutParams p;
   p.fontSize = 20.f;
