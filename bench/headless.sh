@@ -57,13 +57,15 @@ play() {  # BIN SCRIPT FRAMES [extra...]
   "$b" --resources resources --headless --frames "$n" --seed 5 --prefs :memory: --quiet --input "$s" "$@"
 }
 
+calc() { awk "BEGIN {print $1}"; }
+
 median_wall() {  # BIN SCRIPT: median seconds of $runs runs
   local b="$1" s="$2" i t
   for ((i = 0; i < runs; ++i)); do
     t0=$(date +%s.%N)
     play "$b" "$s" "$frames" >/dev/null
     t1=$(date +%s.%N)
-    echo "$t1 - $t0" | bc -l
+    awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}'
   done | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
 }
 
@@ -96,12 +98,12 @@ status=0
 for s in "${scripts[@]}"; do
   name="$(basename "$s" .txt)"
   w="$(median_wall "$bin" "$s")"
-  f="$(echo "$frames / 60 / $w" | bc -l)"
+  f="$(calc "$frames / 60 / $w")"
   if [ -n "$base_bin" ]; then
     wb="$(median_wall "$base_bin" "$s")"
-    fb="$(echo "$frames / 60 / $wb" | bc -l)"
+    fb="$(calc "$frames / 60 / $wb")"
     printf "%-16s this %6.2f s  x%5.0f   reference %6.2f s  x%5.0f   speed-up %.2f\n" "$name" "$w" "$f" "$wb" "$fb" \
-      "$(echo "$wb / $w" | bc -l)"
+      "$(calc "$wb / $w")"
     play "$bin" "$s" "$frames" --dump-prefs >"$tmp/a.prefs"
     play "$base_bin" "$s" "$frames" --dump-prefs >"$tmp/b.prefs"
     if cmp -s "$tmp/a.prefs" "$tmp/b.prefs"; then
@@ -110,7 +112,7 @@ for s in "${scripts[@]}"; do
       echo "                 --dump-prefs DIFFER:"; diff "$tmp/b.prefs" "$tmp/a.prefs" | head -20; status=1
     fi
   else
-    printf "%-16s %6.2f s  x%5.0f real time  (%.1f us a frame)\n" "$name" "$w" "$f" "$(echo "$w * 1000000 / $frames" | bc -l)"
+    printf "%-16s %6.2f s  x%5.0f real time  (%.1f us a frame)\n" "$name" "$w" "$f" "$(calc "$w * 1000000 / $frames")"
   fi
 done
 

@@ -56,7 +56,7 @@ cold="$(for ((i = 0; i < runs; ++i)); do
   d="$tmp/cache$i"; mkdir -p "$d"; MESA_SHADER_CACHE_DIR="$d" first_ms; done | median)"
 headless="$(for ((i = 0; i < runs; ++i)); do first_ms --headless; done | median)"
 echo "first frame after start, median of $runs: window $warm ms (shader cache warm), $cold ms (cold)," \
-  "headless $headless ms; window / headless $(echo "$warm / $headless" | bc -l | cut -c1-5)"
+  "headless $headless ms; window / headless $(awk -v a="$warm" -v b="$headless" 'BEGIN {printf "%.1f", a / b}')"
 
 frame_stats() {  # label
   "$bin" --resources resources --frames "$frames" --seed 5 --prefs :memory: --quiet --stats --screen 750x1334 \

@@ -35,15 +35,16 @@ SaveWarning* SaveWarning::Install() {
 }
 
 void SaveWarning::Build() {
-  // A dark strip along the top edge, one line of text in it.
+  // A dark strip along the bottom edge, below the steering stick and clear of the counters,
+  // with up to two lines of text in it.
   ll::GameObject* strip = ll::Scene::Main().CreateObject("strip", &gameObject());
-  Place(strip, {0.f, 1.f}, {1.f, 1.f}, {0.f, 64.f}, {0.f, 0.f}, {0.5f, 1.f});
+  Place(strip, {0.f, 0.f}, {1.f, 0.f}, {0.f, 84.f}, {0.f, 0.f}, {0.5f, 0.f});
   auto* bg = strip->AddComponent<ll::Image>();
   bg->color = glm::vec4(0.35f, 0.05f, 0.05f, 0.92f);
   ll::GameObject* label = ll::Scene::Main().CreateObject("txtWarning", strip);
   Place(label, {0.f, 0.f}, {1.f, 1.f}, {-24.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f});
   auto* text = label->AddComponent<ll::Text>();
-  text->fontSize = 24;
+  text->fontSize = 26;
   text->color = glm::vec4(1.f, 0.93f, 0.85f, 1.f);
   text->alignment = ll::TextAnchor::MiddleCenter;
   text->richText = false;
@@ -57,7 +58,7 @@ std::string SaveWarning::MessageFor(const std::string& reason) {
   // The plain cause, without the store's own code in brackets.
   std::string cause = reason.substr(0, reason.find(" ("));
   if (cause.empty()) cause = "the save file cannot be written";
-  return "Progress cannot be saved: " + cause + ". The game keeps trying.";
+  return "Progress cannot be saved: " + cause + ". Retrying.";
 }
 
 void SaveWarning::Update() {

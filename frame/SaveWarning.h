@@ -1,5 +1,6 @@
 // SaveWarning: the line that tells the player their progress cannot be saved (the disk is full,
-// the save folder is gone or read-only), shown on top of everything while the preference store
+// the save folder is gone or read-only), shown along the bottom edge above everything (the
+// top UI layer) while the preference store
 // keeps values it could not write, and hidden again once they are written. The store retries
 // by itself (platform/prefs/Prefs.h); this component only reads its WriteStatus every frame.
 // Installed once by Launch; it survives scene changes. Main thread only.

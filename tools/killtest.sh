@@ -14,6 +14,7 @@
 # app/KillTestHook.h), so it lands at a chosen frame, anywhere inside it.
 # usage: tools/killtest.sh N [path/to/lassoland]     (CI: N = 30, about 20 s on 2 cores)
 #        KILLTEST_SALES_ONLY=1 tools/killtest.sh 200  (every kill during a sale)
+#        KILLTEST_KEEP_GOING=1 ...                    (count faulty stores instead of stopping)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n="${1:?usage: killtest.sh N [binary]}"
@@ -27,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 store="$work/prefs.db"
 RANDOM=$$
 
-kills=0 sales=0 clean=0
+kills=0 sales=0 clean=0 faulty=0
 for ((i = 1; i <= n; i++)); do
   if [ "${KILLTEST_SALES_ONLY:-0}" = 1 ] || [ $((i % 2)) -eq 1 ]; then
     frame=$((sale_from + RANDOM % (sale_to - sale_from)))
@@ -62,6 +63,7 @@ for ((i = 1; i <= n; i++)); do
     cat "$work/dump.err"
     exit 1
   fi
+  set +e
   python3 - "$table" "$work/dump.txt" "$work/last.txt" "game $i, kill at frame $frame +${micros} us" <<'EOF'
 import sys
 table_path, dump_path, last_path, what = sys.argv[1:5]
@@ -132,7 +134,17 @@ if faults:
         print("  " + x)
     sys.exit(1)
 EOF
+  checked=$?
+  set -e
+  if [ "$checked" -ne 0 ]; then
+    faulty=$((faulty + 1))
+    [ "${KILLTEST_KEEP_GOING:-0}" = 1 ] || exit 1
+  fi
   cp "$work/dump.txt" "$work/last.txt"
 done
+if [ "$faulty" -gt 0 ]; then
+  echo "killtest: $faulty of $n stores lost money or were torn"
+  exit 1
+fi
 gold="$(awk -F'\t' '$1 == "Gold" { print $3 }' "$work/last.txt")"
 echo "killtest: $n games, $kills killed ($sales aimed at a sale), $clean ended before their kill; every store whole and consistent; ${gold:-0} Gold earned, none lost"

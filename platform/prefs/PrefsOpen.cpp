@@ -288,7 +288,10 @@ void PrefsStore::Impl::Close() {
     if (!db) return;  // closed already
     // The connection's file is gone; the path may already name a new store (Reattach), whose
     // log SQLite's close would delete by name: close without touching anything there.
-    lostAtClose += pending.size() + (wipe ? 1 : 0);
+    // Everything the connection holds is lost with the file, not only what waits.
+    int rc = SQLITE_OK;
+    const auto held = prefs::QueryInt(db, "SELECT count(*) FROM prefs", rc);
+    lostAtClose += pending.size() + (wipe ? 1 : 0) + static_cast<size_t>(held.value_or(0));
     if (lostAtClose > 0)
       LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
                       static_cast<int64_t>(lostAtClose), failReason));
