@@ -88,7 +88,7 @@ MANAGED = {"windowType": "Modal", "openAnimType": "Scale", "closeAnimType": "Sca
 
 def blocker():
     """Dims the game behind the popup and keeps taps off the world and the HUD."""
-    return node("blocker", stretch(), [image(color="#00000080", raycast=True)])
+    return node("blocker", stretch(), [image(color="#00000080", raycast=True), {"type": "PopupDimmer"}])
 
 
 def panel(name, size, pos=(0, 0), children=()):

@@ -11,6 +11,7 @@
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/PauseWindow.h"
+#include "windows/PopupDimmer.h"
 #include "windows/SettingWindow.h"
 #include "windows/ShopWindow.h"
 #include "windows/SignWindow.h"
@@ -37,4 +38,5 @@ void RegisterWindowComponents() {
   ll::ComponentRegistry::Add<SettingWindow>("SettingWindow");
   ll::ComponentRegistry::Add<SignWindow>("SignWindow");
   ll::ComponentRegistry::Add<CardGrid>("CardGrid");
+  ll::ComponentRegistry::Add<PopupDimmer>("PopupDimmer");
 }

@@ -402,4 +402,51 @@ TEST_F(PopupLayoutTest, EveryPopupFitsTheScreenAndEveryButtonTakesAThumb) {
   }
 }
 
+// The popups that grow and shrink by themselves scale their whole object; their dimmer must
+// still cover the whole screen at every step of the animation (fading with it), and must be
+// gone, picture and hits, once the popup has shrunk away.
+TEST_F(PopupLayoutTest, TheDimmerOfAGrowingOrShrinkingPopupCoversTheScreenAndGoesWithIt) {
+  const char* windows[] = {"UpgradeWindow", "FarmWindow", "BlackmarketWindow", "ExchangerWindow", "GiftWindow"};
+  for (glm::ivec2 shape : {glm::ivec2(750, 1334), glm::ivec2(1080, 2400)}) {
+    ll::Input::Main().SetScreenSize(shape);
+    for (const char* name : windows) {
+      SCOPED_TRACE(testing::Message() << name << " at " << shape.x << "x" << shape.y);
+      WindowMgr::Instance().OpenWindow(name);
+      BaseWindow* w = WindowMgr::Instance().GetWindow(name);
+      ASSERT_TRUE(w && w->hasOpen);
+      ll::GameObject* dim = w->gameObject().Find("blocker");
+      if (!dim) dim = w->gameObject().Find("Root/blocker");
+      ASSERT_TRUE(dim);
+      auto* img = dim->GetComponent<ll::Image>();
+      auto coversScreen = [&] {
+        const ll::UiRect r = dim->GetComponent<ll::RectTransform>()->ScreenRect();
+        EXPECT_LE(r.min.x, 0.5f);
+        EXPECT_LE(r.min.y, 0.5f);
+        EXPECT_GE(r.max.x, shape.x - 0.5f);
+        EXPECT_GE(r.max.y, shape.y - 0.5f);
+      };
+      RunFor(0.1f);  // growing
+      const float s = w->gameObject().transform().localScale().x;
+      ASSERT_GT(s, 0.05f);
+      ASSERT_LT(s, 0.95f);
+      coversScreen();
+      EXPECT_NEAR(img->color.a, 0.5f * s, 0.02f) << "fades in with the panel";
+      EXPECT_TRUE(img->raycastTarget);
+      RunFor(0.3f);  // open
+      coversScreen();
+      EXPECT_NEAR(img->color.a, 128.f / 255.f, 0.01f);
+
+      WindowMgr::Instance().CloseWindow(name);
+      RunFor(0.1f);  // shrinking
+      coversScreen();
+      EXPECT_LT(img->color.a, 0.45f);
+      RunFor(0.3f);  // shrunk away, still active
+      EXPECT_FLOAT_EQ(w->gameObject().transform().localScale().x, 0.f);
+      EXPECT_TRUE(w->gameObject().activeSelf());
+      EXPECT_EQ(img->color.a, 0.f);
+      EXPECT_FALSE(img->raycastTarget) << "a closed popup catches no press";
+    }
+  }
+}
+
 }  // namespace
