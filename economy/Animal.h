@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/AnimalType.h"
+#include "frame/LocalSave.h"
 
 class Animal {
  public:
@@ -26,6 +27,6 @@ class Animal {
   std::string OFFSETKEY;
 
  private:
-  int32_t m_count{0};
-  int32_t m_offsetCount{0};
+  Persisted<int32_t> m_count;        // under KEY
+  Persisted<int32_t> m_offsetCount;  // under OFFSETKEY
 };

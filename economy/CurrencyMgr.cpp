@@ -36,7 +36,7 @@ void CurrencyMgr::Init() {
   SetOffsetGold(LocalSave::GetInt(OFFSET_GOLD, 0));
   SetOffsetFur(LocalSave::GetInt(OFFSET_FUR, 0));
   SetOffsetDiamond(LocalSave::GetInt(OFFSET_DIAMOND, 0));
-  m_extraGold = extraGold;
+  m_extraGold.Load();  // the same value as extraGold above, taken straight into the field
   maxExtraGold = 10;
   InitMsg();
 }
@@ -64,47 +64,30 @@ void CurrencyMgr::Clear() {
 }
 
 void CurrencyMgr::SetGold(int32_t value) {
-  const int32_t old = m_gold;
-  m_gold = value;
-  LocalSave::SetInt(GOLD, value);
+  const int32_t old = m_gold.Set(value);
   Send::SendMsg(SendType::GoldChange, {old, value, UIInfoType::Gold});
 }
 
 void CurrencyMgr::SetFur(int32_t value) {
-  const int32_t old = m_fur;
-  m_fur = value;
-  LocalSave::SetInt(FUR, value);
+  const int32_t old = m_fur.Set(value);
   Send::SendMsg(SendType::FurChange, {old, value, UIInfoType::Fur});
 }
 
 void CurrencyMgr::SetDiamond(int32_t value) {
-  const int32_t old = m_diamond;
-  m_diamond = value;
-  LocalSave::SetInt(DIAMOND, value);
+  const int32_t old = m_diamond.Set(value);
   Send::SendMsg(SendType::DiamondChange, {old, value, UIInfoType::Diamond});
 }
 
 void CurrencyMgr::SetOffsetGold(int32_t value) {
-  const int32_t old = m_offsetGold;
-  m_offsetGold = value;
-  LocalSave::SetInt(OFFSET_GOLD, value);
+  const int32_t old = m_offsetGold.Set(value);
   Send::SendMsg(SendType::OffsetGoldChange, {old, value});
 }
 
-void CurrencyMgr::SetOffsetFur(int32_t value) {
-  m_offsetFur = value;
-  LocalSave::SetInt(OFFSET_FUR, value);
-}
+void CurrencyMgr::SetOffsetFur(int32_t value) { m_offsetFur.Set(value); }
 
-void CurrencyMgr::SetOffsetDiamond(int32_t value) {
-  m_offsetDiamond = value;
-  LocalSave::SetInt(OFFSET_DIAMOND, value);
-}
+void CurrencyMgr::SetOffsetDiamond(int32_t value) { m_offsetDiamond.Set(value); }
 
-void CurrencyMgr::SetExtraGold(int32_t value) {
-  m_extraGold = value;
-  LocalSave::SetInt(EXTRA_GOLD, value);
-}
+void CurrencyMgr::SetExtraGold(int32_t value) { m_extraGold.Set(value); }
 
 void CurrencyMgr::AddTo(PayType type, int32_t amount) {
   switch (type) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "frame/EconomyTypes.h"
+#include "frame/LocalSave.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 
@@ -90,12 +91,12 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   // Adds `amount` to the balance of `type` through its setter (saturating).
   void AddTo(PayType type, int32_t amount);
 
-  int32_t m_gold{0};
-  int32_t m_fur{0};
-  int32_t m_diamond{0};
-  int32_t m_extraGold{0};
-  int32_t m_offsetGold{0};
-  int32_t m_offsetFur{0};
-  int32_t m_offsetDiamond{0};
+  Persisted<int32_t> m_gold{GOLD, 0};
+  Persisted<int32_t> m_fur{FUR, 0};
+  Persisted<int32_t> m_diamond{DIAMOND, 0};
+  Persisted<int32_t> m_extraGold{EXTRA_GOLD, 0};
+  Persisted<int32_t> m_offsetGold{OFFSET_GOLD, 0};
+  Persisted<int32_t> m_offsetFur{OFFSET_FUR, 0};
+  Persisted<int32_t> m_offsetDiamond{OFFSET_DIAMOND, 0};
   int32_t m_inFlight[3]{0, 0, 0};  // by PayType Gold, Fur, Diamond
 };

@@ -8,9 +8,9 @@
 #include "platform/core/Clock.h"
 
 void FarmMgr::Init() {
-  m_duration = LocalSave::GetInt(DURATION, 1);
-  m_quantity = LocalSave::GetInt(QUANTITY, 1);
-  m_nowGold = LocalSave::GetInt(NOW_GOLD, 0);
+  m_duration.Load();
+  m_quantity.Load();
+  m_nowGold.Load();
   getTimer = 0.f;
   Caculate();
 }
@@ -52,19 +52,16 @@ void FarmMgr::Collect() {
 }
 
 void FarmMgr::SetDuration(int32_t value) {
-  m_duration = value;
+  m_duration.Set(value);
   Caculate();
-  LocalSave::SetInt(DURATION, value);
 }
 
 void FarmMgr::SetQuantity(int32_t value) {
-  m_quantity = value;
+  m_quantity.Set(value);
   Caculate();
-  LocalSave::SetInt(QUANTITY, value);
 }
 
 void FarmMgr::SetNowGold(int32_t value) {
-  m_nowGold = value;
-  LocalSave::SetInt(NOW_GOLD, value);
+  m_nowGold.Set(value);
   Send::SendMsg(SendType::RefreshNowGold, {value});
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/EconomyTypes.h"
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 
 class FarmMgr : public Singleton<FarmMgr> {
@@ -52,7 +53,7 @@ class FarmMgr : public Singleton<FarmMgr> {
   float getTimer{0.f};
 
  private:
-  int32_t m_duration{1};
-  int32_t m_quantity{1};
-  int32_t m_nowGold{0};
+  Persisted<int32_t> m_duration{DURATION, 1};
+  Persisted<int32_t> m_quantity{QUANTITY, 1};
+  Persisted<int32_t> m_nowGold{NOW_GOLD, 0};
 };

@@ -5,8 +5,8 @@
 #include "platform/core/Log.h"
 
 void GradeMgr::Init() {
-  m_curGrade = LocalSave::GetInt(GRADE, 1);
-  m_curExp = LocalSave::GetInt(EXP, 0);
+  m_curGrade.Load();
+  m_curExp.Load();
   SetExtraEXP(LocalSave::GetInt(EXTRA_EXP, 0));
   maxExreaEXP = 10;
   MaxExpCalculation();
@@ -22,27 +22,24 @@ void GradeMgr::MaxExpCalculation() {
 }
 
 void GradeMgr::SetCurGrade(int32_t value) {
-  m_curGrade = value;
-  LocalSave::SetInt(GRADE, value);
+  m_curGrade.Set(value);
   MaxExpCalculation();
   Send::SendMsg(SendType::GradeChange, {value});
 }
 
 void GradeMgr::SetCurExp(int32_t value) {
+  LocalSave::Batch batch;  // a level-up stores the new grade and the rest of the experience together
   const int32_t old = m_curExp;
-  m_curExp = value;
   if (value >= m_maxExp) {
-    m_curExp = econ::SaturatingAdd(value, -static_cast<int64_t>(m_maxExp));
+    m_curExp.Set(econ::SaturatingAdd(value, -static_cast<int64_t>(m_maxExp)));
     SetCurGrade(econ::SaturatingAdd(m_curGrade, 1));
+  } else {
+    m_curExp.Set(value);
   }
-  LocalSave::SetInt(EXP, m_curExp);
-  Send::SendMsg(SendType::ExpChange, {old, m_curExp, UIInfoType::EXP, m_maxExp});
+  Send::SendMsg(SendType::ExpChange, {old, m_curExp.Get(), UIInfoType::EXP, m_maxExp});
 }
 
-void GradeMgr::SetExtraEXP(int32_t value) {
-  m_extraEXP = value;
-  LocalSave::SetInt(EXTRA_EXP, value);
-}
+void GradeMgr::SetExtraEXP(int32_t value) { m_extraEXP.Set(value); }
 
 void GradeMgr::OnExpAdd(MsgArgs objs) {
   if (objs.empty() || !objs[0].IsInt()) {

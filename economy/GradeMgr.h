@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "frame/LocalSave.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 
@@ -43,7 +44,7 @@ class GradeMgr : public Singleton<GradeMgr> {
   int32_t maxExreaEXP{0};
 
  private:
-  int32_t m_curGrade{1};
-  int32_t m_curExp{0};
-  int32_t m_extraEXP{0};
+  Persisted<int32_t> m_curGrade{GRADE, 1};
+  Persisted<int32_t> m_curExp{EXP, 0};
+  Persisted<int32_t> m_extraEXP{EXTRA_EXP, 0};
 };

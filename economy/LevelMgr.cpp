@@ -8,15 +8,9 @@ void LevelMgr::Init() {
   SetLogLevel(LocalSave::GetInt(LOG_LEVEL, 1));
 }
 
-void LevelMgr::SetLevel(int32_t value) {
-  m_level = value;
-  LocalSave::SetInt(LEVEL, value);
-}
+void LevelMgr::SetLevel(int32_t value) { m_level.Set(value); }
 
-void LevelMgr::SetLogLevel(int32_t value) {
-  m_logLevel = value;
-  LocalSave::SetInt(LOG_LEVEL, value);
-}
+void LevelMgr::SetLogLevel(int32_t value) { m_logLevel.Set(value); }
 
 void LevelMgr::LevelUp() {
   SetLevel(econ::SaturatingAdd(m_level, 1));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 
 class LevelMgr : public Singleton<LevelMgr> {
@@ -27,6 +28,6 @@ class LevelMgr : public Singleton<LevelMgr> {
   std::string LOG_LEVEL{"LogLevel"};
 
  private:
-  int32_t m_level{1};
-  int32_t m_logLevel{1};
+  Persisted<int32_t> m_level{LEVEL, 1};
+  Persisted<int32_t> m_logLevel{LOG_LEVEL, 1};
 };

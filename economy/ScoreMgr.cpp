@@ -5,7 +5,7 @@
 #include "frame/LocalSave.h"
 #include "frame/Send.h"
 
-void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+void ScoreMgr::Init() { m_bestScore.Load(); }
 
 void ScoreMgr::SetScore(int32_t value) {
   const int32_t old = m_score;
@@ -15,7 +15,6 @@ void ScoreMgr::SetScore(int32_t value) {
 }
 
 void ScoreMgr::SetBestScore(int32_t value) {
-  m_bestScore = value;
-  LocalSave::SetInt(TaskType::BestScore, value);
+  m_bestScore.Set(value);
   Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
 }

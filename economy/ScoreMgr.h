@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "frame/EconomyTypes.h"
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 
 class ScoreMgr : public Singleton<ScoreMgr> {
@@ -21,5 +23,5 @@ class ScoreMgr : public Singleton<ScoreMgr> {
 
  private:
   int32_t m_score{0};
-  int32_t m_bestScore{0};
+  Persisted<int32_t> m_bestScore{std::string(EnumToString(TaskType::BestScore)), 0};
 };

@@ -11,16 +11,16 @@ int32_t Linear(int32_t a, int32_t level, int32_t b) { return econ::SaturatingAdd
 }  // namespace
 
 void UpgradeMgr::Init() {
-  m_catchPower = LocalSave::GetInt(CATCH_POWER, 1);
-  m_capacity = LocalSave::GetInt(CAPACITY, 1);
-  m_moveSpeed = LocalSave::GetInt(MOVE_SPEED, 1);
-  m_catchRange = LocalSave::GetInt(CATCH_RANGE, 1);
-  m_rope = LocalSave::GetInt(ROPE, 1);
-  m_extraPower = LocalSave::GetInt(EXTRA_POWER, 0);
-  m_extraCapacity = LocalSave::GetInt(EXTRA_CAPACITY, 0);
-  m_extraSpeed = LocalSave::GetInt(EXTRA_SPEED, 0);
-  m_shopExtraPower = LocalSave::GetInt(SHOP_EXTRA_POWER, 0);
-  m_blackShopCar = LocalSave::GetInt(BLACK_SHOP_CAR, 0);
+  m_catchPower.Load();
+  m_capacity.Load();
+  m_moveSpeed.Load();
+  m_catchRange.Load();
+  m_rope.Load();
+  m_extraPower.Load();
+  m_extraCapacity.Load();
+  m_extraSpeed.Load();
+  m_shopExtraPower.Load();
+  m_blackShopCar.Load();
   maxShopExtraPower = 10;
   Caculate();
   CaculatePrice();
@@ -56,66 +56,56 @@ void UpgradeMgr::PushCapacity() {
 }
 
 void UpgradeMgr::SetCatchPower(int32_t value) {
-  m_catchPower = value;
-  LocalSave::SetInt(CATCH_POWER, value);
+  m_catchPower.Set(value);
   Caculate();
   CaculatePrice();
 }
 
 void UpgradeMgr::SetCapacity(int32_t value) {
-  m_capacity = value;
-  LocalSave::SetInt(CAPACITY, value);
+  m_capacity.Set(value);
   Caculate();
   CaculatePrice();
   PushCapacity();
 }
 
 void UpgradeMgr::SetMoveSpeed(int32_t value) {
-  m_moveSpeed = value;
-  LocalSave::SetInt(MOVE_SPEED, value);
+  m_moveSpeed.Set(value);
   Caculate();
   CaculatePrice();
 }
 
 void UpgradeMgr::SetCatchRange(int32_t value) {
-  m_catchRange = value;
-  LocalSave::SetInt(CATCH_RANGE, value);
+  m_catchRange.Set(value);
   Caculate();
 }
 
 void UpgradeMgr::SetRope(int32_t value) {
-  m_rope = value;
-  LocalSave::SetInt(ROPE, value);
+  m_rope.Set(value);
   CaculatePrice();
 }
 
 void UpgradeMgr::SetExtraPower(int32_t value) {
-  m_extraPower = value;
-  LocalSave::SetInt(EXTRA_POWER, value);
+  m_extraPower.Set(value);
   Caculate();
 }
 
 void UpgradeMgr::SetExtraCapacity(int32_t value) {
-  m_extraCapacity = value;
-  LocalSave::SetInt(EXTRA_CAPACITY, value);
+  m_extraCapacity.Set(value);
   Caculate();
   PushCapacity();
 }
 
 void UpgradeMgr::SetExtraSpeed(int32_t value) {
-  m_extraSpeed = value;
-  LocalSave::SetInt(EXTRA_SPEED, value);
+  m_extraSpeed.Set(value);
   Caculate();
 }
 
 void UpgradeMgr::SetShopExtraPower(int32_t value) {
-  m_shopExtraPower = value;
-  LocalSave::SetInt(SHOP_EXTRA_POWER, value);
+  m_shopExtraPower.Set(value);
   Caculate();
 }
 
 void UpgradeMgr::SetBlackShopCar(int32_t value) {
-  m_blackShopCar = value;
-  LocalSave::SetInt(BLACK_SHOP_CAR, value);
+  m_blackShopCar.Set(value);
   CaculatePrice();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 
 class UpgradeMgr : public Singleton<UpgradeMgr> {
@@ -88,14 +89,14 @@ class UpgradeMgr : public Singleton<UpgradeMgr> {
   // Tells the cargo manager and the main window about a new m_finCapacity.
   void PushCapacity();
 
-  int32_t m_catchPower{1};
-  int32_t m_capacity{1};
-  int32_t m_moveSpeed{1};
-  int32_t m_catchRange{1};
-  int32_t m_rope{1};
-  int32_t m_extraPower{0};
-  int32_t m_extraCapacity{0};
-  int32_t m_extraSpeed{0};
-  int32_t m_shopExtraPower{0};
-  int32_t m_blackShopCar{0};
+  Persisted<int32_t> m_catchPower{CATCH_POWER, 1};
+  Persisted<int32_t> m_capacity{CAPACITY, 1};
+  Persisted<int32_t> m_moveSpeed{MOVE_SPEED, 1};
+  Persisted<int32_t> m_catchRange{CATCH_RANGE, 1};
+  Persisted<int32_t> m_rope{ROPE, 1};
+  Persisted<int32_t> m_extraPower{EXTRA_POWER, 0};
+  Persisted<int32_t> m_extraCapacity{EXTRA_CAPACITY, 0};
+  Persisted<int32_t> m_extraSpeed{EXTRA_SPEED, 0};
+  Persisted<int32_t> m_shopExtraPower{SHOP_EXTRA_POWER, 0};
+  Persisted<int32_t> m_blackShopCar{BLACK_SHOP_CAR, 0};
 };

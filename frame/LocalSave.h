@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "frame/EnumNames.h"
 #include "platform/prefs/Prefs.h"
@@ -74,4 +76,66 @@ class LocalSave {
    private:
     ll::PrefsBatch m_batch;
   };
+};
+
+// A manager's stored field: the value in memory and its preference key, written together, so
+// that the field and the store cannot drift apart and a setter is one line plus its own
+// follow-ups (recomputing, the change message), in the order it had:
+//
+//   Persisted<int32_t> m_gold{GOLD, 0};          // key and default beside the field
+//   void CurrencyMgr::SetGold(int32_t value) {
+//     const int32_t old = m_gold.Set(value);     // the field, then the key
+//     Send::SendMsg(SendType::GoldChange, {old, value, UIInfoType::Gold});
+//   }
+//
+// Load() reads the key into the field (the default when absent) without writing it: the
+// start-up values that are taken straight into the field. Reads go through `Get()` or the
+// conversion; there is no assignment, so nothing stores the field past the key. Inside a
+// LocalSave::Batch the key joins the batch like any other write. T: int32_t, bool, float or
+// std::string, stored with LocalSave's encodings.
+template <typename T>
+class Persisted {
+  static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, bool> || std::is_same_v<T, float> ||
+                    std::is_same_v<T, std::string>,
+                "Persisted holds int32_t, bool, float or std::string");
+
+ public:
+  Persisted(std::string key, T defaultValue) : m_key(std::move(key)), m_value(defaultValue), m_default(defaultValue) {}
+
+  const T& Get() const { return m_value; }
+  operator const T&() const { return m_value; }  // NOLINT: reads like the plain field it replaces
+  const std::string& Key() const { return m_key; }
+
+  // Stores `value` in the field and writes the key; returns the value it replaced.
+  T Set(T value) {
+    T old = std::exchange(m_value, std::move(value));
+    if constexpr (std::is_same_v<T, int32_t>) {
+      LocalSave::SetInt(m_key, m_value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      LocalSave::SetBool(m_key, m_value);
+    } else if constexpr (std::is_same_v<T, float>) {
+      LocalSave::SetFloat(m_key, m_value);
+    } else {
+      LocalSave::SetString(m_key, m_value);
+    }
+    return old;
+  }
+  // Reads the key into the field, the default when absent; writes nothing.
+  const T& Load() {
+    if constexpr (std::is_same_v<T, int32_t>) {
+      m_value = LocalSave::GetInt(m_key, m_default);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      m_value = LocalSave::GetBool(m_key, m_default);
+    } else if constexpr (std::is_same_v<T, float>) {
+      m_value = LocalSave::GetFloat(m_key, m_default);
+    } else {
+      m_value = LocalSave::GetString(m_key, m_default);
+    }
+    return m_value;
+  }
+
+ private:
+  std::string m_key;
+  T m_value;
+  T m_default;
 };

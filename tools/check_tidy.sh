@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # clang-tidy (.clang-tidy) on the lines a change touches, so that CI stays fast on two cores:
-# the change is HEAD against its merge base with main, or the last commit when HEAD is main
+# the change is HEAD against its merge base with main, or on main itself the last landing
 # (LL_TIDY_BASE=REV overrides). Needs the compile commands of a configured build
 # (build/release by default, or the folder given as $1). Any finding fails the check.
 # Cost: about 5-10 s per touched source file, on two cores in parallel.
@@ -23,7 +23,9 @@ if [ -z "$base" ]; then
     fi
   done
   if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
-    base="$(git rev-parse -q --verify HEAD~1 || true)"
+    # On main itself: the last landing. A landing is a merge of main into a branch, so the
+    # main it merged (the second parent) is where the change starts; else the last commit.
+    base="$(git rev-parse -q --verify 'HEAD^2' || git rev-parse -q --verify 'HEAD~1' || true)"
   fi
 fi
 [ -n "$base" ] || { echo "check_tidy: no base revision; nothing to check"; exit 0; }

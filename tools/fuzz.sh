@@ -37,12 +37,16 @@ for n in "${names[@]}"; do
   mkdir -p "build/fuzz/corpus/$n"
   echo "fuzz: $n (${limit[*]})"
   log="build/fuzz/fuzz_$n.log"
+  extra=()
   case "$n" in
     template) maxlen=16384 ;;
-    prefs) maxlen=4096 ;;
+    # The store runs a checkpoint thread; a leak check between two inputs can catch it in the
+    # middle of its work and report what it holds. Leaks are checked at exit instead, after the
+    # store is closed and the thread joined.
+    prefs) maxlen=4096 extra=(-detect_leaks=0) ;;
     *) maxlen=8192 ;;
   esac
-  if ! (cd build/fuzz && "./tests/fuzz/fuzz_$n" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen" \
+  if ! (cd build/fuzz && "./tests/fuzz/fuzz_$n" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen" "${extra[@]}" \
         -print_final_stats=1 "corpus/$n" "../../tests/fuzz/corpus/$n") >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz: $n failed (log: $log)"

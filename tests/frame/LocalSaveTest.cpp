@@ -134,4 +134,53 @@ TEST_F(LocalSaveTest, ValuesPersistInTheOpenedFile) {
   EXPECT_FALSE(LocalSave::GetBool("OpenMusic", true));
   ll::Prefs::CloseCurrent();
 }
+// ---- Persisted: a stored field ----------------------------------------------------------------
+
+TEST_F(LocalSaveTest, PersistedSetStoresFieldAndKeyInTheStoreEncodingAndReturnsTheOldValue) {
+  Persisted<int32_t> gold{"Gold", 0};
+  Persisted<bool> music{"OpenMusic", true};
+  Persisted<float> score{"OrbBundle_HighScore", 0.f};
+  Persisted<std::string> level{"OrbBundle_Level", "1"};
+  EXPECT_EQ(gold.Set(-7), 0);
+  EXPECT_EQ(music.Set(false), true);
+  EXPECT_EQ(score.Set(2.5f), 0.f);
+  EXPECT_EQ(level.Set("4"), "1");
+  EXPECT_EQ(gold.Get(), -7);
+  EXPECT_EQ(static_cast<int32_t>(gold) + 1, -6);  // reads like the plain field
+  EXPECT_EQ(Dump(), (std::vector<ll::PrefEntry>{{"Gold", ll::PrefKind::Int, "-7"},
+                                                {"OpenMusic", ll::PrefKind::Int, "0"},  // bool as 1 or 0
+                                                {"OrbBundle_HighScore", ll::PrefKind::Float, "2.5"},
+                                                {"OrbBundle_Level", ll::PrefKind::Text, "4"}}));
+  EXPECT_EQ(gold.Set(-7), -7);  // an unchanged value is written again, like every setter
+}
+
+TEST_F(LocalSaveTest, PersistedLoadReadsTheKeyOrTheDefaultAndWritesNothing) {
+  LocalSave::SetInt("Grade", 6);
+  LocalSave::SetString("Exp", "not a number");
+  Persisted<int32_t> grade{"Grade", 1};
+  Persisted<int32_t> exp{"Exp", 0};
+  Persisted<int32_t> level{"Level", 1};
+  EXPECT_EQ(grade.Load(), 6);
+  EXPECT_EQ(exp.Load(), 0);    // a key of another kind reads as the default
+  EXPECT_EQ(level.Load(), 1);  // absent
+  EXPECT_FALSE(LocalSave::HasKey("Level"));
+  EXPECT_EQ(LocalSave::GetString("Exp", ""), "not a number");  // left as it was
+}
+
+TEST_F(LocalSaveTest, PersistedFieldSurvivesARestartOnTheSameFile) {
+  ll::test::TempDir dir;
+  const std::string file = dir.File("prefs.db");
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  {
+    Persisted<int32_t> gold{"Gold", 0};
+    gold.Set(120);
+    LocalSave::Batch batch;  // inside a batch the key lands with the batch
+    gold.Set(150);
+  }
+  ll::Prefs::CloseCurrent();
+  ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
+  Persisted<int32_t> again{"Gold", 0};
+  EXPECT_EQ(again.Load(), 150);
+  ll::Prefs::CloseCurrent();
+}
 }  // namespace
