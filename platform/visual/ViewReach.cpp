@@ -81,17 +81,16 @@ bool ViewReach::MayShow(const glm::vec3& center, float radius) const {
 const ViewReach& ViewReach::Current() {
   static ViewReach reach;
   static int64_t builtFor = -1;
-  static const void* builtWith = nullptr;
   static bool resetRegistered = false;
   if (!resetRegistered) {
     resetRegistered = true;
     RegisterReset([] { builtFor = -1; });
   }
+  // Once a frame (a camera that appears during a frame counts from the next one).
   const int64_t frame = Clock::Main().FrameCount();
-  Camera* cam = Camera::Main();
-  if (frame == builtFor && cam == builtWith) return reach;
+  if (frame == builtFor) return reach;
   builtFor = frame;
-  builtWith = cam;
+  Camera* cam = Camera::Main();
   reach = ViewReach();
   if (!cam) return reach;
   const glm::ivec2 screen = Input::Main().ScreenSize();

@@ -20,7 +20,8 @@ float LocalReach(const GameObject& root);
 
 class ViewReach {
  public:
-  // The reach of the main camera this frame (worked out once a frame, on first use).
+  // The reach of the main camera this frame (worked out once a frame, on first use; a camera
+  // added or removed during a frame counts from the next one).
   static const ViewReach& Current();
 
   // A sphere of `radius` around `center` (world) may show, or its shadow may.
