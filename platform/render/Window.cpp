@@ -22,6 +22,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/visual/Camera.h"
+#include "platform/visual/ViewReach.h"
 
 namespace ll {
 namespace {
@@ -324,6 +325,7 @@ void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& ui
 void Window::Render(Scene& /*scene: the visual components list themselves*/) {
   Impl& m = *m_impl;
   const double t0 = NowMs();
+  ViewReach::CatchUp();  // poses skipped in the updates that the camera now sees
   render::SceneStats ss;
   render::UiStats us;
   double t1 = t0;
