@@ -125,6 +125,7 @@ Window::Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 Window::~Window() {
   if (!m_impl) return;
+  ViewReach::SetNoteSkips(false);
   SDL_Window* w = m_impl->window;
   SDL_GLContext c = m_impl->context;
   m_impl.reset();  // renderers free their GL objects first
@@ -178,6 +179,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   if (o.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
   std::unique_ptr<Window> w(new Window(std::move(impl)));
+  ViewReach::SetNoteSkips(true);  // what the updates skip is caught up before each picture
   Impl& m = *w->m_impl;
   if (!m.scene.Init() || !m.ui.Init(kFontRegular, kFontBold)) {
     LogError("render: the renderer could not start; the window is closed");

@@ -90,6 +90,7 @@ struct Skipped {
 struct State {
   ViewReach reach;
   int64_t builtFor{-1};
+  bool noteSkips{false};
   std::vector<Skipped> skipped;  // this frame's
 };
 State& TheState() {
@@ -130,8 +131,14 @@ const ViewReach& ViewReach::Current() {
 
 void ViewReach::Skip(Component& owner, int index, const glm::vec3& center, float radius, PoseFn pose) {
   State& st = TheState();
+  if (!st.noteSkips) return;
   if (st.builtFor != Clock::Main().FrameCount()) return;  // judged without this frame's reach
   st.skipped.push_back(Skipped{Ref<Component>(&owner), index, center, radius, pose});
+}
+
+void ViewReach::SetNoteSkips(bool on) {
+  TheState().noteSkips = on;
+  if (!on) TheState().skipped.clear();
 }
 
 int ViewReach::CatchUp() {

@@ -39,6 +39,9 @@ class ViewReach {
   // Before drawing: the reach from the camera as it is now; poses the skipped ones that may
   // show from there (each once). Returns how many it posed.
   static int CatchUp();
+  // Skips are noted only once something draws (the window turns it on when it opens; a
+  // headless run has no picture to catch up for).
+  static void SetNoteSkips(bool on);
   bool HasCamera() const { return m_hasCamera; }
 
   // Worked out from a camera's view-projection, the light's travel direction and how far the

@@ -91,6 +91,10 @@ TEST(ViewReachTest, CatchUpPosesWhatTheMovedCameraSees) {
   auto* gone = b->AddComponent<PoseLog>();
   RunFrame(1.f / 60.f);
   const glm::vec3 behind(0, 0, -60), far(300, 0, 0);
+  auto none = [](Component& c, int index) { static_cast<PoseLog&>(c).posed.push_back(-index); };
+  ViewReach::Current();
+  ViewReach::Skip(*log, 1, behind, 1, none);  // nothing draws yet: not noted
+  ViewReach::SetNoteSkips(true);
   ASSERT_FALSE(ViewReach::Current().MayShow(behind, 1));
   auto pose = [](Component& c, int index) { static_cast<PoseLog&>(c).posed.push_back(index); };
   ViewReach::Skip(*log, 3, behind, 1, pose);
@@ -106,6 +110,7 @@ TEST(ViewReachTest, CatchUpPosesWhatTheMovedCameraSees) {
   RunFrame(1.f / 60.f);
   ViewReach::Current();  // a new frame forgets the last one's list
   EXPECT_EQ(ViewReach::CatchUp(), 0);
+  ViewReach::SetNoteSkips(false);
   ResetEverything();
 }
 
