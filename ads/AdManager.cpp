@@ -125,10 +125,11 @@ void AdManager::Update() {
 void AdManager::ReadFields(const ll::FieldReader& f) {
   float t = interTime;
   f.Read("interTime", t);
-  if (std::isfinite(t) && t >= 0.f)
+  if (std::isfinite(t) && t >= 0.f) {
     interTime = t;
-  else
+  } else {
     ll::LogWarning("AdManager: interTime must be seconds, 0 or more; 15 is kept");
+  }
 }
 
 std::string AdManager::DumpState() const {

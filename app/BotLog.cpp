@@ -71,9 +71,10 @@ std::string BotLog::Row(const bot::BotPlayer& bot) {
   r += "," + (s.firstCatch < 0.0 ? std::string() : ToTextFixed(s.firstCatch, 2));
   r += "," + ToText(s.goldEarned) + "," + ToText(s.furEarned);
   for (double t : s.seconds) r += "," + ToTextFixed(t, 1);
-  for (int i = 0; i < kDoorColumns; ++i)
+  for (int i = 0; i < kDoorColumns; ++i) {
     r += "," + (static_cast<size_t>(i) < s.doorTimes.size() ? ToTextFixed(s.doorTimes[static_cast<size_t>(i)], 1)
                                                             : std::string());
+  }
   return r + "\n";
 }
 

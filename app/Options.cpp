@@ -226,9 +226,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       value = argv[++i];
       // "--prefs --frames 10": the option was left without its value, and the next option is
       // not a store file named "--frames".
-      if (value.starts_with("--"))
+      if (value.starts_with("--")) {
         return Bad(std::string(row->name) + " needs " + std::string(row->arg) + ", not the option " +
                    std::string(value));
+      }
     }
     if (std::string why = row->apply(o, value); !why.empty()) return Bad(why);
     if (o.showHelp || o.showVersion) {

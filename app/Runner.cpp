@@ -321,9 +321,10 @@ int Run(const Options& options, Presenter* presenter) {
   }
   if (options.stats) {
     std::string report = updateMs.Line("update");
-    if (firstFrameMs >= 0.0)
+    if (firstFrameMs >= 0.0) {
       report +=
           Format("first frame: {0} ms after start{1}\n", ToTextFixed(firstFrameMs, 1), presenter ? " (on screen)" : "");
+    }
     if (presenter) {
       report += presentMs.Line("present");
       report += frameMs.Line("frame");

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "app/Options.h"
@@ -17,7 +18,7 @@ using namespace ll;
 
 void BM_BotHour(benchmark::State& state) {
   const float dt = 1.f / static_cast<float>(state.range(0));
-  const int64_t frames = static_cast<int64_t>(3600.0 / dt + 0.5);
+  const int64_t frames = std::llround(3600.0 / dt);
   SetLogStderrEnabled(false);
   for (auto _ : state) {
     ResetEverything();

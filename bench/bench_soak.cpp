@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   ll::app::GameSession session;
   if (auto status = session.Boot(o)) return *status;
 
-  constexpr int64_t kFramesPerHour = 60 * 60 * 60;
+  constexpr int64_t kFramesPerHour = int64_t{60} * 60 * 60;
   std::printf(
       "hour  rss_mb  rss_growth_%%/h  store_kb  log_kb  log_max_kb  frame_ms_median  p99   max     drift_%%  "
       "gold     sold   grade  saves_failed\n");

@@ -227,7 +227,7 @@ void BotPlayer::RebuildGrid() {
   m_doorSignature = sig;
   if (GameObject* level = Scene::Main().FindRoot("Level")) m_grid.Build(*level, "Areas", kClearance);
   for (const Bump& b : m_bumps) m_grid.BlockDisc(b.at, 1.8f);
-  if (m_trace)
+  if (m_trace) {
     if (std::FILE* f = std::fopen("/tmp/botgrid.txt", "w")) {
       for (int z = m_grid.Height() - 1; z >= 0; --z) {
         for (int x = 0; x < m_grid.Width(); ++x)
@@ -236,6 +236,7 @@ void BotPlayer::RebuildGrid() {
       }
       std::fclose(f);
     }
+  }
   m_sellField = m_view.sellSeen ? m_grid.FieldFrom(Flat(m_view.sell)) : NavGrid::Field{};
   m_targetField = {};
 }
@@ -260,11 +261,12 @@ void BotPlayer::Decide() {
     // The cage units the caught animal took: learnt when one roped animal is gone.
     std::string caught;
     int gone = 0;
-    for (const auto& [ref, species] : m_prevRoped)
+    for (const auto& [ref, species] : m_prevRoped) {
       if (!ref.get()) {
         ++gone;
         caught = species;
       }
+    }
     if (gone == 1 && m_lastCargo + 1 <= h.cargo && h.cargo < h.cargoMax) m_units[caught] = h.cargo - m_lastCargo;
   }
   m_prevRoped.clear();
@@ -412,9 +414,10 @@ bool BotPlayer::ChooseTarget() {
       if (&b != &a && !b.roped && glm::length(Flat(b.pos - a.pos)) < 4.f) ++crowd;
     const float value = Value(a.species) * (1.f + 0.15f * static_cast<float>(std::min(crowd, m_ropes)));
     const float score = value / (d / speed + 4.f) * (1.f + Noise(m_choiceNoise));
-    if (m_trace && m_stats.time >= m_nextChoiceTrace)
+    if (m_trace && m_stats.time >= m_nextChoiceTrace) {
       std::fprintf(stderr, "bot choice %s area %d d=%.0f value=%.2f score=%.3f\n", a.species.c_str(), a.area,
                    static_cast<double>(d), static_cast<double>(value), static_cast<double>(score));
+    }
     if (score > bestScore) {
       bestScore = score;
       best = &a;
@@ -500,11 +503,12 @@ void BotPlayer::Approach() {
     SetMode(Mode::Hunt);
     return;
   }
-  for (const SeenAnimal& a : m_view.animals)
+  for (const SeenAnimal& a : m_view.animals) {
     if (a.go.get() == t && a.roped) {  // someone else's rope, or ours already
       SetMode(Mode::Hunt);
       return;
     }
+  }
   m_targetPos = Flat(t->transform().position());
   if (m_targetField.ok && glm::length(m_targetPos - m_targetFieldGoal) > 3.f) m_targetField = {};
   const float straight = glm::length(m_targetPos - Here());
@@ -772,10 +776,11 @@ void BotPlayer::HandleFarmWindow(GameObject& w) {
     for (const Upgrade& u : rows) {
       if (u.to <= 0.f || u.price <= 0) continue;
       double gain = 0.0;
-      if (u.name.find("Bigger") != std::string::npos)
+      if (u.name.find("Bigger") != std::string::npos) {
         gain = (u.to - u.from) / interval;
-      else
+      } else {
         gain = amount / std::max(1.f, u.to) - amount / interval;
+      }
       if (!best || gain / u.price > bestGain / best->price) {
         best = &u;
         bestGain = gain;
@@ -846,10 +851,11 @@ void BotPlayer::HandleShopWindow(GameObject& w) {
       if (TextAt(item.get(), "imgLevel/txtLevel").find("Max") != std::string::npos) continue;
       const int price = FirstInt(TextAt(item.get(), "txtPay")).value_or(0);
       bool buy = false;
-      if (caption.find("Gold") != std::string::npos)
+      if (caption.find("Gold") != std::string::npos) {
         buy = price > 0 && m_view.hud.diamond >= price;
-      else
+      } else {
         buy = price > 0 && m_view.hud.gold >= 3 * price;
+      }
       glm::vec2 p;
       if (buy && ClickPoint(item.get(), p)) {
         ++m_windowClicks;
@@ -914,10 +920,11 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
   double pickValue = 0.0;
   for (const Upgrade& u : rows) {
     const double v = gain(u) * income / static_cast<double>(u.price) * (1.0 + static_cast<double>(Noise(0.1f)));
-    if (m_trace)
+    if (m_trace) {
       std::fprintf(stderr, "bot upgrade %s L%d %.1f->%.1f price %d gain %.4f value %.6f (gold %d income %.3f/s)\n",
                    u.name.c_str(), u.level, static_cast<double>(u.from), static_cast<double>(u.to), u.price, gain(u), v,
                    gold, income);
+    }
     bestAll = std::max(bestAll, v);
     if (u.price <= gold && v > pickValue) {
       pickValue = v;

@@ -18,9 +18,10 @@ bool Shown(GameObject* g) { return g && g->activeInHierarchy(); }
 
 // The trigger volume tagged `tag` in `site`'s subtree.
 GameObject* TaggedTrigger(GameObject& site, std::string_view tag) {
-  if (site.CompareTag(tag))
+  if (site.CompareTag(tag)) {
     for (Collider* c : site.GetComponents<Collider>())
       if (c->isTrigger()) return &site;
+  }
   for (const auto& ch : site.children())
     if (GameObject* g = TaggedTrigger(*ch, tag)) return g;
   return nullptr;
@@ -28,12 +29,14 @@ GameObject* TaggedTrigger(GameObject& site, std::string_view tag) {
 
 // The first trigger of a site with a tag of its own (the site's name as the game tags it).
 GameObject* AnyTrigger(GameObject& site, std::string& tag) {
-  if (site.tag() != "Untagged")
-    for (Collider* c : site.GetComponents<Collider>())
+  if (site.tag() != "Untagged") {
+    for (Collider* c : site.GetComponents<Collider>()) {
       if (c->isTrigger()) {
         tag = site.tag();
         return &site;
       }
+    }
+  }
   for (const auto& ch : site.children())
     if (GameObject* g = AnyTrigger(*ch, tag)) return g;
   return nullptr;
@@ -71,7 +74,7 @@ void ReadHud(View& v) {
 void ReadPopup(View& v) {
   GameObject* ui = Scene::Main().FindRoot("UIRoot");
   if (!ui) return;
-  for (const auto& layer : ui->children())
+  for (const auto& layer : ui->children()) {
     for (const auto& w : layer->children()) {
       const std::string& n = w->name();
       if (n.rfind("Win_", 0) != 0 || n == "Win_MainWindow" || n == "Win_LoadingWindow") continue;
@@ -83,6 +86,7 @@ void ReadPopup(View& v) {
         v.popupMoving = true;
       }
     }
+  }
 }
 
 // The sites of a world stay where they are: found once per world, then only read.
@@ -132,7 +136,7 @@ void ReadWorld(View& v) {
     v.sellSeen = true;
     v.sell = sell->transform().position();
   }
-  if (GameObject* doors = level->Find("door"))
+  if (GameObject* doors = level->Find("door")) {
     for (const auto& d : doors->children()) {
       SeenDoor sd;
       sd.pos = d->transform().position();
@@ -141,6 +145,7 @@ void ReadWorld(View& v) {
       sd.closed = shown && !sd.sinking;
       v.doors.push_back(sd);
     }
+  }
   for (const SiteCache::Site& c : cache.sites) {
     GameObject* trig = c.trigger.get();
     if (!trig) continue;
@@ -156,7 +161,7 @@ void ReadWorld(View& v) {
   if (GameObject* areas = level->Find("Areas")) {
     int areaIndex = 0;
     for (const auto& area : areas->children()) {
-      for (const auto& herd : area->children())
+      for (const auto& herd : area->children()) {
         for (const auto& a : herd->children()) {
           if (!a->activeInHierarchy()) continue;
           SeenAnimal s;
@@ -170,6 +175,7 @@ void ReadWorld(View& v) {
           if (Shown(slider)) s.shownGold = FirstInt(TextAt(slider, "Canvas/txtGold")).value_or(-1);
           v.animals.push_back(std::move(s));
         }
+      }
       ++areaIndex;
     }
   }
@@ -180,9 +186,10 @@ GameObject* FindWindow(std::string_view name) {
   GameObject* ui = Scene::Main().FindRoot("UIRoot");
   if (!ui) return nullptr;
   const std::string want = "Win_" + std::string(name);
-  for (const auto& layer : ui->children())
+  for (const auto& layer : ui->children()) {
     for (const auto& w : layer->children())
       if (w->name() == want) return w.get();
+  }
   return nullptr;
 }
 

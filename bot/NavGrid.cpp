@@ -81,9 +81,10 @@ void NavGrid::Build(GameObject& world, const char* skip, float clearance) {
 }
 
 void NavGrid::BlockDisc(glm::vec2 centre, float radius) {
-  for (int z = 0; z < m_h; ++z)
+  for (int z = 0; z < m_h; ++z) {
     for (int x = 0; x < m_w; ++x)
       if (glm::length(CentreOf(x, z) - centre) <= radius) m_blocked[Index(x, z)] = 1;
+  }
 }
 
 bool NavGrid::CellOf(glm::vec2 p, int& x, int& z) const {
@@ -104,8 +105,8 @@ bool NavGrid::Blocked(glm::vec2 p) const {
 
 bool NavGrid::NearestFree(int& x, int& z) const {
   if (x >= 0 && z >= 0 && x < m_w && z < m_h && !m_blocked[Index(x, z)]) return true;
-  for (int r = 1; r <= 4; ++r)
-    for (int dz = -r; dz <= r; ++dz)
+  for (int r = 1; r <= 4; ++r) {
+    for (int dz = -r; dz <= r; ++dz) {
       for (int dx = -r; dx <= r; ++dx) {
         if (std::max(std::abs(dx), std::abs(dz)) != r) continue;
         int nx = x + dx, nz = z + dz;
@@ -114,6 +115,8 @@ bool NavGrid::NearestFree(int& x, int& z) const {
         z = nz;
         return true;
       }
+    }
+  }
   return false;
 }
 
@@ -136,7 +139,7 @@ NavGrid::Field NavGrid::FieldFrom(glm::vec2 goal) const {
     open.pop();
     if (d > f.dist[i]) continue;
     const int x = i % m_w, z = i / m_w;
-    for (int dz = -1; dz <= 1; ++dz)
+    for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         if (!dx && !dz) continue;
         const int nx = x + dx, nz = z + dz;
@@ -151,6 +154,7 @@ NavGrid::Field NavGrid::FieldFrom(glm::vec2 goal) const {
           open.push({nd, j});
         }
       }
+    }
   }
   f.ok = true;
   return f;
@@ -189,7 +193,7 @@ glm::vec2 NavGrid::SteerPoint(const Field& f, glm::vec2 p, int lookAhead) const 
   for (int step = 0; step < lookAhead; ++step) {
     int bx = x, bz = z;
     float bd = f.dist[Index(x, z)];
-    for (int dz = -1; dz <= 1; ++dz)
+    for (int dz = -1; dz <= 1; ++dz) {
       for (int dx = -1; dx <= 1; ++dx) {
         const int nx = x + dx, nz = z + dz;
         if (nx < 0 || nz < 0 || nx >= m_w || nz >= m_h) continue;
@@ -200,6 +204,7 @@ glm::vec2 NavGrid::SteerPoint(const Field& f, glm::vec2 p, int lookAhead) const 
           bz = nz;
         }
       }
+    }
     if (bx == x && bz == z) break;
     x = bx;
     z = bz;

@@ -25,11 +25,12 @@ void CurrencyMgr::Init() {
     if (held > 0) landed[i] = econ::ApplyBonus(held, extraGold);
     LocalSave::SetInt(kInFlightKeys[i], 0);
   }
-  if (landed[0] || landed[1] || landed[2])
+  if (landed[0] || landed[1] || landed[2]) {
     ll::LogInfo(ll::Format(
         "CurrencyMgr: paid the coins of animals sold before the last exit that had not landed: {0} Gold, {1} Fur, "
         "{2} Diamond",
         landed[0], landed[1], landed[2]));
+  }
   SetGold(econ::SaturatingAdd(LocalSave::GetInt(GOLD, 0), landed[0]));
   SetFur(econ::SaturatingAdd(LocalSave::GetInt(FUR, 0), landed[1]));
   SetDiamond(econ::SaturatingAdd(LocalSave::GetInt(DIAMOND, 0), landed[2]));

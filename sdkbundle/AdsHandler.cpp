@@ -43,10 +43,11 @@ void AdsHandler::Init() {
   std::weak_ptr<MainThreadQueue> q = m_queue;
   ll::Ref<AdsHandler> self(this);
   net.Initialize([q, self](const AdCallback& cb) {
-    if (auto queue = q.lock())
+    if (auto queue = q.lock()) {
       queue->Post(cb.due, cb.serial, [self] {
         if (AdsHandler* h = self.get()) h->OnNetworkInitialized();
       });
+    }
   });
   // 2. The configured units.
   rewardId = SDKBundle::GetRewardUnitID();
@@ -79,10 +80,11 @@ void AdsHandler::Attach(ll::sdk::AdUnit& unit) {
   const AdFormat format = unit.Format();
   // Runs on the network's worker: nothing but a post.
   unit.SetListener([q, self, format](const AdCallback& cb) {
-    if (auto queue = q.lock())
+    if (auto queue = q.lock()) {
       queue->Post(cb.due, cb.serial, [self, format, cb] {
         if (AdsHandler* h = self.get()) h->Dispatch(format, cb);
       });
+    }
   });
 }
 
@@ -154,18 +156,20 @@ bool AdsHandler::IsRewardADReady() const { return rewardedAd && rewardedAd->IsLo
 
 void AdsHandler::ShowInterstitialAD() {
   if (!interAd) return;
-  if (interAd->IsLoaded())
+  if (interAd->IsLoaded()) {
     interAd->Show();
-  else
+  } else {
     LoadInterAD();
+  }
 }
 
 void AdsHandler::ShowRewardAD() {
   if (!rewardedAd) return;
-  if (rewardedAd->IsLoaded())
+  if (rewardedAd->IsLoaded()) {
     rewardedAd->Show();
-  else
+  } else {
     LoadRewardAD();
+  }
 }
 
 void AdsHandler::ShowBanner() {

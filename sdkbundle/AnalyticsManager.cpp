@@ -49,10 +49,11 @@ bool AnalyticsStorageHelper::HasWinRate() {
 std::string AnalyticsStorageHelper::GetLevel() { return Store().GetString(LEVEL_KEY, ""); }
 bool AnalyticsStorageHelper::HasLevel() { return Store().HasKey(LEVEL_KEY); }
 void AnalyticsStorageHelper::UpdateLevel(const std::optional<std::string>& level) {
-  if (level && !level->empty())
+  if (level && !level->empty()) {
     Store().SetString(LEVEL_KEY, *level);
-  else
+  } else {
     Store().DeleteKey(LEVEL_KEY);
+  }
 }
 float AnalyticsStorageHelper::GetGameHighestScore() { return Store().GetFloat(HIGH_SCORE_KEY, 0.f); }
 bool AnalyticsStorageHelper::HasGameHighestScore() { return Store().HasKey(HIGH_SCORE_KEY); }

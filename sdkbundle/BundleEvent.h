@@ -17,11 +17,12 @@ class BundleEvent {
     return m_nextId;
   }
   void Remove(int id) {
-    for (auto it = m_list.begin(); it != m_list.end(); ++it)
+    for (auto it = m_list.begin(); it != m_list.end(); ++it) {
       if (it->first == id) {
         m_list.erase(it);
         return;
       }
+    }
   }
   void Clear() { m_list.clear(); }
   bool HasSubscribers() const { return !m_list.empty(); }

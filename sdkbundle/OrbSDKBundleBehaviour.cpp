@@ -22,14 +22,15 @@ OrbSDKBundleBehaviour* OrbSDKBundleBehaviour::Instance() { return Slot().get(); 
 void OrbSDKBundleBehaviour::ReadFields(const ll::FieldReader& f) {
   std::string level;
   f.Read("logLevel", level);
-  if (level == "ERROR")
+  if (level == "ERROR") {
     logLevel = OrbLogLevel::ERROR;
-  else if (level == "WARNING")
+  } else if (level == "WARNING") {
     logLevel = OrbLogLevel::WARNING;
-  else if (level == "DEBUG" || level.empty())
+  } else if (level == "DEBUG" || level.empty()) {
     logLevel = OrbLogLevel::DEBUG;
-  else
+  } else {
     OrbLog::LogW(TAG, "logLevel must be ERROR, WARNING or DEBUG; DEBUG is used");
+  }
 }
 
 void OrbSDKBundleBehaviour::Awake() {

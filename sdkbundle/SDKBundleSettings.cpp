@@ -21,18 +21,20 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view name,
   auto str = [&](const char* key, std::string& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_string())
+    if (it->is_string()) {
       out = it->get<std::string>();
-    else
+    } else {
       wrong(key, "a text");
+    }
   };
   auto flag = [&](const char* key, bool& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_boolean())
+    if (it->is_boolean()) {
       out = it->get<bool>();
-    else
+    } else {
       wrong(key, "true or false");
+    }
   };
   str("androidAnalyticsGameKey", s.androidAnalyticsGameKey);
   str("androidAnalyticsSecretKey", s.androidAnalyticsSecretKey);
@@ -42,10 +44,11 @@ std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view name,
   flag("enableAdNetwork", s.enableAdNetwork);
   flag("enableTestmode", s.enableTestmode);
   if (auto it = j.find("interstitialIntervalTime"); it != j.end()) {
-    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0.0)
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0.0) {
       s.interstitialIntervalTime = it->get<float>();
-    else
+    } else {
       wrong("interstitialIntervalTime", "a number of seconds, 0 or more");
+    }
   }
   str("androidAdAppId", s.androidAdAppId);
   str("iOSAdAppId", s.iOSAdAppId);

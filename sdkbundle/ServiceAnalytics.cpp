@@ -67,12 +67,13 @@ void SendNow(const Event& ev, bool queued) {
   OrbLog::Log(ServiceAnalyticsWrapper::TAG, "Sending event " + EventName(ev) + " to " + service.Name());
   if (queued) service.StampNextEvent(ev.at);
   const Body& e = ev.body;
-  if (auto* a = std::get_if<AdEv>(&e))
+  if (auto* a = std::get_if<AdEv>(&e)) {
     service.AdEvent(a->action, a->type, a->network, a->placement);
-  else if (auto* p = std::get_if<ProgressionEv>(&e))
+  } else if (auto* p = std::get_if<ProgressionEv>(&e)) {
     service.ProgressionEvent(p->status, p->name, p->score);
-  else if (auto* d = std::get_if<DesignEv>(&e))
+  } else if (auto* d = std::get_if<DesignEv>(&e)) {
     service.DesignEvent(d->name, d->value);
+  }
 }
 
 void Send(Body body) {
@@ -163,15 +164,14 @@ ServiceAnalyticsProvider::ServiceAnalyticsProvider() {
   m_custom =
       AnalyticsManager::OnTrackCustomEvent().Add([](const std::string& name, const EventProperties*, const std::string&,
                                                     const std::vector<AnalyticsProvider>& providers) {
-        for (AnalyticsProvider p : providers)
+        for (AnalyticsProvider p : providers) {
           if (p == AnalyticsProvider::ServiceAnalytics) {
             ServiceAnalyticsWrapper::SendDesignEvent(name);
             return;
           }
+        }
       });
 }
-
-ServiceAnalyticsProvider::~ServiceAnalyticsProvider() = default;
 
 void ServiceAnalyticsProvider::Unsubscribe() {
   AnalyticsManager::OnGameStartedEvent().Remove(m_started);

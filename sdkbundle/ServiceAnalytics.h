@@ -44,7 +44,7 @@ class ServiceAnalyticsWrapper {
 class ServiceAnalyticsProvider {
  public:
   ServiceAnalyticsProvider();
-  ~ServiceAnalyticsProvider();
+  ~ServiceAnalyticsProvider() = default;
   ServiceAnalyticsProvider(const ServiceAnalyticsProvider&) = delete;
   ServiceAnalyticsProvider& operator=(const ServiceAnalyticsProvider&) = delete;
   // Starts the wrapper; without consent the provider leaves the manager's events.

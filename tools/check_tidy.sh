@@ -23,9 +23,24 @@ if [ -z "$base" ]; then
     fi
   done
   if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
-    # On main itself: the last landing. A landing is a merge of main into a branch, so the
-    # main it merged (the second parent) is where the change starts; else the last commit.
-    base="$(git rev-parse -q --verify 'HEAD^2' || git rev-parse -q --verify 'HEAD~1' || true)"
+    # On main itself: the last landing, from the main it started on. A landing fast-forwards
+    # main to a branch. When its tip is a merge, the parent that was main is the second one
+    # where the branch merged main ("Merge branch 'main' into x"), the first one where a branch
+    # was merged into main (git then names no destination: "Merge branch 'x'", or a pull
+    # request); the other parent's side is older work on main that the landing did not write.
+    # A landing of plain commits: its last commit.
+    if git rev-parse -q --verify 'HEAD^2' >/dev/null; then
+      parent=2
+      case "$(git log -1 --format=%s HEAD)" in
+        "Merge branch 'main'"* | "Merge main "* | "Merge remote-tracking branch 'origin/main'"*) ;;
+        *" into main") parent=1 ;;
+        *" into "*) ;;
+        "Merge branch "* | "Merge remote-tracking branch "* | "Merge pull request "*) parent=1 ;;
+      esac
+      base="$(git rev-parse "HEAD^$parent")"
+    else
+      base="$(git rev-parse -q --verify 'HEAD~1' || true)"
+    fi
   fi
 fi
 [ -n "$base" ] || { echo "check_tidy: no base revision; nothing to check"; exit 0; }

@@ -63,9 +63,10 @@ BlackMarketInfoView::BlackMarketInfoView(ll::GameObject* _go, BlackmarketType _t
   txtDesc = Util::GetChildControl<ll::Text>(go, "txtDesc");
   txtPrice = Util::GetChildControl<ll::Text>(go, "btnBuy/txtPrice");
   btnBuy = Util::GetChildControl<ll::Button>(go, "btnBuy");
-  if (!txtLevel || !txtDesc || !txtPrice || !btnBuy)
+  if (!txtLevel || !txtDesc || !txtPrice || !btnBuy) {
     ll::LogWarning("BlackmarketWindow: row " + std::string(EnumToString(type)) +
                    " lacks txtLevel, txtDesc, btnBuy or btnBuy/txtPrice");
+  }
   if (btnBuy) btnBuy->onClick.AddListener(ll::UiAction::Bind<&BlackMarketInfoView::OnBuyClick>(this));
   RefreshUI();
 }
@@ -158,9 +159,10 @@ void BlackmarketWindow::InitInfoList() {
 }
 
 void BlackmarketWindow::OnPreOpen() {
-  if (starRoot)
+  if (starRoot) {
     for (const auto& star : starRoot->children())
       if (auto* img = star->GetComponent<ll::Image>()) img->color = kDimStar;
+  }
   RefreshUI();
 }
 

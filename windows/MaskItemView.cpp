@@ -3,6 +3,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 
+MaskItemView::MaskItemView(ll::GameObject* _itemGO) : m_itemGO(_itemGO) {}
+
+ll::GameObject* MaskItemView::ItemGO() const { return m_itemGO.get(); }
+
 void MaskItemView::SetData(ll::GameObject* winTR) {
   ll::GameObject* go = m_itemGO.get();
   if (!go || !winTR) return;

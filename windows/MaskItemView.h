@@ -9,9 +9,10 @@ class GameObject;
 
 class MaskItemView {
  public:
-  explicit MaskItemView(ll::GameObject* _itemGO) : m_itemGO(_itemGO) {}
+  // Out of line: a Ref<GameObject> needs the complete GameObject, which this header does not include.
+  explicit MaskItemView(ll::GameObject* _itemGO);
 
-  ll::GameObject* ItemGO() const { return m_itemGO.get(); }
+  ll::GameObject* ItemGO() const;
   UIMaskState State{UIMaskState::None};
 
   // Puts the mask directly below the window `winTR` in the window's layer and shows it.

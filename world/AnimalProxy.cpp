@@ -133,7 +133,7 @@ glm::vec3 AnimalProxy::GetRandomPos() {
   const ll::NavMeshAgent* self = nav.get();
   const float myRadius = self ? self->radius() : 0.5f;
   m_herd.clear();
-  if (parent)
+  if (parent) {
     for (const auto& child : parent->children()) {
       if (child.get() == &gameObject() || !child->activeInHierarchy()) continue;
       const AnimalProxy* other = child->GetComponent<AnimalProxy>();
@@ -143,6 +143,7 @@ glm::vec3 AnimalProxy::GetRandomPos() {
       m_herd.push_back({child->transform().position(), room});
       if (other->curState == AnimalState::Run) m_herd.push_back({other->target, room});
     }
+  }
   auto clearOfHerd = [&](const glm::vec3& p) {
     for (const auto& [at, room] : m_herd)
       if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)) < room) return false;

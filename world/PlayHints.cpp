@@ -115,10 +115,11 @@ PlayHints::Hint PlayHints::Wanted(float dt) {
 
   // Driving among animals (they flee from a moving vehicle): the moment to say "stop".
   const CatchRangeProxy* range = vehicle ? vehicle->GetCatchRange() : nullptr;
-  if (player.isMove && range && range->inCount > 0)
+  if (player.isMove && range && range->inCount > 0) {
     m_stopSeen = 0.f;
-  else if (m_stopSeen >= 0.f)
+  } else if (m_stopSeen >= 0.f) {
     m_stopSeen += dt;
+  }
 
   // A window or a door's camera flight owns the screen: no hint meanwhile.
   if (!player.canCtrl) return Hint::None;

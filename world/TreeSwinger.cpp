@@ -52,22 +52,37 @@ void TreeSwinger::Start() {
 void TreeSwinger::Update() {
   const float t = static_cast<float>(ll::Clock::Main().Time());
   const ll::ViewReach& view = ll::ViewReach::Current();
-  for (SwingingTree& s : trees) {
+  for (size_t i = 0; i < trees.size(); ++i) {
+    const SwingingTree& s = trees[i];
     ll::GameObject* tree = s.tree.get();
     if (!tree) continue;
-    if (!view.MayShow(tree->transform().position(), s.reach)) continue;
-    const float x = s.maxAngleX * std::sin(t * s.speedX);
-    if (enableYAxisSwinging) {
-      tree->transform().SetEulerAngles(glm::vec3(x, s.maxAngleY * std::sin(t * s.speedY), 0.f));
+    const glm::vec3 at = tree->transform().position();
+    if (!view.MayShow(at, s.reach)) {
+      ll::ViewReach::Skip(*this, static_cast<int>(i), at, s.reach, [](ll::Component& c, int index) {
+        static_cast<TreeSwinger&>(c).PoseTree(static_cast<size_t>(index), static_cast<float>(ll::Clock::Main().Time()));
+      });
       continue;
     }
-    // The same product as the angles (x, direction, 0) give, with the fixed heading's factor
-    // kept from frame to frame (the z factor is the identity).
-    if (!(s.headingOf == s.direction)) {
-      s.headingOf = s.direction;
-      s.heading = glm::angleAxis(glm::radians(s.direction), glm::vec3(0, 1, 0));
-    }
-    const glm::quat noZ = glm::angleAxis(0.f, glm::vec3(0, 0, 1));
-    tree->transform().SetRotation(s.heading * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) * noZ);
+    PoseTree(i, t);
   }
+}
+
+void TreeSwinger::PoseTree(size_t index, float t) {
+  if (index >= trees.size()) return;
+  SwingingTree& s = trees[index];
+  ll::GameObject* tree = s.tree.get();
+  if (!tree) return;
+  const float x = s.maxAngleX * std::sin(t * s.speedX);
+  if (enableYAxisSwinging) {
+    tree->transform().SetEulerAngles(glm::vec3(x, s.maxAngleY * std::sin(t * s.speedY), 0.f));
+    return;
+  }
+  // The same product as the angles (x, direction, 0) give, with the fixed heading's factor
+  // kept from frame to frame (the z factor is the identity).
+  if (!(s.headingOf == s.direction)) {
+    s.headingOf = s.direction;
+    s.heading = glm::angleAxis(glm::radians(s.direction), glm::vec3(0, 1, 0));
+  }
+  const glm::quat noZ = glm::angleAxis(0.f, glm::vec3(0, 0, 1));
+  tree->transform().SetRotation(s.heading * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) * noZ);
 }

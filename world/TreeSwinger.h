@@ -35,8 +35,11 @@ class TreeSwinger : public ll::Component {
   // Makes one record per child, in child order.
   void Start() override;
   // Sets every tree's world rotation from the game time; a tree that cannot show (ViewReach)
-  // is left as it is until it can, when the time gives its pose again.
+  // is left as it is until it can, when the time gives its pose again (the renderer's catch-up
+  // poses the ones that come into view later in the frame).
   void Update() override;
+  // Sets the world rotation of tree `index` for game time `t`.
+  void PoseTree(size_t index, float t);
   // Template fields: the settings below by their names.
   void ReadFields(const ll::FieldReader& f) override;
 

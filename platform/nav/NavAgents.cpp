@@ -138,11 +138,12 @@ bool NavWorld::Impl::GrowCrowd(int set) {
   if (!InitCrowd(fresh, std::min(limit, std::max(32, cap * 2)))) return false;
   std::vector<NavMeshAgent*> movers;
   std::vector<glm::vec3> pace;
-  for (NavMeshAgent* a : c.owners)
+  for (NavMeshAgent* a : c.owners) {
     if (a) {
       movers.push_back(a);
       pace.push_back(a->m_velocity);
     }
+  }
   for (NavMeshAgent* a : movers) LeaveCrowd(*a);
   dtFreeCrowd(c.crowd);
   fresh.pendingDt = c.pendingDt;

@@ -292,9 +292,10 @@ void PrefsStore::Impl::Close() {
     int rc = SQLITE_OK;
     const auto held = prefs::QueryInt(db, "SELECT count(*) FROM prefs", rc);
     lostAtClose += pending.size() + (wipe ? 1 : 0) + static_cast<size_t>(held.value_or(0));
-    if (lostAtClose > 0)
+    if (lostAtClose > 0) {
       LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
                       static_cast<int64_t>(lostAtClose), failReason));
+    }
     pending.clear();
     wipe = false;
     if (worker) worker->Stop();

@@ -169,15 +169,19 @@ std::vector<uint8_t> HalveRgba(const uint8_t* rgba, int w, int h, int& outW, int
       int x0 = 0, x1 = 0;
       span(x, w, outW, x0, x1);
       unsigned sum[4] = {0, 0, 0, 0};
-      for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx)
-          for (int c = 0; c < 4; ++c)
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          for (int c = 0; c < 4; ++c) {
             sum[c] += rgba[(static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4u +
                            static_cast<size_t>(c)];
+          }
+        }
+      }
       const unsigned n = static_cast<unsigned>((x1 - x0) * (y1 - y0));
-      for (int c = 0; c < 4; ++c)
+      for (int c = 0; c < 4; ++c) {
         out[(static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * 4u +
             static_cast<size_t>(c)] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+      }
     }
   }
   return out;

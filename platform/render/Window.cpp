@@ -22,6 +22,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/visual/Camera.h"
+#include "platform/visual/ViewReach.h"
 
 namespace ll {
 namespace {
@@ -124,6 +125,7 @@ Window::Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 Window::~Window() {
   if (!m_impl) return;
+  ViewReach::SetNoteSkips(false);
   SDL_Window* w = m_impl->window;
   SDL_GLContext c = m_impl->context;
   m_impl.reset();  // renderers free their GL objects first
@@ -177,6 +179,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   if (o.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
   std::unique_ptr<Window> w(new Window(std::move(impl)));
+  ViewReach::SetNoteSkips(true);  // what the updates skip is caught up before each picture
   Impl& m = *w->m_impl;
   if (!m.scene.Init() || !m.ui.Init(kFontRegular, kFontBold)) {
     LogError("render: the renderer could not start; the window is closed");
@@ -324,6 +327,7 @@ void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& ui
 void Window::Render(Scene& /*scene: the visual components list themselves*/) {
   Impl& m = *m_impl;
   const double t0 = NowMs();
+  ViewReach::CatchUp();  // poses skipped in the updates that the camera now sees
   render::SceneStats ss;
   render::UiStats us;
   double t1 = t0;

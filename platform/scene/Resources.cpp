@@ -70,11 +70,12 @@ bool StaysInside(std::string_view path, const std::filesystem::path& file) {
   const std::filesystem::path real = std::filesystem::canonical(file, ec);
   if (ec) return false;
   auto r = root.begin(), f = real.begin();
-  for (; r != root.end(); ++r, ++f)
+  for (; r != root.end(); ++r, ++f) {
     if (f == real.end() || *r != *f) {
       LogError(Format("resource {0} resolves outside the resources folder (to {1}); not read", path, real.string()));
       return false;
     }
+  }
   return true;
 }
 }  // namespace

@@ -355,10 +355,11 @@ std::optional<int> AsInt(const json& j) {
 
 void FieldReader::Read(std::string_view name, int& out) const {
   if (auto* j = Raw(name)) {
-    if (auto v = AsInt(*j))
+    if (auto v = AsInt(*j)) {
       out = *v;
-    else
+    } else {
       Mismatch(name, "an integer");
+    }
   }
 }
 void FieldReader::Read(std::string_view name, float& out) const {

@@ -131,7 +131,7 @@ void LocalAnalyticsService::Tick() {
   }
 }
 
-bool LocalAnalyticsService::Write(const char* what, std::string fields) {
+bool LocalAnalyticsService::Write(const char* what, const std::string& fields) {
   const EventStamp at = m_nextStamp ? *m_nextStamp : EventStamp::Now();
   m_nextStamp.reset();
   if (!m_ready) {
@@ -167,7 +167,7 @@ bool LocalAnalyticsService::AdEvent(AdAction action, AdType type, const std::str
   AppendField(f, "adType", AdTypeName(type));
   AppendField(f, "network", network);
   AppendField(f, "placement", placement);
-  return Write("ad", std::move(f));
+  return Write("ad", f);
 }
 
 bool LocalAnalyticsService::ProgressionEvent(ProgressionStatus status, const std::string& name,
@@ -176,14 +176,14 @@ bool LocalAnalyticsService::ProgressionEvent(ProgressionStatus status, const std
   AppendField(f, "status", ProgressionStatusName(status));
   AppendField(f, "name", name);
   if (score) f += ",\"score\":" + ToText(*score);
-  return Write("progression", std::move(f));
+  return Write("progression", f);
 }
 
 bool LocalAnalyticsService::DesignEvent(const std::string& name, std::optional<float> value) {
   std::string f;
   AppendField(f, "name", name);
   if (value && std::isfinite(*value)) f += ",\"value\":" + ToText(*value);
-  return Write("design", std::move(f));
+  return Write("design", f);
 }
 
 void AnalyticsServiceComponent::Update() { Analytics().Tick(); }

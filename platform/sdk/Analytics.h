@@ -80,7 +80,7 @@ class LocalAnalyticsService : public AnalyticsService {
   int64_t linesWritten() const { return m_lines; }
 
  private:
-  bool Write(const char* what, std::string fields);
+  bool Write(const char* what, const std::string& fields);
   std::string m_path;
   float m_readyDelay;
   int m_fd{-1};

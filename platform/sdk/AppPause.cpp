@@ -42,11 +42,12 @@ int AddPauseListener(std::function<void(bool)> listener) {
 
 void RemovePauseListener(int id) {
   auto& l = S().listeners;
-  for (auto it = l.begin(); it != l.end(); ++it)
+  for (auto it = l.begin(); it != l.end(); ++it) {
     if (it->first == id) {
       l.erase(it);
       return;
     }
+  }
 }
 
 }  // namespace ll::sdk

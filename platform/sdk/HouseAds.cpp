@@ -402,10 +402,11 @@ class HouseAdUnit : public AdUnit {
     const bool filled = core.Draw(0.f, 1.f) < core.settings.fillRate || core.settings.fillRate >= 1.f;
     u.loadDue = Now() + latency;
     u.loadFilled = filled;
-    if (filled)
+    if (filled) {
       u.Send(AdCallbackKind::Loaded, u.loadDue);
-    else
+    } else {
       u.Send(AdCallbackKind::FailedToLoad, u.loadDue, core.settings.noFillMessage);
+    }
   }
   bool IsLoaded() const override { return m_unit->Loaded(); }
   void Show() override {

@@ -95,9 +95,16 @@ void Animator::Step(float dt) {
 
   const Transform& t = transform();
   const glm::vec3 s = t.lossyScale();
-  if (!ViewReach::Current().MayShow(t.position(), m_reach * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)})))
+  const glm::vec3 at = t.position();
+  const float reach = m_reach * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  if (!ViewReach::Current().MayShow(at, reach)) {
+    ViewReach::Skip(*this, 0, at, reach, [](Component& c, int) { static_cast<Animator&>(c).Pose(); });
     return;
+  }
+  Pose();
+}
 
+void Animator::Pose() {
   if (GameObject* b = m_body.node.get()) {
     // Idle breathes smoothly; the gait hops (|sin| peaks twice per stride).
     const float breathe = 0.5f - 0.5f * std::cos(m_phase);

@@ -2,8 +2,9 @@
 // the body, legs at rest), "Run" trots (the body bobs, legs swing in alternating pairs),
 // "Escape" is the same gait faster and wider. It drives child transforms named in fields;
 // the motion eases between states over "blendTime". Runs headless too. The motion's state
-// advances every frame; the parts are posed only while the object can show (ViewReach), so
-// an animal out of view costs a few multiplications and is posed right when it comes in.
+// advances every frame; the parts are posed only while the object can show (ViewReach, which
+// poses again before drawing what comes into view later in the frame), so an animal out of
+// view costs a few multiplications and is posed right when it comes in.
 // Template fields: "body" (child path of the bobbing part; "" bobs nothing, since the object
 // itself is usually placed by navigation),
 // "legs" (child paths; even entries swing against odd ones), "idleBob" (0.015), "runBob"
@@ -60,6 +61,8 @@ class Animator : public Component {
     glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
   };
   void Bind();
+  // Poses the body and legs from the motion's state.
+  void Pose();
 
   AnimatorMotion m_motion{AnimatorMotion::Idle};
   Part m_body;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/visual/Camera.h"
@@ -78,28 +79,82 @@ bool ViewReach::MayShow(const glm::vec3& center, float radius) const {
   return true;
 }
 
-const ViewReach& ViewReach::Current() {
-  static ViewReach reach;
-  static int64_t builtFor = -1;
-  static const void* builtWith = nullptr;
+namespace {
+struct Skipped {
+  Ref<Component> owner;
+  int index{0};
+  glm::vec3 center{0.f};
+  float radius{0.f};
+  ViewReach::PoseFn pose{nullptr};
+};
+struct State {
+  ViewReach reach;
+  int64_t builtFor{-1};
+  bool noteSkips{false};
+  std::vector<Skipped> skipped;  // this frame's
+};
+State& TheState() {
+  static State s;
   static bool resetRegistered = false;
   if (!resetRegistered) {
     resetRegistered = true;
-    RegisterReset([] { builtFor = -1; });
+    RegisterReset([] {
+      TheState().builtFor = -1;
+      TheState().skipped.clear();
+    });
   }
-  const int64_t frame = Clock::Main().FrameCount();
+  return s;
+}
+ViewReach FromCamera(float slack) {
+  ViewReach r;
   Camera* cam = Camera::Main();
-  if (frame == builtFor && cam == builtWith) return reach;
-  builtFor = frame;
-  builtWith = cam;
-  reach = ViewReach();
-  if (!cam) return reach;
+  if (!cam) return r;
   const glm::ivec2 screen = Input::Main().ScreenSize();
   const float aspect =
       screen.x > 0 && screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 750.f / 1334.f;
   const DirectionalLight* sun = DirectionalLight::Main();
-  reach.Set(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), sun ? sun->Direction() : kDefaultSun, kCameraSlack);
-  return reach;
+  r.Set(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), sun ? sun->Direction() : kDefaultSun, slack);
+  return r;
+}
+}  // namespace
+
+const ViewReach& ViewReach::Current() {
+  State& st = TheState();
+  // Once a frame (a camera that appears during a frame counts from the next one).
+  const int64_t frame = Clock::Main().FrameCount();
+  if (frame == st.builtFor) return st.reach;
+  st.builtFor = frame;
+  st.skipped.clear();
+  st.reach = FromCamera(kCameraSlack);
+  return st.reach;
+}
+
+void ViewReach::Skip(Component& owner, int index, const glm::vec3& center, float radius, PoseFn pose) {
+  State& st = TheState();
+  if (!st.noteSkips) return;
+  if (st.builtFor != Clock::Main().FrameCount()) return;  // judged without this frame's reach
+  st.skipped.push_back(Skipped{Ref<Component>(&owner), index, center, radius, pose});
+}
+
+void ViewReach::SetNoteSkips(bool on) {
+  TheState().noteSkips = on;
+  if (!on) TheState().skipped.clear();
+}
+
+int ViewReach::CatchUp() {
+  State& st = TheState();
+  if (st.skipped.empty()) return 0;
+  // The camera does not move again before the drawing: no slack needed.
+  const ViewReach now = FromCamera(0.f);
+  int posed = 0;
+  for (const Skipped& k : st.skipped) {
+    Component* c = k.owner.get();
+    if (!c || !k.pose || !now.MayShow(k.center, k.radius)) continue;
+    k.pose(*c, k.index);
+    ++posed;
+  }
+  st.skipped.clear();
+  return posed;
 }
 
 }  // namespace ll

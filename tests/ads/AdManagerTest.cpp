@@ -116,7 +116,7 @@ TEST_F(AdManagerTest, RemovedAdsStoreTheFlagSkipEveryInterstitialAndStopTheCount
 TEST_F(AdManagerTest, StoredFlagIsReadAtInit) {
   struct Case {
     std::optional<int> stored;
-    bool removed;
+    bool removed{false};
   };
   for (const Case& c : {Case{std::nullopt, false}, Case{1, true}, Case{-1, false}, Case{0, false}, Case{2, false}}) {
     ll::ResetEverything();

@@ -51,7 +51,7 @@ class BotGame : public test::GameTest {
     ASSERT_FALSE(m_session->Boot(o).has_value());
   }
   // Plays `seconds` of game time in steps from `step` (the same step every frame when null).
-  void Play(float seconds, std::function<float()> step = nullptr) {
+  void Play(float seconds, const std::function<float()>& step = nullptr) {
     for (float t = 0.f; t < seconds;) {
       const float dt = step ? step() : 1.f / 60.f;
       m_session->Step(dt);

@@ -130,10 +130,11 @@ TEST_F(RefBaseTest, EnumerationCellsNameOrNumberTheValue) {
     Load(cache, std::string(kAnimalHeader) + "1\tA\t1\t1\t0\t0\t1\t" + k.cell + "\n");
     ASSERT_EQ(cache.size(), 1u) << k.cell;
     EXPECT_EQ(static_cast<int32_t>(cache.Find(1)->AnimalType), k.value) << k.cell;
-    if (k.error)
+    if (k.error) {
       EXPECT_TRUE(log.Contains(ll::LogLevel::Error, k.error)) << k.cell;
-    else
+    } else {
       EXPECT_EQ(log.Count(ll::LogLevel::Error), 0) << k.cell;
+    }
   }
 }
 

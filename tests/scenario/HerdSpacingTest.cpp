@@ -24,7 +24,7 @@ TEST_F(HerdSpacing, AnimalsOfAHerdDoNotStandInsideEachOther) {
     Scene::Main().ForEachObject([&](GameObject& area) {
       if (!area.GetComponent<AreaProxy>()) return;
       const auto& kids = area.children();
-      for (size_t i = 0; i < kids.size(); ++i)
+      for (size_t i = 0; i < kids.size(); ++i) {
         for (size_t j = i + 1; j < kids.size(); ++j) {
           auto* a = kids[i]->GetComponent<AnimalProxy>();
           auto* b = kids[j]->GetComponent<AnimalProxy>();
@@ -38,6 +38,7 @@ TEST_F(HerdSpacing, AnimalsOfAHerdDoNotStandInsideEachOther) {
             where = area.name() + " at " + std::to_string(t / 2) + " s";
           }
         }
+      }
     });
   }
   ASSERT_GT(pairs, 1000);

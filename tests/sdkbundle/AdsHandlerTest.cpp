@@ -19,9 +19,10 @@ struct RequestLog {
   size_t seen{0};
   void Collect(double now) {
     const auto& e = capture.Entries();
-    for (; seen < e.size(); ++seen)
+    for (; seen < e.size(); ++seen) {
       for (const char* line : {"【RequestInterAD", "【RequestRewardAD】", "【RequestBannerAD"})
         if (e[seen].text.find(line) != std::string::npos) times[line].push_back(now);
+    }
   }
 };
 }  // namespace
@@ -125,7 +126,7 @@ class RecordingNetwork : public ll::sdk::AdNetwork {
   void WaitDelivered(double t) override { m_inner->WaitDelivered(t); }
 
   ll::sdk::AdListener Wrap(ll::sdk::AdListener l) {
-    return [this, l](const ll::sdk::AdCallback& cb) {
+    return [this, l = std::move(l)](const ll::sdk::AdCallback& cb) {
       {
         std::lock_guard<std::mutex> lock(m);
         threads.insert(std::this_thread::get_id());

@@ -110,9 +110,10 @@ TEST_F(ShopWindowTest, PacksShowTheirAmountsAndPricesAndRealMoneyIsNeverTaken) {
   EXPECT_EQ(Add(2, 3), "150");
   EXPECT_EQ(Add(3, 1), "55");
   EXPECT_EQ(Pay(3, 1), "5 USD");
-  for (int page = 0; page < 4; ++page)
+  for (int page = 0; page < 4; ++page) {
     for (int j = 0; j + 1 < shop->Find("background/Scroll")->GetChild(page)->childCount(); ++j)
       EXPECT_GE(Entry(page, j)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f) << page << j;
+  }
   // A Diamond pack priced in USD only squeezes.
   ASSERT_TRUE(ClickObject(Entry(3, 1)));
   RunFor(0.1f);

@@ -384,13 +384,14 @@ TEST_F(HudLayoutTest, CornerGroupsSitInTheirCornersOnEveryScreenShape) {
     EXPECT_NEAR(stick.center().x, 375.f, 0.5f) << shape;
     EXPECT_NEAR(stick.center().y, 265.f * k, 0.5f) << shape;  // 265 pixels up, as the finger would
     placed.push_back(stick);
-    for (size_t i = 0; i < placed.size(); ++i)
+    for (size_t i = 0; i < placed.size(); ++i) {
       for (size_t j = i + 1; j < placed.size(); ++j) {
         const ll::UiRect& a = placed[i];
         const ll::UiRect& b = placed[j];
         const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
         EXPECT_TRUE(apart) << shape << ": groups " << i << " and " << j << " overlap";
       }
+    }
   }
   ll::Input::Main().SetSafeInsets({});
 }

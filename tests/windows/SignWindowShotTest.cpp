@@ -20,8 +20,10 @@
 #include "windows/MainWindow.h"
 #include "windows/SignWindow.h"
 
-extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_enable() __attribute__((weak));
+// The leak checker's own interface, declared weak so that the test links without it: the names
+// are the sanitizer runtime's and cannot change.
+extern "C" void __lsan_disable() __attribute__((weak));  // NOLINT(bugprone-reserved-identifier)
+extern "C" void __lsan_enable() __attribute__((weak));   // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 

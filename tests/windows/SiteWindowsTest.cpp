@@ -3,6 +3,7 @@
 // raised in one step) and the exchanger (the Fur's worth without overflow, the exchange).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "HudTestEnv.h"
@@ -136,7 +137,7 @@ TEST_F(FarmWindowTest, TheRingFillsOverTheIntervalAndCollectingPaysTheStore) {
   ll::Image* ring = w->Find("GetArea/Rate/imgRate")->GetComponent<ll::Image>();
   EXPECT_EQ(T("GetArea/Rate/txtCount"), "35");
   auto produce = [](float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) {
+    for (long i = 0; i < std::lround(seconds * 60.f); ++i) {
       ll::RunFrame(1.f / 60.f);
       FarmMgr::Instance().OnUpdate();
     }

@@ -77,7 +77,8 @@ TEST_F(AnimalMgrTest, MissingSpeciesIsReportedByName) {
 // they are never taken for a species: a rabbit is worth the rabbit row, not the stray row
 // before it (read as Rabbit, the zero value, it would have been).
 TEST_F(AnimalMgrTest, RowsOfUnknownSpeciesAreNoSpeciesRow) {
-  const std::string old = ll::res::Root();
+  // A copy, not a reference: SetRoot below replaces the string Root() refers to.
+  const std::string old = ll::res::Root();  // NOLINT(performance-unnecessary-copy-initialization)
   ll::res::SetRoot(std::string(LL_TEST_FIXTURES) + "/tables_odd");
   RefDataMgr::LoadGeneric(RefAnimal::cacheMap);
   ll::res::SetRoot(old);

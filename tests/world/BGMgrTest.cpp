@@ -232,12 +232,13 @@ TEST_F(BGMgrTest, SiteTriggersLieFartherApartThanTheVehicleIsLong) {
   ll::GameObject* vehicle = PlayerMgr::Instance().playerGO.get();
   const glm::vec3 body = vehicle->GetComponent<ll::BoxCollider>()->boxSize();
   const float diagonal = std::hypot(body.x, body.z);
-  for (size_t i = 0; i < boxes.size(); ++i)
+  for (size_t i = 0; i < boxes.size(); ++i) {
     for (size_t j = i + 1; j < boxes.size(); ++j) {
       const glm::vec2 gap =
           glm::max(glm::vec2(0.f), glm::max(boxes[j].min - boxes[i].max, boxes[i].min - boxes[j].max));
       EXPECT_GT(glm::length(gap), diagonal) << boxes[i].tag << " and " << boxes[j].tag;
     }
+  }
 
   // The sale's worst case: the vehicle at the sell trigger's edge nearest the farm, nose
   // towards the farm, still selling; the farm's panel stays hidden.

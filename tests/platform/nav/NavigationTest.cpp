@@ -131,8 +131,9 @@ TEST_F(NavigationTest, CrowdGrowsWithTheWalkersAndTheLimitMakesAgentsWait) {
     auto launch = [&](int n) {
       for (int i = 0; i < n; ++i) {
         const int k = static_cast<int>(agents.size());
-        const float x = -18.f + static_cast<float>(k % 19) * 2.f;
-        const float z = -18.f + static_cast<float>(k / 19) * 2.f;
+        const int column = k % 19, row = k / 19;  // a grid of 19 columns, 2 m apart
+        const float x = -18.f + static_cast<float>(column) * 2.f;
+        const float z = -18.f + static_cast<float>(row) * 2.f;
         agents.push_back(Agent({x, 0, z}, 6.f));
         goals.push_back({x, 0, z + 12.f});
         ASSERT_TRUE(agents.back()->SetDestination(goals.back())) << c.what;

@@ -10,6 +10,7 @@
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -95,19 +96,9 @@ class Starter : public Component {
   }
 };
 
-class RoutineTest : public ::testing::Test {
+class RoutineTest : public test::SceneFixture {
  protected:
-  void SetUp() override {
-    ResetEverything();
-    Clock::Main().SetTimeScale(1.f);
-  }
-  void TearDown() override {
-    Clock::Main().SetTimeScale(1.f);
-    ResetEverything();
-  }
-  static void Frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) RunFrame(dt);
-  }
+  static void Frames(int n, float dt = kDt) { RunFrames(n, dt); }
   static RoutineRunner& Runner() { return RoutineRunner::Main(); }
   Steps log;
 };

@@ -238,7 +238,7 @@ TEST_F(TemplateTest, InstantiationStopsAtItsBounds) {
         close += "]}";
       }
       std::string bottom = k < 4 ? R"({"include":"Prefab/D)" + std::to_string(k + 1) + R"("})" : R"({"name":"end"})";
-      Write("Prefab/D" + std::to_string(k) + ".json", open + bottom + close);
+      Write("Prefab/D" + std::to_string(k) + ".json", open.append(bottom).append(close));
     }
     LogCapture log;
     GameObject* d = Instantiate(*LoadTemplate("Prefab/D0"));
@@ -255,9 +255,10 @@ TEST_F(TemplateTest, InstantiationStopsAtItsBounds) {
     ResetEverything();
   }
   {
-    for (int k = 0; k <= kMaxIncludeDepth + 2; ++k)
+    for (int k = 0; k <= kMaxIncludeDepth + 2; ++k) {
       Write("Prefab/C" + std::to_string(k) + ".json",
             R"({"name":"c","children":[{"include":"Prefab/C)" + std::to_string(k + 1) + R"("}]})");
+    }
     LogCapture log;
     GameObject* c = Instantiate(*LoadTemplate("Prefab/C0"));
     ASSERT_NE(c, nullptr);

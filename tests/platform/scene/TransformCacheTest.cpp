@@ -3,7 +3,9 @@
 // bit, and untouched branches must stay cached.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,9 +33,13 @@ glm::vec3 FreshPosition(const Transform& t) {
   return p ? glm::vec3(FreshWorld(*p) * glm::vec4(t.localPosition(), 1.f)) : t.localPosition();
 }
 
+// Exactly equal, bit for bit: a cached value must be the one a fresh computation gives, not a
+// near one (== on floats would also let -0 pass for +0).
 template <typename T>
 bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+  using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+  return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
 }
 
 class TransformCacheTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -16,16 +17,8 @@ namespace {
 constexpr float kDt = 0.1f;
 
 // Records "name@frame" for every callback, to check both order and timing.
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public test::SceneFixture {
  protected:
-  void SetUp() override {
-    ResetEverything();
-    Clock::Main().SetTimeScale(1.f);
-  }
-  void TearDown() override {
-    Clock::Main().SetTimeScale(1.f);
-    ResetEverything();
-  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       ++frame;

@@ -9,6 +9,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -27,19 +28,9 @@ float AngleGap(float a, float b) {
   return d > 180.f ? 360.f - d : d;
 }
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public test::SceneFixture {
  protected:
-  void SetUp() override {
-    ResetEverything();
-    Clock::Main().SetTimeScale(1.f);
-  }
-  void TearDown() override {
-    Clock::Main().SetTimeScale(1.f);
-    ResetEverything();
-  }
-  static void Frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) RunFrame(dt);
-  }
+  static void Frames(int n, float dt = kDt) { RunFrames(n, dt); }
   GameObject* Make(const char* name, GameObject* parent = nullptr) { return Scene::Main().CreateObject(name, parent); }
 };
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
@@ -67,6 +68,49 @@ TEST(ViewReachTest, CurrentFollowsTheMainCameraAndLocalReachHoldsTheMeshes) {
   leaves->size = {2, 2, 2};
   EXPECT_NEAR(LocalReach(*tree), std::sqrt(18.f), 1e-4f);  // the far corner of the box: (1, 4, 1)
   EXPECT_EQ(LocalReach(*cam), 0.f);
+  ResetEverything();
+}
+
+class PoseLog : public Component {
+ public:
+  LL_COMPONENT(PoseLog)
+  std::vector<int> posed;
+};
+
+// What the updates skipped with last frame's camera is posed before drawing when the camera,
+// moved later in the frame, sees it after all; the rest stays skipped, a destroyed owner is
+// passed over, and the next frame starts a fresh list.
+TEST(ViewReachTest, CatchUpPosesWhatTheMovedCameraSees) {
+  ResetEverything();
+  GameObject* cam = Scene::Main().CreateObject("Cam");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  GameObject* a = Scene::Main().CreateObject("A");
+  auto* log = a->AddComponent<PoseLog>();
+  GameObject* b = Scene::Main().CreateObject("B");
+  auto* gone = b->AddComponent<PoseLog>();
+  RunFrame(1.f / 60.f);
+  const glm::vec3 behind(0, 0, -60), far(300, 0, 0);
+  auto none = [](Component& c, int index) { static_cast<PoseLog&>(c).posed.push_back(-index); };
+  ViewReach::Current();
+  ViewReach::Skip(*log, 1, behind, 1, none);  // nothing draws yet: not noted
+  ViewReach::SetNoteSkips(true);
+  ASSERT_FALSE(ViewReach::Current().MayShow(behind, 1));
+  auto pose = [](Component& c, int index) { static_cast<PoseLog&>(c).posed.push_back(index); };
+  ViewReach::Skip(*log, 3, behind, 1, pose);
+  ViewReach::Skip(*log, 4, far, 1, pose);
+  ViewReach::Skip(*gone, 5, behind, 1, pose);
+  Scene::Main().Destroy(b);
+  Scene::Main().FlushDestroyed();
+  cam->transform().SetEulerAngles({0, 180, 0});  // the camera turns round later in the frame
+  EXPECT_EQ(ViewReach::CatchUp(), 1);
+  EXPECT_EQ(log->posed, (std::vector<int>{3}));
+  EXPECT_EQ(ViewReach::CatchUp(), 0) << "each skipped pose is caught up once";
+  ViewReach::Skip(*log, 6, behind, 1, pose);
+  RunFrame(1.f / 60.f);
+  ViewReach::Current();  // a new frame forgets the last one's list
+  EXPECT_EQ(ViewReach::CatchUp(), 0);
+  ViewReach::SetNoteSkips(false);
   ResetEverything();
 }
 
