@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 namespace ll::sdk {
 
@@ -270,11 +271,13 @@ Image* Picture(GameObject* go, const char* sprite, glm::vec4 color) {
 }
 
 std::string SecondsLeft(double s) { return ToText(static_cast<int64_t>(std::ceil(std::max(0.0, s)))); }
+void LayOutFullScreen(GameObject& screen);
 }  // namespace
 
 void HouseAdView::Update() {
   if (!state || state->closed || state->unit->format == AdFormat::Banner) return;
   State& s = *state;
+  LayOutFullScreen(gameObject());  // the window may have changed its size or its safe area
   const double now = Now();
   const double elapsed = now - s.start;
   const HouseAdSettings& cfg = s.unit->core->settings;
@@ -319,6 +322,32 @@ std::string HouseAdView::DumpState() const {
 }
 
 namespace {
+// Places the parts of a full-screen ad for the screen as it is now: the top bar ("Ad", the
+// countdown, the close button) just below the safe top, the picture a square of at most 640
+// units that leaves room for the bar, the title above it and the caption below it, so that
+// nothing overlaps on a short screen (750 x 1000) and nothing sits under a notch.
+void LayOutFullScreen(GameObject& screen) {
+  const glm::vec2 size = ui::ScreenLayoutSize();
+  const UiRect safe = ui::SafeLayoutRect();
+  const float top = std::max(0.f, size.y - safe.max.y);
+  const float bottom = std::max(0.f, safe.min.y);
+  const float usable = size.y - top - bottom;
+  const float side = std::clamp(usable - 500.f, 200.f, 640.f);
+  const float centre = bottom + usable * 0.5f - size.y * 0.5f + 30.f;  // from the screen's centre
+  auto place = [&](const char* name, glm::vec2 pos) {
+    if (GameObject* g = screen.Find(name))
+      if (auto* rt = g->GetComponent<RectTransform>()) rt->anchoredPosition = pos;
+  };
+  place("txtAd", {90.f, -70.f - top});
+  place("txtCountdown", {-170.f, -70.f - top});
+  place("btnClose", {-70.f, -70.f - top});
+  place("imgPicture", {0.f, centre});
+  place("txtTitle", {0.f, centre + side * 0.5f + 75.f});
+  place("txtCaption", {0.f, centre - side * 0.5f - 80.f});
+  if (GameObject* pic = screen.Find("imgPicture"))
+    if (auto* rt = pic->GetComponent<RectTransform>()) rt->sizeDelta = {side, side};
+}
+
 // The full-screen view of one ad.
 void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   GameObject* root = ViewRoot();
@@ -340,14 +369,14 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   s.start = Now();
   s.length = length;
   Label(screen, "txtTitle", "LASSOLAND", 64, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleCenter,
-        glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(700.f, 90.f), glm::vec2(0.f, 440.f));
+        glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(460.f, 80.f), glm::vec2(0.f, 440.f));
   Label(screen, "txtAd", "Ad", 34, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleLeft, glm::vec2(0.f, 1.f),
         glm::vec2(0.f, 1.f), glm::vec2(120.f, 60.f), glm::vec2(90.f, -70.f));
   s.countdown = Label(screen, "txtCountdown", SecondsLeft(length), 40, glm::vec4(1.f), TextAnchor::MiddleCenter,
-                      glm::vec2(1.f), glm::vec2(1.f), glm::vec2(90.f, 70.f), glm::vec2(-170.f, -70.f));
+                      glm::vec2(1.f), glm::vec2(1.f), glm::vec2(90.f, 60.f), glm::vec2(-170.f, -70.f));
   s.caption = Label(screen, "txtCaption", rewarded ? "Watch to the end for your reward" : "New areas to explore!", 34,
-                    glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f, 0.f), glm::vec2(0.5f, 0.f),
-                    glm::vec2(700.f, 80.f), glm::vec2(0.f, 260.f));
+                    glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(700.f, 80.f),
+                    glm::vec2(0.f, -370.f));
 
   GameObject* close = Scene::Main().CreateObject("btnClose", screen);
   Rect(close, glm::vec2(1.f), glm::vec2(1.f), glm::vec2(84.f, 84.f), glm::vec2(-70.f, -70.f));
@@ -355,6 +384,7 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   close->AddComponent<Button>()->onClick.AddListener(UiAction::Bind<&HouseAdView::OnCloseClick>(view));
   close->SetActive(false);
   s.closeButton = close;
+  LayOutFullScreen(*screen);
   SetCovering(true);
 }
 

@@ -6,11 +6,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/HouseAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 using ll::sdk::AdCallback;
@@ -144,4 +146,61 @@ TEST_F(HouseAdsTest, SettingsFileIsReadAndBadFieldsKeepTheirValues) {
   const auto broken = ll::sdk::ParseHouseAdSettings("t", "{ nope");
   EXPECT_TRUE(capture.Contains(ll::LogLevel::Error, "not a JSON object"));
   EXPECT_FLOAT_EQ(broken.fillRate, 1.f);
+}
+
+// The parts of a full-screen ad stay apart and inside the safe part of the screen on every
+// portrait shape, from the short 750 x 1000 to a tall screen with a notch and a home bar.
+TEST_F(HouseAdsTest, AFullScreenAdKeepsItsPartsApartAndInsideTheSafeAreaOnEveryShape) {
+  struct Case {
+    glm::ivec2 screen;
+    float safeTop, safeBottom;  // pixels
+  };
+  const Case cases[] = {
+      {{750, 1000}, 0.f, 0.f}, {{750, 1334}, 0.f, 0.f}, {{1080, 2400}, 0.f, 0.f}, {{1080, 2400}, 132.f, 60.f}};
+  const char* parts[] = {"txtAd", "txtCountdown", "btnClose", "txtTitle", "imgPicture", "txtCaption"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " safe " << c.safeTop << "," << c.safeBottom);
+    ll::ResetEverything();
+    ll::Clock::Main().Reset();
+    ll::Input::Main().SetScreenSize(c.screen);
+    ll::Input::Insets insets;
+    insets.top = c.safeTop;
+    insets.bottom = c.safeBottom;
+    ll::Input::Main().SetSafeInsets(insets);
+    ll::sdk::HouseAdSettings s;
+    s.latencyMin = s.latencyMax = 0.f;
+    s.closableAfter = 0.f;
+    ll::sdk::HouseAdNetwork net(s);
+    auto unit = net.CreateAd(AdFormat::Rewarded, "u");
+    unit->Load();
+    ll::RunFrame(0.05f);
+    net.WaitDelivered(ll::Clock::Main().Time());
+    ASSERT_TRUE(unit->IsLoaded());
+    unit->Show();
+    ll::RunFrame(0.05f);
+    ll::GameObject* screen = ll::Scene::Main().Find("HouseAds/FullScreen");
+    ASSERT_TRUE(screen);
+    std::vector<ll::UiRect> rects;
+    for (const char* name : parts) {
+      ll::GameObject* g = screen->Find(name);
+      ASSERT_TRUE(g) << name;
+      const ll::UiRect r = g->GetComponent<ll::RectTransform>()->ScreenRect();
+      EXPECT_GE(r.min.x, -0.5f) << name;
+      EXPECT_LE(r.max.x, c.screen.x + 0.5f) << name;
+      EXPECT_GE(r.min.y, c.safeBottom - 0.5f) << name << " under the home bar";
+      EXPECT_LE(r.max.y, c.screen.y - c.safeTop + 0.5f) << name << " under the notch";
+      rects.push_back(r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const bool apart = rects[i].max.x <= rects[j].min.x + 0.5f || rects[j].max.x <= rects[i].min.x + 0.5f ||
+                           rects[i].max.y <= rects[j].min.y + 0.5f || rects[j].max.y <= rects[i].min.y + 0.5f;
+        EXPECT_TRUE(apart) << parts[i] << " overlaps " << parts[j];
+      }
+    const ll::UiRect pic = rects[4];
+    EXPECT_NEAR(pic.size().x, pic.size().y, 1.f) << "the picture is square";
+    EXPECT_GE(pic.size().x, 0.4f * c.screen.x) << "and not a thumbnail";
+    unit->Hide();
+  }
+  ll::Input::Main().SetSafeInsets({});
 }
