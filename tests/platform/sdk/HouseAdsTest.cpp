@@ -191,12 +191,13 @@ TEST_F(HouseAdsTest, AFullScreenAdKeepsItsPartsApartAndInsideTheSafeAreaOnEveryS
       EXPECT_LE(r.max.y, c.screen.y - c.safeTop + 0.5f) << name << " under the notch";
       rects.push_back(r);
     }
-    for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t i = 0; i < rects.size(); ++i) {
       for (size_t j = i + 1; j < rects.size(); ++j) {
         const bool apart = rects[i].max.x <= rects[j].min.x + 0.5f || rects[j].max.x <= rects[i].min.x + 0.5f ||
                            rects[i].max.y <= rects[j].min.y + 0.5f || rects[j].max.y <= rects[i].min.y + 0.5f;
         EXPECT_TRUE(apart) << parts[i] << " overlaps " << parts[j];
       }
+    }
     const ll::UiRect pic = rects[4];
     EXPECT_NEAR(pic.size().x, pic.size().y, 1.f) << "the picture is square";
     EXPECT_GE(pic.size().x, 0.4f * c.screen.x) << "and not a thumbnail";
