@@ -359,7 +359,7 @@ TEST_F(HudLayoutTest, CornerGroupsSitInTheirCornersOnEveryScreenShape) {
         {"Root/diamond", n, 699.f, 47.f},   {"Root/btnSetting", n, 733.f, 149.f},
         {"Root/cargo", 15.f, n, 197.f},     {"Root/Gift", 25.f, n, 422.f},
         {"Root/btnShop", n, 730.f, n},      {"Root/btnUpgrade", n, 730.f, n},
-        {"Root/hint", 235.f, 615.f, 116.f},  // the first minute's hints, under the counters
+        {"Root/hint", 235.f, 615.f, 124.f},  // the first minute's hints, a clear gap under the counters
     };
     std::vector<ll::UiRect> placed;
     for (const Corner& c : corners) {
