@@ -7,19 +7,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
-namespace {
-ll::RectTransform* Place(ll::GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta,
-                         glm::vec2 pos, glm::vec2 pivot) {
-  auto* rt = go->AddComponent<ll::RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->sizeDelta = sizeDelta;
-  rt->anchoredPosition = pos;
-  rt->pivot = pivot;
-  return rt;
-}
-}  // namespace
-
 SaveWarning* SaveWarning::Install() {
   ll::Scene& scene = ll::Scene::Main();
   if (ll::GameObject* root = scene.FindRoot(kRootName))
@@ -38,11 +25,11 @@ void SaveWarning::Build() {
   // A dark strip along the bottom edge, below the steering stick and clear of the counters,
   // with up to two lines of text in it.
   ll::GameObject* strip = ll::Scene::Main().CreateObject("strip", &gameObject());
-  Place(strip, {0.f, 0.f}, {1.f, 0.f}, {0.f, 84.f}, {0.f, 0.f}, {0.5f, 0.f});
+  ll::RectTransform::AddTo(strip, {0.f, 0.f}, {1.f, 0.f}, {0.f, 84.f}, {0.f, 0.f}, {0.5f, 0.f});
   auto* bg = strip->AddComponent<ll::Image>();
   bg->color = glm::vec4(0.35f, 0.05f, 0.05f, 0.92f);
   ll::GameObject* label = ll::Scene::Main().CreateObject("txtWarning", strip);
-  Place(label, {0.f, 0.f}, {1.f, 1.f}, {-24.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f});
+  ll::RectTransform::AddTo(label, {0.f, 0.f}, {1.f, 1.f}, {-24.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f});
   auto* text = label->AddComponent<ll::Text>();
   text->fontSize = 26;
   text->color = glm::vec4(1.f, 0.93f, 0.85f, 1.f);

@@ -1,7 +1,6 @@
 #include "sdkbundle/AnalyticsManager.h"
 
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -74,15 +73,10 @@ std::string AnalyticsUserIdHelper::GetUserId() {
   // A version-4 GUID from the run's seed: a seeded run on an empty store repeats it, and the
   // game's own random stream is not touched.
   std::mt19937_64 stream(ll::Random::Main().SeedValue() ^ 0x0B5E'55ED'1D00'0001ull);
-  uint64_t a = stream(), b = stream();
-  a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
-  b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(a >> 32),
-                static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
-                static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
-  Store().SetString(USER_ID_KEY, buf);
-  return buf;
+  const uint64_t a = stream();
+  const std::string id = ll::GuidFromBits(a, stream());
+  Store().SetString(USER_ID_KEY, id);
+  return id;
 }
 
 // ---- the manager ----

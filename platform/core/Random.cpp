@@ -35,7 +35,11 @@ float Random::Value() {
 std::string NewGuid() {
   // Identifiers come from a device-seeded engine so that a seeded game run does not repeat them.
   static std::mt19937_64 engine{std::random_device{}()};
-  uint64_t a = engine(), b = engine();
+  const uint64_t a = engine();
+  return GuidFromBits(a, engine());
+}
+
+std::string GuidFromBits(uint64_t a, uint64_t b) {
   a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
   b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
   char buf[40];

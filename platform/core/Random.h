@@ -26,5 +26,8 @@ class Random {
 
 // A new random identifier in the standard 8-4-4-4-12 lower-case hexadecimal form (version 4).
 std::string NewGuid();
+// The version-4 identifier text made of two 64-bit words of randomness (the version and
+// variant bits are set over them): for identifiers drawn from a stream of the caller's own.
+std::string GuidFromBits(uint64_t a, uint64_t b);
 
 }  // namespace ll

@@ -238,21 +238,10 @@ GameObject* ViewRoot() {
   return root;
 }
 
-RectTransform* Rect(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta,
-                    glm::vec2 pos = glm::vec2(0.f), glm::vec2 pivot = glm::vec2(0.5f)) {
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->sizeDelta = sizeDelta;
-  rt->anchoredPosition = pos;
-  rt->pivot = pivot;
-  return rt;
-}
-
 Text* Label(GameObject* parent, const char* name, std::string text, int size, glm::vec4 color, TextAnchor align,
             glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta, glm::vec2 pos) {
   GameObject* go = Scene::Main().CreateObject(name, parent);
-  Rect(go, anchorMin, anchorMax, sizeDelta, pos);
+  RectTransform::AddTo(go, anchorMin, anchorMax, sizeDelta, pos);
   auto* t = go->AddComponent<Text>();
   t->SetText(std::move(text));
   t->fontSize = size;
@@ -352,11 +341,11 @@ void LayOutFullScreen(GameObject& screen) {
 void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   GameObject* root = ViewRoot();
   GameObject* screen = Scene::Main().CreateObject("FullScreen", root);
-  Rect(screen, glm::vec2(0.f), glm::vec2(1.f), glm::vec2(0.f));
+  RectTransform::AddTo(screen, glm::vec2(0.f), glm::vec2(1.f), glm::vec2(0.f));
   Picture(screen, "", glm::vec4(0.05f, 0.07f, 0.12f, 1.f));  // covers the game and takes every press
 
   GameObject* pic = Scene::Main().CreateObject("imgPicture", screen);
-  Rect(pic, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(640.f, 640.f), glm::vec2(0.f, 60.f));
+  RectTransform::AddTo(pic, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(640.f, 640.f), glm::vec2(0.f, 60.f));
   Image* picture = Picture(pic, "Atlas/Ads/house", glm::vec4(1.f));
   picture->raycastTarget = false;
   if (!picture->sprite) picture->color = glm::vec4(0.95f, 0.62f, 0.2f, 1.f);
@@ -379,7 +368,7 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
                     glm::vec2(0.f, -370.f));
 
   GameObject* close = Scene::Main().CreateObject("btnClose", screen);
-  Rect(close, glm::vec2(1.f), glm::vec2(1.f), glm::vec2(84.f, 84.f), glm::vec2(-70.f, -70.f));
+  RectTransform::AddTo(close, glm::vec2(1.f), glm::vec2(1.f), glm::vec2(84.f, 84.f), glm::vec2(-70.f, -70.f));
   Picture(close, "Atlas/Icons/close", glm::vec4(1.f));
   close->AddComponent<Button>()->onClick.AddListener(UiAction::Bind<&HouseAdView::OnCloseClick>(view));
   close->SetActive(false);
@@ -392,7 +381,8 @@ void OpenBanner(const std::shared_ptr<UnitState>& unit) {
   GameObject* root = ViewRoot();
   GameObject* strip = Scene::Main().CreateObject("Banner", root);
   const float h = unit->core->settings.bannerHeight;
-  Rect(strip, glm::vec2(0.f), glm::vec2(1.f, 0.f), glm::vec2(0.f, h), glm::vec2(0.f), glm::vec2(0.5f, 0.f));
+  RectTransform::AddTo(strip, glm::vec2(0.f), glm::vec2(1.f, 0.f), glm::vec2(0.f, h), glm::vec2(0.f),
+                       glm::vec2(0.5f, 0.f));
   Picture(strip, "", glm::vec4(0.1f, 0.12f, 0.2f, 0.92f));
   auto view = strip->AddComponent<HouseAdView>();
   view->state = std::make_shared<HouseAdView::State>();

@@ -8,6 +8,17 @@
 
 namespace ll {
 
+RectTransform* RectTransform::AddTo(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta,
+                                    glm::vec2 pos, glm::vec2 pivot) {
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->sizeDelta = sizeDelta;
+  rt->anchoredPosition = pos;
+  rt->pivot = pivot;
+  return rt;
+}
+
 UiRect RectTransform::rect() const {
   glm::mat3 m;
   UiRect r;

@@ -52,6 +52,11 @@ class RectTransform : public Component {
     anchorMax = max;
   }
 
+  // Adds a RectTransform to `go` with these anchors, size, position and pivot: for UI built
+  // in code rather than from a template.
+  static RectTransform* AddTo(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 sizeDelta,
+                              glm::vec2 pos = glm::vec2(0.f), glm::vec2 pivot = glm::vec2(0.5f));
+
   // The element's rectangle in its own units (origin at the pivot); zero when not under a canvas.
   UiRect rect() const;
   // Axis-aligned bounds of the element in its root canvas's layout units.
