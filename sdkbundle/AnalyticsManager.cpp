@@ -74,7 +74,7 @@ std::string AnalyticsUserIdHelper::GetUserId() {
   // game's own random stream is not touched.
   std::mt19937_64 stream(ll::Random::Main().SeedValue() ^ 0x0B5E'55ED'1D00'0001ull);
   const uint64_t a = stream();
-  const std::string id = ll::GuidFromBits(a, stream());
+  std::string id = ll::GuidFromBits(a, stream());
   Store().SetString(USER_ID_KEY, id);
   return id;
 }
