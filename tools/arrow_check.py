@@ -7,11 +7,13 @@ heads-up display's arrow points; a point arrives when the vehicle enters the sel
 trigger within the limit (60 s of game time). Prints one line per point that did not arrive,
 the arrivals per area, then
 
-  arrived K of N, median T s
+  arrived K of N, median T s (slowest S s)
 
 and exits with status 1 when fewer than --goal percent arrived.
 
-Usage: tools/arrow_check.py [N] [--seed S] [--limit SECONDS] [--jobs J] [--goal PERCENT] [--bin PATH]
+Usage: tools/arrow_check.py [N] [--seed S] [--limit SECONDS] [--jobs J] [--goal PERCENT] [--town]
+                            [--bin PATH]
+(--town: the town south of the areas is drawn from too, as area 0.)
 """
 import argparse
 import concurrent.futures
@@ -25,7 +27,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
 def run_slice(args, first, count):
     cmd = [args.bin, "--points", str(count), "--first", str(first), "--seed", str(args.seed),
-           "--limit", repr(args.limit)]
+           "--limit", repr(args.limit)] + (["--town"] if args.town else [])
     out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
     rows = []
     for line in out.splitlines():
@@ -45,6 +47,7 @@ def main():
     p.add_argument("--limit", type=float, default=60.0)
     p.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 2))
     p.add_argument("--goal", type=float, default=98.0)
+    p.add_argument("--town", action="store_true", help="the town too, as a sixth region (area 0)")
     p.add_argument("--bin", default=os.path.join(ROOT, "build", "release", "app", "arrow_walk"))
     args = p.parse_args()
     if not os.path.exists(args.bin):
@@ -63,14 +66,15 @@ def main():
         if not r["arrived"]:
             end = " (stopped at %.1f, %.1f)" % r["end"] if r["end"] else ""
             print("not arrived: point %d, area %d, from %.1f, %.1f%s" % (r["i"], r["area"], r["x"], r["z"], end))
-    for area in range(1, 6):
+    for area in range(0 if args.town else 1, 6):
         mine = [r for r in rows if r["area"] == area]
         ok = [r["seconds"] for r in mine if r["arrived"]]
         med = statistics.median(ok) if ok else float("nan")
         print("area %d: %d of %d, median %.1f s" % (area, len(ok), len(mine), med))
     arrived = [r["seconds"] for r in rows if r["arrived"]]
     med = statistics.median(arrived) if arrived else float("nan")
-    print("arrived %d of %d, median %.1f s" % (len(arrived), len(rows), med))
+    print("arrived %d of %d, median %.1f s (slowest %.1f s)" % (len(arrived), len(rows), med,
+                                                               max(arrived) if arrived else float("nan")))
     return 0 if len(arrived) * 100.0 >= args.goal * len(rows) else 1
 
 

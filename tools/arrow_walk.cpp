@@ -7,7 +7,8 @@
 // within the time limit. One line per point:
 //   point I area K x X z Z arrived 0|1 seconds T
 // tools/arrow_check.py runs it and sums up.
-// Usage: arrow_walk [--points N] [--first I] [--seed S] [--limit SECONDS] [--dt SECONDS]
+// Usage: arrow_walk [--points N] [--first I] [--seed S] [--limit SECONDS] [--dt SECONDS] [--town]
+// (--town: the town is a sixth region, area 0, and point i lies in region i mod 6)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,7 @@ namespace {
 
 // The five areas north of the town (z ranges of the world template) and its half width.
 constexpr float kTownNorth = 14.f;
+constexpr float kTownSouth = -18.f;
 constexpr float kAreaDepth = 25.f;
 constexpr int kAreas = 5;
 constexpr float kHalfWidth = 16.f;
@@ -49,6 +51,7 @@ struct Args {
   uint64_t seed{1};
   float limit{60.f};
   float dt{1.f / 60.f};
+  bool town{false};  // the town south of the areas as a sixth region (area 0)
 };
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -62,10 +65,13 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       a.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--limit") && more) {
       a.limit = std::strtof(argv[++i], nullptr);
+    } else if (!std::strcmp(argv[i], "--town")) {
+      a.town = true;
     } else if (!std::strcmp(argv[i], "--dt") && more) {
       a.dt = std::strtof(argv[++i], nullptr);
     } else {
-      std::fprintf(stderr, "usage: arrow_walk [--points N] [--first I] [--seed S] [--limit SECONDS] [--dt SECONDS]\n");
+      std::fprintf(stderr,
+                   "usage: arrow_walk [--points N] [--first I] [--seed S] [--limit SECONDS] [--dt SECONDS] [--town]\n");
       return false;
     }
   }
@@ -88,9 +94,10 @@ std::vector<Point> DrawPoints(const Args& a, const ll::bot::NavGrid& road, const
   for (int i = a.first; i < a.first + a.points; ++i) {
     std::mt19937_64 rng(a.seed * 1000003ull + static_cast<uint64_t>(i));
     Point p;
-    p.area = i % kAreas + 1;
-    const float z0 = kTownNorth + kAreaDepth * static_cast<float>(p.area - 1);
-    std::uniform_real_distribution<float> ux(-kHalfWidth, kHalfWidth), uz(z0, z0 + kAreaDepth), uh(0.f, 360.f);
+    p.area = a.town ? i % (kAreas + 1) : i % kAreas + 1;
+    const float z0 = p.area == 0 ? kTownSouth : kTownNorth + kAreaDepth * static_cast<float>(p.area - 1);
+    const float z1 = p.area == 0 ? kTownNorth : z0 + kAreaDepth;
+    std::uniform_real_distribution<float> ux(-kHalfWidth, kHalfWidth), uz(z0, z1), uh(0.f, 360.f);
     for (int tries = 0; tries < 10000; ++tries) {
       const glm::vec2 c(ux(rng), uz(rng));
       if (place.Blocked(c) || glm::distance(c, sell) < kArrowShown) continue;
@@ -156,7 +163,7 @@ int main(int argc, char** argv) {
     car.transform().SetEulerAngles({0.f, p.heading, 0.f});
     CapacityMgr::Instance().SetCurCapacity(1);
     for (int i = 0; i < 30; ++i) step(false, press);  // the camera catches up, the arrow turns
-    step(true, press);                                   // the finger goes down
+    step(true, press);                                // the finger goes down
     glm::vec2 dir(0.f, 1.f);
     bool arrived = false;
     float t = 0.f;
