@@ -42,9 +42,10 @@ constexpr bool SpeciesValuesRunInOrder() {
 }
 // A name that starts with another's comes after it, so that the longer one wins the match.
 constexpr bool SpeciesPrefixesLongestLast() {
-  for (int32_t i = 0; i < kAnimalTypeCount; ++i)
+  for (int32_t i = 0; i < kAnimalTypeCount; ++i) {
     for (int32_t j = i + 1; j < kAnimalTypeCount; ++j)
       if (kSpecies[i].templateName.starts_with(kSpecies[j].templateName)) return false;
+  }
   return true;
 }
 // The areas run from 1 up without a gap, in the table's order.
