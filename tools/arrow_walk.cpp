@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
     // Stand still at the point, facing the drawn heading, with something in the cage.
     player.Halt();
     ll::GameObject& car = *player.playerGO.get();
-    car.transform().SetPosition({p.at.x, car.transform().position().y, p.at.y});
-    car.transform().SetEulerAngles({0.f, p.heading, 0.f});
+    car.GetTransform().SetPosition({p.at.x, car.GetTransform().Position().y, p.at.y});
+    car.GetTransform().SetEulerAngles({0.f, p.heading, 0.f});
     CapacityMgr::Instance().SetCurCapacity(1);
     for (int i = 0; i < 30; ++i) step(false, press);  // the camera catches up, the arrow turns
     step(true, press);                                // the finger goes down
@@ -169,9 +169,9 @@ int main(int argc, char** argv) {
     float t = 0.f;
     const int frames = static_cast<int>(std::ceil(a.limit / a.dt));
     for (int f = 0; f < frames && !arrived; ++f) {
-      ll::GameObject& arrow = hud->imgArrow->gameObject();
-      if (arrow.activeSelf()) {
-        const float rad = glm::radians(arrow.transform().eulerAngles().z);
+      ll::GameObject& arrow = hud->imgArrow->GetGameObject();
+      if (arrow.ActiveSelf()) {
+        const float rad = glm::radians(arrow.GetTransform().EulerAngles().z);
         dir = glm::vec2(-std::sin(rad), std::cos(rad));
       }
       step(true, press + dir * kDrag);

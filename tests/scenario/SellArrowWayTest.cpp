@@ -38,17 +38,17 @@ TEST_F(SellArrowWay, FollowingTheArrowArrivesFromTheAwkwardPlaces) {
     SCOPED_TRACE(c.where);
     player.Halt();
     GameObject& car = *player.playerGO.get();
-    car.transform().SetPosition({c.at.x, car.transform().position().y, c.at.y});
-    car.transform().SetEulerAngles({0.f, c.heading, 0.f});
+    car.GetTransform().SetPosition({c.at.x, car.GetTransform().Position().y, c.at.y});
+    car.GetTransform().SetEulerAngles({0.f, c.heading, 0.f});
     CapacityMgr::Instance().SetCurCapacity(1);
     Frames(20);
-    EXPECT_TRUE(hud->imgArrow->gameObject().activeSelf()) << "the site is far: the arrow shows";
+    EXPECT_TRUE(hud->imgArrow->GetGameObject().ActiveSelf()) << "the site is far: the arrow shows";
     Press();
     glm::vec2 onScreen(0.f, 1.f);
     const bool arrived = RunUntil(
         [&] {
-          if (GameObject& arrow = hud->imgArrow->gameObject(); arrow.activeSelf()) {
-            const float a = glm::radians(arrow.transform().eulerAngles().z);
+          if (GameObject& arrow = hud->imgArrow->GetGameObject(); arrow.ActiveSelf()) {
+            const float a = glm::radians(arrow.GetTransform().EulerAngles().z);
             onScreen = {-std::sin(a), std::cos(a)};
           }
           m_pointer = m_press + onScreen * 150.f;
