@@ -70,7 +70,7 @@ TEST(StoreKeys, TheMessageSaysWhatTheKeyHolds) {
 TEST(StoreKeys, StoredValuesOutsideTheirRangeAreReportedByKey) {
   struct Case {
     PrefEntry entry;
-    const char* warning;  // a part of the line; nullptr: no line
+    const char* warning{nullptr};  // a part of the line; nullptr: no line
   } cases[] = {
       {{"Gold", PrefKind::Int, "2147483647"}, nullptr},
       {{"Gold", PrefKind::Int, "-1"}, "stored value Gold=-1 is outside its range 0 to 2147483647"},
