@@ -132,14 +132,14 @@ TEST_F(UpgradeWindowTest, OpensGrowingAndClosesShrinkingWithSteeringBackAtOnce) 
   ASSERT_TRUE(w);
   ll::Transform& tr = w->gameObject().transform();
   EXPECT_EQ(tr.localScale().x, 0.f);
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   RunFor(0.1f);
   EXPECT_GT(tr.localScale().x, 0.f);
   EXPECT_LT(tr.localScale().x, 1.f);
   RunFor(0.2f);
   EXPECT_FLOAT_EQ(tr.localScale().x, 1.f);
   ASSERT_TRUE(ll::test::ClickObject(w->gameObject().Find("Root/UPGRADES/btnClose")));
-  EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_TRUE(WorldLink::playerCanCtrl());
   EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   EXPECT_FALSE(w->hasOpen);
   RunFor(0.27f);
