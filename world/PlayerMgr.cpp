@@ -23,7 +23,7 @@ void PlayerMgr::InitPlayer() {
   const glm::vec3 origin(0.f);
   ll::GameObject* go = ll::Instantiate(*tpl, nullptr, origin);
   if (!go) return;
-  go->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  go->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   playerGO = go;
   proxy = go->GetComponent<PlayerProxy>();
   if (!proxy.get()) ll::LogError("Player template has no PlayerProxy");
@@ -113,7 +113,7 @@ void PlayerMgr::CtrlUp() {
 }
 
 glm::vec3 PlayerMgr::GetPos() const {
-  if (ll::GameObject* go = playerGO.get()) return go->transform().position();
+  if (ll::GameObject* go = playerGO.get()) return go->GetTransform().Position();
   return glm::vec3(0.f);
 }
 
@@ -131,7 +131,7 @@ bool PlayerMgr::CheckEscape(const ll::GameObject& target) const {
   if (!isMove) return false;
   PlayerProxy* p = proxy.get();
   if (!p) return false;
-  return glm::distance(target.transform().position(), GetPos()) <= p->safeRange;
+  return glm::distance(target.GetTransform().Position(), GetPos()) <= p->safeRange;
 }
 
 namespace {

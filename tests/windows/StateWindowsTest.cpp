@@ -37,10 +37,10 @@ TEST_F(StateWindowsTest, StateWindowsOpenFromTheirTemplatesAndClose) {
        {static_cast<BaseWindow*>(LoadingWindow::Instance()), static_cast<BaseWindow*>(BattleWindow::Instance()),
         static_cast<BaseWindow*>(GameOverWindow::Instance()), static_cast<BaseWindow*>(PauseWindow::Instance())}) {
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->gameObject().activeSelf()) << w->TypeName();
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf()) << w->TypeName();
   }
   EXPECT_EQ(cap.Count(ll::LogLevel::Error) + cap.Count(ll::LogLevel::Warning), 0);
-  EXPECT_EQ(LoadingWindow::Instance()->gameObject().parent(), UIRootTwoD::Instance()->systemCanvas.get());
+  EXPECT_EQ(LoadingWindow::Instance()->GetGameObject().Parent(), UIRootTwoD::Instance()->systemCanvas.get());
 }
 
 TEST_F(StateWindowsTest, LoadingWindowListensToProgressOnlyWhileOpen) {
@@ -58,17 +58,17 @@ TEST_F(StateWindowsTest, GoldUIFacesTheCameraOnceItIsSetUp) {
   label->AddComponent<GoldUI>();
   ll::GameObject* cameraGO = ll::Scene::Main().CreateObject("Main Camera");
   CameraMgr* camera = cameraGO->AddComponent<CameraMgr>();
-  cameraGO->transform().SetEulerAngles({30.f, 45.f, 0.f});
+  cameraGO->GetTransform().SetEulerAngles({30.f, 45.f, 0.f});
   ll::RunFrame(1.f / 60.f);
-  EXPECT_NEAR(glm::length(label->transform().eulerAngles()), 0.f, 1e-3f);  // no camera set up yet
+  EXPECT_NEAR(glm::length(label->GetTransform().EulerAngles()), 0.f, 1e-3f);  // no camera set up yet
   camera->Init();
   ll::RunFrame(1.f / 60.f);
-  glm::vec3 e = label->transform().eulerAngles();
+  glm::vec3 e = label->GetTransform().EulerAngles();
   EXPECT_NEAR(e.x, 30.f, 1e-3f);
   EXPECT_NEAR(e.y, 45.f, 1e-3f);
-  cameraGO->transform().SetEulerAngles({10.f, 200.f, 0.f});
+  cameraGO->GetTransform().SetEulerAngles({10.f, 200.f, 0.f});
   ll::RunFrame(1.f / 60.f);
-  EXPECT_NEAR(label->transform().eulerAngles().y, 200.f, 1e-3f);
+  EXPECT_NEAR(label->GetTransform().EulerAngles().y, 200.f, 1e-3f);
 }
 
 TEST_F(StateWindowsTest, WorldLinkReachesTheSteeringGate) {
