@@ -146,6 +146,9 @@ std::optional<int> GameSession::Boot(const Options& options) {
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  // Stored (and just set) values outside their owner's range are played as they are: a line
+  // each, so that a report of odd play names its cause.
+  for (const std::string& warning : StoredValueWarnings(Prefs::Current().Dump())) LogWarning(warning);
   sdk::SetAnalyticsPath(AnalyticsFileFor(options, Prefs::Current()));
 
   Random::Main().Seed(options.seedGiven

@@ -69,7 +69,7 @@ TEST_F(PlayHintsRun, EachHintShowsUntilDoneThenIsStoredAndNeverShowsAgain) {
        }},
   };
   for (const Case& c : cases) {
-    const std::string key = PlayHints::kKeys[static_cast<size_t>(c.hint)];
+    const std::string key = PlayHints::HINT_DONE.With(PlayHints::kHintNames[static_cast<size_t>(c.hint)]);
     Boot(c.situation);
     Frames(20);
     EXPECT_EQ(Hints().Shown(), c.hint) << key;
