@@ -1,13 +1,12 @@
 // The wiring of the top: every call up the layers is installed, and Launch keeps the start-up
 // order while the top says what each step does.
-#include "app/GameWiring.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/BattleMgr.h"
 #include "frame/GameStateMgr.h"
 #include "frame/Hook.h"
