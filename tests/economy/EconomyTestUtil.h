@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FarmMgr.h"
@@ -129,6 +130,7 @@ class EconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ll::ResetEverything();
+    WireGame();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
   }
