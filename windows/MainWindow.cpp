@@ -21,6 +21,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
+#include "windows/GiftWindow.h"
+#include "windows/SettingWindow.h"
+#include "windows/ShopWindow.h"
+#include "windows/UpgradeWindow.h"
+#include "windows/WindowList.h"
 #include "windows/WorldLink.h"
 
 namespace {
@@ -372,24 +377,24 @@ void MainWindow::ChangeWindow(WindowName type) {
   if (!canCtrl) return;
   canCtrl = false;
   ResetCtrlUI();
-  const char* name = nullptr;
+  std::string name;
   switch (type) {
     case WindowName::Shop:
-      name = "ShopWindow";
+      name = WindowNameOf<ShopWindow>();
       break;
     case WindowName::Upgrade:
-      name = "UpgradeWindow";
+      name = WindowNameOf<UpgradeWindow>();
       break;
     case WindowName::Setting:
-      name = "SettingWindow";
+      name = WindowNameOf<SettingWindow>();
       break;
     case WindowName::Gift:
-      name = "GiftWindow";
+      name = WindowNameOf<GiftWindow>();
       break;
     case WindowName::Main:
       break;
   }
-  if (!name) return;
+  if (name.empty()) return;
   WindowMgr::Instance().OpenWindow(name);
   // A window that could not be opened (its template is missing) has no close button that
   // would give the controls back: give them back now instead of leaving the player stuck.

@@ -16,7 +16,11 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
+#include "windows/BlackmarketWindow.h"
+#include "windows/ExchangerWindow.h"
+#include "windows/FarmWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/WindowList.h"
 #include "windows/WindowMgr.h"
 #include "world/DoorProxy.h"
 #include "world/PlayerMgr.h"
@@ -99,7 +103,8 @@ void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
   if (panel) panel->SetActive(enable);
 }
 
-void BGMgr::OpenSiteWindow(const char* windowName) {
+void BGMgr::OpenSiteWindow(std::string_view name) {
+  const std::string windowName(name);
   PlayerMgr::Instance().SetCtrl(false);
   WindowMgr::Instance().OpenWindow(windowName);
   // A window that could not be opened has no close button to give the controls back.
@@ -110,9 +115,9 @@ void BGMgr::OpenSiteWindow(const char* windowName) {
   if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = false;
 }
 
-void BGMgr::OnBtnExchangeClick() { OpenSiteWindow("ExchangerWindow"); }
-void BGMgr::OnFarmClick() { OpenSiteWindow("FarmWindow"); }
-void BGMgr::OnBlackMarketClick() { OpenSiteWindow("BlackmarketWindow"); }
+void BGMgr::OnBtnExchangeClick() { OpenSiteWindow(WindowNameOf<ExchangerWindow>()); }
+void BGMgr::OnFarmClick() { OpenSiteWindow(WindowNameOf<FarmWindow>()); }
+void BGMgr::OnBlackMarketClick() { OpenSiteWindow(WindowNameOf<BlackmarketWindow>()); }
 
 int BGMgr::DoorCount() const {
   ll::GameObject* root = doorRoot.get();

@@ -11,7 +11,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/ParticleEmitter.h"
+#include "windows/BlackmarketWindow.h"
+#include "windows/ExchangerWindow.h"
+#include "windows/FarmWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/WindowList.h"
+#include "windows/WindowMgr.h"
 #include "world/BGMgr.h"
 #include "world/CameraMgr.h"
 #include "world/DoorProxy.h"
@@ -181,11 +186,17 @@ TEST_F(BGMgrTest, SitePanelsFollowTheVehicleInAndOutAndTheirButtonsOpenWindows) 
   struct Site {
     const char* trigger;
     ll::GameObject* panel;
+    ShopButtonType type;
+    ll::Button* button;  // the panel's button, and the window it opens
+    std::string_view window;
   };
-  const Site sites[] = {{"ExchangeShop/Trigger", bg.exchangeGO.get()},
-                        {"farm/Trigger", bg.farmGO.get()},
-                        {"BlackMarket/Trigger", bg.blackMarketGO.get()},
-                        {"house/Trigger", bg.extraShopGO.get()}};
+  const Site sites[] = {
+      {"ExchangeShop/Trigger", bg.exchangeGO.get(), ShopButtonType::Exchange, bg.btnExchange.get(),
+       WindowNameOf<ExchangerWindow>()},
+      {"farm/Trigger", bg.farmGO.get(), ShopButtonType::Farm, bg.btnFarm.get(), WindowNameOf<FarmWindow>()},
+      {"BlackMarket/Trigger", bg.blackMarketGO.get(), ShopButtonType::BlackMarket, bg.btnBlackMarket.get(),
+       WindowNameOf<BlackmarketWindow>()},
+      {"house/Trigger", bg.extraShopGO.get(), ShopButtonType::ExtraUpgrade, nullptr, {}}};
   for (const Site& s : sites) {
     ll::GameObject* t = bg.bgGO.get()->Find(s.trigger);
     ASSERT_NE(t, nullptr) << s.trigger;
@@ -196,13 +207,20 @@ TEST_F(BGMgrTest, SitePanelsFollowTheVehicleInAndOutAndTheirButtonsOpenWindows) 
     Step(3);
     EXPECT_FALSE(s.panel->activeSelf()) << s.trigger;
   }
-  bg.EnableShopUI(ShopButtonType::Farm, true);
-  ASSERT_NE(bg.btnFarm.get(), nullptr);
-  bg.btnFarm.get()->Click();
-  EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
-  EXPECT_FALSE(MainWindow::Instance()->canCtrl);
-  EXPECT_NE(bg.btnExchange.get(), nullptr);
-  EXPECT_NE(bg.btnBlackMarket.get(), nullptr);
+  // Each site's button opens its window and takes the steering away while it is open.
+  for (const Site& s : sites) {
+    if (s.window.empty()) continue;
+    ASSERT_NE(s.button, nullptr) << s.trigger;
+    PlayerMgr::Instance().SetCtrl(true);
+    MainWindow::Instance()->canCtrl = true;
+    bg.EnableShopUI(s.type, true);
+    s.button->Click();
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen(std::string(s.window))) << s.trigger;
+    EXPECT_FALSE(PlayerMgr::Instance().canCtrl) << s.trigger;
+    EXPECT_FALSE(MainWindow::Instance()->canCtrl) << s.trigger;
+    WindowMgr::Instance().CloseWindow(std::string(s.window));
+    Step(30);
+  }
   EXPECT_NEAR(glm::distance(bg.GetSellShopPos(), bg.sellShop.get()->transform().position()), 0.f, 1e-5f);
 }
 
