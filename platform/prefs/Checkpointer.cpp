@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Format.h"
@@ -83,11 +84,18 @@ int ReadOnce(sqlite3* db) {
 void Checkpointer::Restart(bool truncate, int& logFrames, int& copied) {
   // No busy handler for this one: the writer's lock is taken only if it is free, and with it
   // held nothing waits, neither for the game's writer nor for a reader that has not let go.
-  // A busy file gives up at once and the next round tries again.
+  // A busy file gives up at once; a few more tries a moment apart (holding nothing) find the
+  // gap between two commits of a game that writes a lot; else the next round tries again.
+  static constexpr int kTries = 4;
+  static constexpr std::chrono::microseconds kGap{250};
   sqlite3_busy_handler(m_db, nullptr, nullptr);
+  int rc = SQLITE_BUSY;
   int restartLog = -1, restartCopied = -1;
-  const int rc = sqlite3_wal_checkpoint_v2(
-      m_db, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART, &restartLog, &restartCopied);
+  for (int i = 0; i < kTries && (rc & 0xff) == SQLITE_BUSY; ++i) {
+    if (i > 0) std::this_thread::sleep_for(kGap);
+    rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART,
+                                   &restartLog, &restartCopied);
+  }
   sqlite3_busy_handler(m_db, WaitBriefly, nullptr);
   if (rc == SQLITE_OK) {
     logFrames = restartLog;
@@ -123,17 +131,26 @@ bool Checkpointer::Checkpoint() {
   // `copied` counts from the start of the current log; a smaller value means it started over.
   int moved = copied >= m_lastCopied ? copied - m_lastCopied : copied;
   m_lastCopied = copied;
-  // Only a log that is all in the file is restarted: then no reader holds an older snapshot,
-  // and the restart has nothing left to copy while it holds the writer's lock.
+  // Only a log that is all in the file is restarted: then no reader holds an older snapshot.
+  // What the game committed meanwhile is copied by one more passive round first, so the
+  // restart has little or nothing to copy and sync while it holds the writer's lock.
   if (logFrames > 0 && copied == logFrames) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(m_path + "-wal", ec);
     const bool grown = !ec && bytes > static_cast<uintmax_t>(kTruncateBytes);
     if (grown || logFrames > kRestartFrames) {
+      int again = copied;
+      if (m_pending.load(std::memory_order_relaxed) != 0 &&
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &again) == SQLITE_OK) {
+        moved += std::max(again - copied, 0);
+        copied = again;
+      }
       int restartLog = logFrames, restartCopied = copied;
-      Restart(grown, restartLog, restartCopied);
-      // Frames the writer added in between; a truncated log counts from nothing again.
-      moved += std::max(restartCopied - copied, 0);
+      if (copied == logFrames) {
+        Restart(grown, restartLog, restartCopied);
+        // Frames the writer added in between; a truncated log counts from nothing again.
+        moved += std::max(restartCopied - copied, 0);
+      }
       m_lastCopied = restartCopied;
     }
   }
