@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FarmMgr.h"
@@ -73,7 +74,7 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  const std::vector<Msg>& msgs() const { return m_msgs; }
+  const std::vector<Msg>& Msgs() const { return m_msgs; }
   void Clear() { m_msgs.clear(); }
   int Count(SendType t) const {
     int n = 0;
@@ -129,6 +130,7 @@ class EconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ll::ResetEverything();
+    WireGame();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
   }
