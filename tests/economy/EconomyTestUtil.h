@@ -33,6 +33,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/AnimalMgr.h"
 
@@ -125,17 +126,17 @@ inline void StartEconomy() {
 }
 
 // A fresh game for every test, quiet logs and the real clock's date fixed.
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
   }
   void TearDown() override {
     ll::SetNowOverride(std::nullopt);
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   ll::LogCapture log;
 };
