@@ -24,7 +24,7 @@ AdsHandler* Handler(bool inited) { return inited ? AdsHandler::Existing() : null
 void AdManager::Init() {
   if (m_inited) return;
   m_inited = true;
-  gameObject().DontDestroyOnLoad();
+  GetGameObject().DontDestroyOnLoad();
   curInterTime = SDKBundle::GetInterIntervalTime();
   m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, -1) == 1;
   AdsHandler* handler = AdsHandler::Instance();
@@ -97,7 +97,7 @@ void AdManager::ShowRewardAD(const std::string& adName, std::function<void()> do
 void AdManager::OnRVRewardUser() {
   ServiceAnalyticsWrapper::SendDesignEvent("ad_" + AdName + "_Reward_Done");
   AdName.clear();
-  ll::RoutineRunner::Main().Start(DelayReward(), "DelayReward", ll::Ref<ll::Object>(&gameObject()));
+  ll::RoutineRunner::Main().Start(DelayReward(), "DelayReward", ll::Ref<ll::Object>(&GetGameObject()));
 }
 
 bool AdManager::IsBannerADReady() const {

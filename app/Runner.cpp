@@ -38,7 +38,7 @@ void OnSignal(int) { g_stop = 1; }
 std::string LocateUiObject(const std::string& path, glm::vec2& out) {
   GameObject* g = Scene::Main().Find(path);
   if (!g) return "no object at this path";
-  if (!g->activeInHierarchy()) return "the object is not active";
+  if (!g->ActiveInHierarchy()) return "the object is not active";
   if (!ui::ScreenCenterOf(*g, out)) return "the object is not on a screen canvas";
   return {};
 }
@@ -223,7 +223,7 @@ std::string DumpTree() {
   std::string out;
   Scene::Main().ForEachObject([&](GameObject& g) {
     std::string state;
-    for (const auto& c : g.components()) {
+    for (const auto& c : g.Components()) {
       if (c->IsDestroyed()) continue;
       std::string s = c->DumpState();
       if (s.empty()) continue;
@@ -232,7 +232,7 @@ std::string DumpTree() {
     }
     out += g.Path();
     out += '\t';
-    out += g.activeInHierarchy() ? "active" : "inactive";
+    out += g.ActiveInHierarchy() ? "active" : "inactive";
     out += '\t';
     out += state;
     out += '\n';

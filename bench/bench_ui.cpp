@@ -56,7 +56,7 @@ void BM_UiDrawList(benchmark::State& state) {
 void BM_UiRaycast(benchmark::State& state) {
   OpenHud(true);
   glm::vec2 onButton(0.f);
-  GameObject* buy = UpgradeWindow::Instance()->gameObject().Find("Root/UPGRADES/OptionRoot/options/row0/btnBuy");
+  GameObject* buy = UpgradeWindow::Instance()->GetGameObject().Find("Root/UPGRADES/OptionRoot/options/row0/btnBuy");
   ui::ScreenCenterOf(*buy, onButton);
   WindowMgr::Instance().CloseWindow<UpgradeWindow>();
   for (int i = 0; i < 30; ++i) RunFrame(1.f / 60.f);

@@ -36,11 +36,11 @@ void Launch::Awake() {
   // own formatting ignores the locale, and the C library's is pinned here for anything else.
   std::setlocale(LC_ALL, "C");
   std::locale::global(std::locale::classic());
-  if (!gameObject().GetComponent<CoDelegator>()) gameObject().AddComponent<CoDelegator>();
-  if (!gameObject().GetComponent<SoundMgr>()) gameObject().AddComponent<SoundMgr>();
+  if (!GetGameObject().GetComponent<CoDelegator>()) GetGameObject().AddComponent<CoDelegator>();
+  if (!GetGameObject().GetComponent<SoundMgr>()) GetGameObject().AddComponent<SoundMgr>();
   SaveWarning::Install();  // tells the player when progress cannot be saved
   ll::Screen::SetSleepTimeout(ll::Screen::NeverSleep);
-  gameObject().DontDestroyOnLoad();
+  GetGameObject().DontDestroyOnLoad();
   _Instance = this;
 }
 
@@ -83,7 +83,7 @@ void Launch::InitLogic() {
   RunStartUpOrder();
   GameStateMgr::Instance().SwitchState(GameState::Main);
   // The music starts with the first frame of play, at the stored sound setting.
-  if (SoundMgr* sound = gameObject().GetComponent<SoundMgr>()) sound->StartMusic();
+  if (SoundMgr* sound = GetGameObject().GetComponent<SoundMgr>()) sound->StartMusic();
   SDKBundle::OnGameStarted();
 }
 

@@ -76,7 +76,7 @@ class SingletonComponent : public ll::Component {
   void Awake() override {
     if (Instance() != static_cast<T*>(this)) {
       ll::LogWarning(std::string("has instance destory ") + std::string(ll::TypeShortName<T>()));
-      ll::Scene::Main().Destroy(&gameObject());
+      ll::Scene::Main().Destroy(&GetGameObject());
       return;
     }
     OnSingletonAwake();

@@ -13,12 +13,12 @@
 namespace {
 void ShowMark(ll::Button* btn, bool on) {
   if (!btn) return;
-  if (ll::GameObject* mark = btn->gameObject().GetChild(0)) mark->SetActive(on);
+  if (ll::GameObject* mark = btn->GetGameObject().GetChild(0)) mark->SetActive(on);
 }
 }  // namespace
 
 void SettingWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
   btnSound = Util::GetChildControl<ll::Button>(w, "Root/Sound/btnSound");
   btnVirate = Util::GetChildControl<ll::Button>(w, "Root/Virate/btnVirate");

@@ -121,7 +121,7 @@ void BGMgr::OnBlackMarketClick() { OpenSiteWindow(WindowNameOf<BlackmarketWindow
 
 int BGMgr::DoorCount() const {
   ll::GameObject* root = doorRoot.get();
-  return root ? root->childCount() : 0;
+  return root ? root->ChildCount() : 0;
 }
 
 ll::GameObject* BGMgr::GetDoor(int index) const {
@@ -149,20 +149,20 @@ void BGMgr::RefreshFarm() {
   ll::GameObject* root = farmRoot.get();
   if (!root) return;
   CapacityMgr& cap = CapacityMgr::Instance();
-  for (const auto& group : root->children()) {
-    for (const auto& figure : group->children()) figure->SetActive(false);
-    const std::optional<AnimalType> type = EnumTryParse<AnimalType>(TitleCase(group->name()), false);
+  for (const auto& group : root->Children()) {
+    for (const auto& figure : group->Children()) figure->SetActive(false);
+    const std::optional<AnimalType> type = EnumTryParse<AnimalType>(TitleCase(group->GetName()), false);
     if (!type) {
-      ll::LogError("Farm group is not an animal type: " + group->name());
+      ll::LogError("Farm group is not an animal type: " + group->GetName());
       continue;
     }
-    const int c = std::min(cap.GetCountByType(*type), group->childCount());
+    const int c = std::min(cap.GetCountByType(*type), group->ChildCount());
     for (int i = 0; i < c; ++i) group->GetChild(i)->SetActive(true);
   }
 }
 
 glm::vec3 BGMgr::GetSellShopPos() const {
-  if (ll::GameObject* s = sellShop.get()) return s->transform().position();
+  if (ll::GameObject* s = sellShop.get()) return s->GetTransform().Position();
   return glm::vec3(0.f);
 }
 

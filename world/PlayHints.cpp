@@ -34,9 +34,9 @@ int32_t UpgradeLevels() {
 void Present(ll::GameObject* go, const std::string& text) {
   if (!go) return;
   ll::Text* label = go->GetComponentInChildren<ll::Text>(true);
-  const bool same = label && label->text() == text;
+  const bool same = label && label->GetText() == text;
   if (text.empty()) {
-    if (!go->activeSelf()) return;
+    if (!go->ActiveSelf()) return;
     ll::Tween::KillTweensOf(go);
     ll::Ref<ll::GameObject> ref(go);
     ll::Tween::Scale(go, 0.f, kPopSeconds).OnComplete([ref] {
@@ -47,7 +47,7 @@ void Present(ll::GameObject* go, const std::string& text) {
   if (label && !same) label->SetText(text);
   ll::Tween::KillTweensOf(go);
   go->SetActive(true);
-  go->transform().SetLocalScale(glm::vec3(0.f));
+  go->GetTransform().SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(go, 1.f, kPopSeconds);
 }
 }  // namespace
@@ -85,7 +85,7 @@ void PlayHints::OnGradeChange(MsgArgs objs) {
 
 ll::GameObject* PlayHints::HudChild(const char* path) const {
   MainWindow* hud = MainWindow::Instance();
-  return hud ? hud->gameObject().Find(path) : nullptr;
+  return hud ? hud->GetGameObject().Find(path) : nullptr;
 }
 
 void PlayHints::MarkDone(Hint h) {

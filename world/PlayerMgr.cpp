@@ -24,7 +24,7 @@ void PlayerMgr::InitPlayer() {
   const glm::vec3 origin(0.f);
   ll::GameObject* go = ll::Instantiate(*tpl, nullptr, origin);
   if (!go) return;
-  go->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  go->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   playerGO = go;
   proxy = go->GetComponent<PlayerProxy>();
   InstallWorldLink();
@@ -121,7 +121,7 @@ void PlayerMgr::CtrlUp() {
 }
 
 glm::vec3 PlayerMgr::GetPos() const {
-  if (ll::GameObject* go = playerGO.get()) return go->transform().position();
+  if (ll::GameObject* go = playerGO.get()) return go->GetTransform().Position();
   return glm::vec3(0.f);
 }
 
@@ -139,7 +139,7 @@ bool PlayerMgr::CheckEscape(const ll::GameObject& target) const {
   if (!isMove) return false;
   PlayerProxy* p = proxy.get();
   if (!p) return false;
-  return glm::distance(target.transform().position(), GetPos()) <= p->safeRange;
+  return glm::distance(target.GetTransform().Position(), GetPos()) <= p->safeRange;
 }
 
 namespace {

@@ -147,7 +147,7 @@ TEST_F(BotGame, AWallItCannotSeeIsBumpedIntoRememberedAndDrivenRound) {
   GameObject* areas = Scene::Main().Find("Level/Areas");
   ASSERT_NE(areas, nullptr);
   GameObject* wall = Scene::Main().CreateObject("HiddenWall", areas);
-  wall->transform().SetPosition({0.f, 0.f, 9.f});
+  wall->GetTransform().SetPosition({0.f, 0.f, 9.f});
   auto* box = wall->AddComponent<BoxCollider>();
   box->SetSize({12.f, 3.f, 1.f});
   box->SetCenter({0.f, 1.5f, 0.f});

@@ -48,44 +48,44 @@ TEST_F(ObjectPoolTest, InitMakesThePoolRoot) {
 TEST_F(ObjectPoolTest, NewCopiesAreNamedPlacedAndReset) {
   ll::GameObject* a = pool().Get("Coin");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->name(), "Coin(Clone)");
-  EXPECT_EQ(a->parent(), pool().GetTrans());
-  EXPECT_TRUE(a->activeSelf());
-  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.f));
-  EXPECT_NEAR(a->transform().localEulerAngles().y, 0.f, 1e-3);
+  EXPECT_EQ(a->GetName(), "Coin(Clone)");
+  EXPECT_EQ(a->Parent(), pool().GetTrans());
+  EXPECT_TRUE(a->ActiveSelf());
+  EXPECT_EQ(a->GetTransform().LocalPosition(), glm::vec3(0.f));
+  EXPECT_NEAR(a->GetTransform().LocalEulerAngles().y, 0.f, 1e-3);
 
   ll::GameObject* holder = ll::Scene::Main().CreateObject("Holder");
   ll::GameObject* b = pool().Get("Coin", holder, false);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->parent(), holder);
-  EXPECT_EQ(b->transform().localPosition(), glm::vec3(1, 2, 3)) << "the template pose stays without reset";
+  EXPECT_EQ(b->Parent(), holder);
+  EXPECT_EQ(b->GetTransform().LocalPosition(), glm::vec3(1, 2, 3)) << "the template pose stays without reset";
 
   ll::GameObject* s = pool().Get("FX", "Spark", holder);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->name(), "Spark(Clone)");
+  EXPECT_EQ(s->GetName(), "Spark(Clone)");
   EXPECT_NE(s->Find("glow"), nullptr);
   EXPECT_EQ(pool().GODic.count("Spark"), 1u) << "remembered under the template name";
   ll::GameObject* s2 = pool().Get("FX", "Spark");
   ASSERT_NE(s2, nullptr);
-  EXPECT_EQ(s2->parent(), pool().GetTrans());
+  EXPECT_EQ(s2->Parent(), pool().GetTrans());
 }
 
 TEST_F(ObjectPoolTest, RecycledObjectsComeBackBeforeNewOnesAreBuilt) {
   ll::GameObject* a = pool().Get("Coin");
   ll::GameObject* holder = ll::Scene::Main().CreateObject("Holder");
   a->SetParent(holder);
-  a->transform().SetLocalPosition(glm::vec3(9, 9, 9));
+  a->GetTransform().SetLocalPosition(glm::vec3(9, 9, 9));
   EXPECT_EQ(pool().Recycle(a, true), a);
-  EXPECT_FALSE(a->activeSelf());
-  EXPECT_EQ(a->parent(), pool().GetTrans());
+  EXPECT_FALSE(a->ActiveSelf());
+  EXPECT_EQ(a->Parent(), pool().GetTrans());
   pool().Recycle(a, true);  // a second recycle does not file it twice
   EXPECT_EQ(pool().ParkedCount("Coin(Clone)"), 1);
 
   ll::GameObject* again = pool().Get("Coin", holder);
   EXPECT_EQ(again, a);
-  EXPECT_TRUE(a->activeSelf());
-  EXPECT_EQ(a->parent(), holder);
-  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.f));
+  EXPECT_TRUE(a->ActiveSelf());
+  EXPECT_EQ(a->Parent(), holder);
+  EXPECT_EQ(a->GetTransform().LocalPosition(), glm::vec3(0.f));
 
   // The template is kept: a new copy needs no file any more.
   fs::remove(dir / "Prefab" / "Coin.json");
@@ -96,10 +96,10 @@ TEST_F(ObjectPoolTest, RecycledObjectsComeBackBeforeNewOnesAreBuilt) {
 
   // Recycle without reset keeps the parent.
   pool().Recycle(fresh, false);
-  EXPECT_EQ(fresh->parent(), pool().GetTrans());
+  EXPECT_EQ(fresh->Parent(), pool().GetTrans());
   pool().Recycle(again, false);
-  EXPECT_EQ(again->parent(), holder);
-  EXPECT_FALSE(again->activeSelf());
+  EXPECT_EQ(again->Parent(), holder);
+  EXPECT_FALSE(again->ActiveSelf());
 }
 
 TEST_F(ObjectPoolTest, MissingTemplatesAndVanishedObjectsAreHandled) {
@@ -120,8 +120,8 @@ TEST_F(ObjectPoolTest, MissingTemplatesAndVanishedObjectsAreHandled) {
   EXPECT_EQ(pool().ParkedCount("Coin(Clone)"), 0);
   ll::GameObject* b = pool().Get("Coin");
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->parent(), nullptr) << "no pool root left: a root object";
-  EXPECT_TRUE(b->activeSelf());
+  EXPECT_EQ(b->Parent(), nullptr) << "no pool root left: a root object";
+  EXPECT_TRUE(b->ActiveSelf());
 }
 
 TEST_F(ObjectPoolTest, ClearForgetsButKeepsTheObjects) {

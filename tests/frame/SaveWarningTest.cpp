@@ -43,11 +43,11 @@ class SaveWarningTest : public ll::test::SceneFixture {
   static std::string Text() {
     ll::GameObject* label = ll::Scene::Main().Find("SaveWarning/strip/txtWarning");
     auto* t = label ? label->GetComponent<ll::Text>() : nullptr;
-    return t ? t->text() : "<none>";
+    return t ? t->GetText() : "<none>";
   }
   static bool StripShown() {
     ll::GameObject* strip = ll::Scene::Main().Find("SaveWarning/strip");
-    return strip && strip->activeSelf();
+    return strip && strip->ActiveSelf();
   }
 };
 

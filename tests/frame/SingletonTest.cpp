@@ -32,7 +32,7 @@ TEST_F(SingletonTest, PlainSingletonIsCreatedOnceAndResetForTests) {
 TEST_F(SingletonTest, ComponentSingletonIsCreatedOnAnObjectNamedAfterTheType) {
   ProbeMgr* p = ProbeMgr::Instance();
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->gameObject().name(), "ProbeMgr");
+  EXPECT_EQ(p->GetGameObject().GetName(), "ProbeMgr");
   EXPECT_EQ(ProbeMgr::Instance(), p);
   EXPECT_EQ(p->awakes, 1);
 }

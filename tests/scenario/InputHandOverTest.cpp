@@ -21,7 +21,7 @@ class InputHandOver : public GameRun {
   void Tap(Button* button) {
     ASSERT_NE(button, nullptr);
     glm::vec2 at(0.f);
-    ASSERT_TRUE(ui::ScreenCenterOf(button->gameObject(), at)) << button->gameObject().name();
+    ASSERT_TRUE(ui::ScreenCenterOf(button->GetGameObject(), at)) << button->GetGameObject().GetName();
     m_pressed = true;
     m_pointer = at;
     Step();
@@ -41,7 +41,7 @@ TEST_F(InputHandOver, APressOneFrameAfterAWindowClosesDrivesAtOnce) {
   // Close, then press on the world in the very next frame, while the window still shrinks.
   Tap(win->btnClose);
   EXPECT_FALSE(win->hasOpen);
-  EXPECT_GT(win->gameObject().transform().localScale().x, 0.5f) << "the close animation is still playing";
+  EXPECT_GT(win->GetGameObject().GetTransform().LocalScale().x, 0.5f) << "the close animation is still playing";
   const glm::vec3 before = Pos();
   Press();
   DragToward({0.f, 1.f});

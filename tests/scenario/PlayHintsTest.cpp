@@ -30,9 +30,9 @@ class PlayHintsRun : public GameRun {
   static PlayHints& Hints() { return *BGMgr::Instance().bgGO.get()->GetComponent<PlayHints>(); }
   // What the display shows in its hint box ("" when hidden).
   static std::string HintOnScreen() {
-    GameObject* box = MainWindow::Instance()->gameObject().Find("Root/hint");
-    if (!box || !box->activeInHierarchy() || box->transform().localScale().x < 0.5f) return "";
-    return box->GetComponentInChildren<ll::Text>(true)->text();
+    GameObject* box = MainWindow::Instance()->GetGameObject().Find("Root/hint");
+    if (!box || !box->ActiveInHierarchy() || box->GetTransform().LocalScale().x < 0.5f) return "";
+    return box->GetComponentInChildren<ll::Text>(true)->GetText();
   }
   static std::string TextOf(Hint h) { return PlayHints::kTexts[static_cast<size_t>(h)]; }
 };
@@ -128,12 +128,12 @@ TEST_F(PlayHintsRun, ALevelUpAndTheDoorItOpensGetTheirBannersOneAfterTheOther) {
   EXPECT_EQ(Hints().BannersWaiting(), 1u);
   Frames(60);
   EXPECT_EQ(Hints().Banner(), "New area unlocked!");
-  GameObject* banner = MainWindow::Instance()->gameObject().Find("Root/banner");
-  ASSERT_TRUE(banner && banner->activeInHierarchy());
-  EXPECT_EQ(banner->GetComponentInChildren<ll::Text>(true)->text(), "New area unlocked!");
+  GameObject* banner = MainWindow::Instance()->GetGameObject().Find("Root/banner");
+  ASSERT_TRUE(banner && banner->ActiveInHierarchy());
+  EXPECT_EQ(banner->GetComponentInChildren<ll::Text>(true)->GetText(), "New area unlocked!");
   Frames(static_cast<int>(PlayHints::kBannerSeconds * 60.f) + 30);
   EXPECT_EQ(Hints().Banner(), "");
-  EXPECT_FALSE(banner->activeSelf());
+  EXPECT_FALSE(banner->ActiveSelf());
 }
 
 // The binary, headless, twice with the same seed and script: the same store (hint keys

@@ -35,10 +35,10 @@ TEST_F(StateWindowsTest, StateWindowsOpenFromTheirTemplatesAndClose) {
        {static_cast<BaseWindow*>(LoadingWindow::Instance()), static_cast<BaseWindow*>(BattleWindow::Instance()),
         static_cast<BaseWindow*>(GameOverWindow::Instance()), static_cast<BaseWindow*>(PauseWindow::Instance())}) {
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->gameObject().activeSelf()) << w->TypeName();
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf()) << w->TypeName();
   }
   EXPECT_EQ(cap.Count(ll::LogLevel::Error) + cap.Count(ll::LogLevel::Warning), 0);
-  EXPECT_EQ(LoadingWindow::Instance()->gameObject().parent(), UIRootTwoD::Instance()->systemCanvas.get());
+  EXPECT_EQ(LoadingWindow::Instance()->GetGameObject().Parent(), UIRootTwoD::Instance()->systemCanvas.get());
 }
 
 TEST_F(StateWindowsTest, LoadingWindowListensToProgressOnlyWhileOpen) {
@@ -56,12 +56,12 @@ TEST_F(StateWindowsTest, GoldUIFacesTheCamera) {
   ll::GameObject* label = ll::Scene::Main().CreateObject("label");
   label->AddComponent<GoldUI>();
   ll::RunFrame(1.f / 60.f);
-  glm::vec3 e = label->transform().eulerAngles();
+  glm::vec3 e = label->GetTransform().EulerAngles();
   EXPECT_NEAR(e.x, 30.f, 1e-3f);
   EXPECT_NEAR(e.y, 45.f, 1e-3f);
   WorldLink::Main().cameraEuler = [] { return glm::vec3(10.f, 200.f, 0.f); };
   ll::RunFrame(1.f / 60.f);
-  EXPECT_NEAR(label->transform().eulerAngles().y, 200.f, 1e-3f);
+  EXPECT_NEAR(label->GetTransform().EulerAngles().y, 200.f, 1e-3f);
 }
 
 TEST_F(StateWindowsTest, WorldLinkForwardsTheSteeringGate) {

@@ -52,8 +52,8 @@ TEST_F(WindowListTest, EveryDeclaredWindowComesFromItsTemplateWithItsClass) {
     BaseWindow* w = WindowMgr::Instance().GetWindow(name);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(std::string(w->TypeName()), name);
-    EXPECT_EQ(w->gameObject().name(), "Win_" + name);
-    EXPECT_NE(w->gameObject().GetComponent<WindowInfo>(), nullptr);
+    EXPECT_EQ(w->GetGameObject().GetName(), "Win_" + name);
+    EXPECT_NE(w->GetGameObject().GetComponent<WindowInfo>(), nullptr);
     EXPECT_EQ(cap.Count(ll::LogLevel::Error), 0);
   }
   EXPECT_EQ(WindowNameOf<ShopWindow>(), "ShopWindow");

@@ -75,20 +75,20 @@ TEST_F(WindowMgrTest, HookOrderOfCreationOpenAndCloseWithoutAnimation) {
   BaseWindow* w = mgr().GetWindow("WinA");
   ASSERT_TRUE(w);
   EXPECT_EQ(g_hooks, Hooks{"WinA.InitCtrl"});
-  EXPECT_FALSE(w->gameObject().activeSelf());
-  EXPECT_EQ(w->gameObject().name(), "Win_WinA");
-  EXPECT_EQ(w->gameObject().parent(), UIRootTwoD::Instance()->normalCanvas.get());
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_EQ(w->GetGameObject().GetName(), "Win_WinA");
+  EXPECT_EQ(w->GetGameObject().Parent(), UIRootTwoD::Instance()->normalCanvas.get());
   EXPECT_TRUE(w->canvasGroup.get());
   g_hooks.clear();
   mgr().OpenWindow<WinA>();
   EXPECT_EQ(g_hooks, (Hooks{"WinA.OnPreOpen", "WinA.InitMsg", "WinA.OnOpen"}));
   EXPECT_TRUE(w->hasOpen);
-  EXPECT_TRUE(w->gameObject().activeSelf());
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());
   EXPECT_EQ(mgr().OpenList(), std::vector<std::string>{"WinA"});
   g_hooks.clear();
   mgr().CloseWindow<WinA>();
   EXPECT_EQ(g_hooks, (Hooks{"WinA.ClearMsg", "WinA.OnPreClose", "WinA.OnClose"}));
-  EXPECT_FALSE(w->gameObject().activeSelf());
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
   EXPECT_TRUE(mgr().OpenList().empty());
   // opening again reuses the same object; closing a closed window does nothing
   g_hooks.clear();
@@ -118,8 +118,8 @@ TEST_F(WindowMgrTest, OpeningAnOpenWindowDoesNotRestackIt) {
   res.Write("UI/Win_WinB", WindowJson("WinB", ""));
   mgr().OpenWindow<WinA>();
   mgr().OpenWindow<WinB>();
-  ll::GameObject& a = WinA::Instance()->gameObject();
-  ll::GameObject& b = WinB::Instance()->gameObject();
+  ll::GameObject& a = WinA::Instance()->GetGameObject();
+  ll::GameObject& b = WinB::Instance()->GetGameObject();
   EXPECT_LT(a.GetSiblingIndex(), b.GetSiblingIndex());
   g_hooks.clear();
   mgr().OpenWindow<WinA>();
@@ -144,7 +144,7 @@ TEST_F(WindowMgrTest, GroupsCloseEachOtherButGroupZeroStays) {
   EXPECT_EQ(mgr().OpenList(), (std::vector<std::string>{"WinC", "WinD", "WinB"}));
   ll::test::RunFor(0.35f);
   EXPECT_EQ(g_hooks.back(), "WinA.OnClose");
-  EXPECT_FALSE(WinA::Instance()->gameObject().activeSelf());
+  EXPECT_FALSE(WinA::Instance()->GetGameObject().ActiveSelf());
   // closing a group closes only its windows, in opening order
   mgr().OpenWindow<WinA>();  // closes B
   g_hooks.clear();
@@ -175,42 +175,42 @@ TEST_F(WindowMgrTest, AnimationsRunOnUnscaledTimeAndEndWithTheHook) {
     g_hooks.clear();
     mgr().OpenWindow<WinA>();
     BaseWindow* w = WinA::Instance();
-    ll::Transform& tr = w->gameObject().transform();
+    ll::Transform& tr = w->GetGameObject().GetTransform();
     EXPECT_EQ(g_hooks, (Hooks{"WinA.InitCtrl", "WinA.OnPreOpen", "WinA.InitMsg"}));
     EXPECT_TRUE(w->tweener.IsActive());
     ll::test::RunFor(0.15f);
     if (c.scale) {
-      EXPECT_GT(tr.localScale().x, 0.f);
-      EXPECT_LT(tr.localScale().x, 1.f);
+      EXPECT_GT(tr.LocalScale().x, 0.f);
+      EXPECT_LT(tr.LocalScale().x, 1.f);
     }
     if (c.alpha) {
       EXPECT_GT(w->canvasGroup->alpha, 0.f);
       EXPECT_LT(w->canvasGroup->alpha, 1.f);
     }
     if (c.position) {
-      EXPECT_LT(tr.localPosition().y, 0.f);
-      EXPECT_GT(tr.localPosition().y, -800.f);
+      EXPECT_LT(tr.LocalPosition().y, 0.f);
+      EXPECT_GT(tr.LocalPosition().y, -800.f);
     }
     EXPECT_EQ(g_hooks.size(), 3u);  // OnOpen waits for the end of the animation
     ll::test::RunFor(0.167f);
     EXPECT_EQ(g_hooks.back(), "WinA.OnOpen");
     EXPECT_FALSE(w->tweener.IsActive());
-    EXPECT_FLOAT_EQ(tr.localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(tr.LocalScale().x, 1.f);
     EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 1.f);
-    EXPECT_FLOAT_EQ(tr.localPosition().y, 0.f);
+    EXPECT_FLOAT_EQ(tr.LocalPosition().y, 0.f);
     mgr().CloseWindow<WinA>();
-    EXPECT_TRUE(w->gameObject().activeSelf());
+    EXPECT_TRUE(w->GetGameObject().ActiveSelf());
     ll::test::RunFor(0.317f);
     EXPECT_EQ(g_hooks.back(), "WinA.OnClose");
-    EXPECT_FALSE(w->gameObject().activeSelf());
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf());
     if (c.scale) {
-      EXPECT_FLOAT_EQ(tr.localScale().x, 0.f);
+      EXPECT_FLOAT_EQ(tr.LocalScale().x, 0.f);
     }
     if (c.alpha) {
       EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 0.f);
     }
     if (c.position) {
-      EXPECT_FLOAT_EQ(tr.localPosition().y, -800.f);
+      EXPECT_FLOAT_EQ(tr.LocalPosition().y, -800.f);
     }
   }
 }
@@ -237,8 +237,8 @@ TEST_F(WindowMgrTest, MasksArePooledAndSitDirectlyBelowTheirWindow) {
   ll::GameObject* layer = UIRootTwoD::Instance()->modalCanvas.get();
   auto names = [&] {
     std::vector<std::string> v;
-    for (auto& ch : layer->children())
-      if (ch->activeSelf()) v.push_back(ch->name());
+    for (auto& ch : layer->Children())
+      if (ch->ActiveSelf()) v.push_back(ch->GetName());
     return v;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"Win_WinD", "Mask", "Win_WinA", "Mask", "Win_WinB"}));
@@ -271,8 +271,8 @@ TEST_F(WindowMgrTest, ReopenDuringCloseAnimationLeavesNoMaskBehind) {
   ll::test::RunFor(0.1f);
   mgr().OpenWindow<WinA>();  // kills the close animation: OnClose never runs for it
   int shown = 0;
-  for (auto& ch : UIRootTwoD::Instance()->normalCanvas->children())
-    if (ch->name() == "Mask" && ch->activeSelf()) ++shown;
+  for (auto& ch : UIRootTwoD::Instance()->normalCanvas->Children())
+    if (ch->GetName() == "Mask" && ch->ActiveSelf()) ++shown;
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(WinA::Instance()->mask, first);
   EXPECT_EQ(mgr().MaskCount(), 1u);
@@ -288,7 +288,7 @@ TEST_F(WindowMgrTest, AClosingWindowAndItsMaskLetThePointerThrough) {
   EXPECT_TRUE(ll::ui::Raycast(beside));
   mgr().CloseWindow<WinA>();
   ll::test::RunFor(0.1f);  // still shrinking (0.3 s)
-  ASSERT_GT(WinA::Instance()->gameObject().transform().localScale().x, 0.3f);
+  ASSERT_GT(WinA::Instance()->GetGameObject().GetTransform().LocalScale().x, 0.3f);
   EXPECT_FALSE(ll::ui::Raycast(panel)) << "the closing window took the press";
   EXPECT_FALSE(ll::ui::Raycast(beside)) << "the closing window's mask took the press";
   mgr().OpenWindow<WinA>();
@@ -301,11 +301,11 @@ TEST_F(WindowMgrTest, CloseOnEmptyClosesThroughTheCloseButtonPath) {
   BaseWindow* w = WinA::Instance();
   ll::GameObject* empty = w->emptyClose.get();
   ASSERT_TRUE(empty);
-  EXPECT_EQ(empty->name(), "EmptyClose");
+  EXPECT_EQ(empty->GetName(), "EmptyClose");
   EXPECT_EQ(empty->GetSiblingIndex(), 0);
   mgr().OpenWindow<WinA>();
   // a click on the panel (a control) does not close; a click beside it does
-  ll::test::ClickObject(w->gameObject().Find("panel"));
+  ll::test::ClickObject(w->GetGameObject().Find("panel"));
   EXPECT_TRUE(w->hasOpen);
   ll::ui::EventSystem::Main().Process(ll::PointerState{true, true, false, {20, 20}});
   ll::ui::EventSystem::Main().Process(ll::PointerState{false, false, true, {20, 20}});
@@ -349,7 +349,7 @@ TEST_F(WindowMgrTest, SecondUIRootRemovesItself) {
   EXPECT_TRUE(dup->IsDestroyed());
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Info, " UIRoot2D Already Awaked !!! "));
   EXPECT_EQ(UIRootTwoD::Instance(), first);
-  EXPECT_TRUE(first->gameObject().survivesSceneLoad());
+  EXPECT_TRUE(first->GetGameObject().SurvivesSceneLoad());
 }
 
 TEST_F(WindowMgrTest, LayersAreDrawnInOrderAndTypesPlaceWindows) {
@@ -358,12 +358,12 @@ TEST_F(WindowMgrTest, LayersAreDrawnInOrderAndTypesPlaceWindows) {
   mgr().OpenWindow<WinA>();
   mgr().OpenWindow<WinB>();
   UIRootTwoD* root = UIRootTwoD::Instance();
-  EXPECT_EQ(WinA::Instance()->gameObject().parent(), root->systemCanvas.get());
-  EXPECT_EQ(WinB::Instance()->gameObject().parent(), root->tipCanvas.get());
+  EXPECT_EQ(WinA::Instance()->GetGameObject().Parent(), root->systemCanvas.get());
+  EXPECT_EQ(WinB::Instance()->GetGameObject().Parent(), root->tipCanvas.get());
   // the system window covers the tips window
   ll::ui::UiHit hit = ll::ui::Raycast({375, 667});
   ASSERT_TRUE(hit);
-  EXPECT_EQ(hit.object->parent(), &WinA::Instance()->gameObject());
+  EXPECT_EQ(hit.object->Parent(), &WinA::Instance()->GetGameObject());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class WorldTest : public ll::test::SceneFixture {
     auto tpl = ll::LoadTemplate(path);
     if (!tpl) return nullptr;
     ll::GameObject* go = ll::Instantiate(*tpl, parent);
-    if (go) go->transform().SetPosition(at);
+    if (go) go->GetTransform().SetPosition(at);
     return go;
   }
   // The economy, a floor, the world's physics layers and the vehicle at the origin, settled.
@@ -88,7 +88,7 @@ class WorldTest : public ll::test::SceneFixture {
   // A flat static floor whose top is y = 0.
   static ll::GameObject* Floor() {
     ll::GameObject* go = ll::Scene::Main().CreateObject("Floor");
-    go->transform().SetPosition(glm::vec3(0.f, -0.5f, 0.f));
+    go->GetTransform().SetPosition(glm::vec3(0.f, -0.5f, 0.f));
     go->AddComponent<ll::BoxCollider>()->SetSize(glm::vec3(400.f, 1.f, 400.f));
     return go;
   }

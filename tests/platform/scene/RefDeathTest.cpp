@@ -21,17 +21,17 @@ class RefDeathTest : public ll::test::SceneFixture {
 TEST_F(RefDeathTest, ArrowOnADestroyedObjectAborts) {
   GameObject* go = Scene::Main().CreateObject("Gone");
   Ref<GameObject> ref(go);
-  EXPECT_EQ(ref->name(), "Gone");  // alive: the arrow is the object
-  Scene::Main().Destroy(go);       // from here no Ref resolves to it, freed or not
-  EXPECT_EQ(ref.get(), nullptr);   // the documented way in says so quietly
-  EXPECT_DEATH((void)ref->name(), "assertion failed: .*Ref dereferenced without a live target");
+  EXPECT_EQ(ref->GetName(), "Gone");  // alive: the arrow is the object
+  Scene::Main().Destroy(go);          // from here no Ref resolves to it, freed or not
+  EXPECT_EQ(ref.get(), nullptr);      // the documented way in says so quietly
+  EXPECT_DEATH((void)ref->GetName(), "assertion failed: .*Ref dereferenced without a live target");
   RunFrame(0.1f);  // now freed
-  EXPECT_DEATH((void)ref->name(), "Ref dereferenced without a live target");
+  EXPECT_DEATH((void)ref->GetName(), "Ref dereferenced without a live target");
 }
 
 TEST_F(RefDeathTest, ArrowOnAnEmptyRefAborts) {
   Ref<GameObject> empty;
-  EXPECT_DEATH((void)empty->name(), "Ref dereferenced without a live target");
+  EXPECT_DEATH((void)empty->GetName(), "Ref dereferenced without a live target");
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(AnalyticsServiceTest, NoPathMeansNothingIsWrittenAndAnUnwritableOneIsRepo
   ll::sdk::LocalAnalyticsService none("", 0.f);
   Ready(none);
   EXPECT_TRUE(none.DesignEvent("x", std::nullopt));
-  EXPECT_EQ(none.linesWritten(), 1);
+  EXPECT_EQ(none.LinesWritten(), 1);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 
   ll::LogCapture capture;

@@ -119,7 +119,7 @@ TEST_F(HouseAdsTest, LoadedExactlyFromTheDueTimeAndWaitDeliveredHandsEverythingD
   ll::RunFrame(2.1f);
   ll::GameObject* close = ll::Scene::Main().Find("HouseAds/FullScreen/btnClose");
   ASSERT_NE(close, nullptr);
-  ASSERT_TRUE(close->activeSelf());
+  ASSERT_TRUE(close->ActiveSelf());
   close->GetComponent<ll::Button>()->Click();
   EXPECT_FALSE(canvas->coversScreen);
   ll::RunFrame(0.1f);

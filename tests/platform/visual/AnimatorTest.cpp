@@ -30,7 +30,7 @@ class AnimatorTest : public ll::test::SceneFixture {
     legR = root->Find("body/legFR");
   }
   static float SwingX(GameObject* g) {
-    glm::vec3 e = g->transform().localEulerAngles();
+    glm::vec3 e = g->GetTransform().LocalEulerAngles();
     return e.x > 180.f ? e.x - 360.f : e.x;
   }
   GameObject* root{nullptr};
@@ -48,12 +48,12 @@ TEST_F(AnimatorTest, RunSwingsLegsInOppositionAndBobsTheBody) {
     anim->Step(1.f / 60.f);
     EXPECT_NEAR(SwingX(legL), -SwingX(legR), 1e-2f);
     maxSwing = std::max(maxSwing, std::abs(SwingX(legL)));
-    maxBob = std::max(maxBob, body->transform().localPosition().y - 0.5f);
-    EXPECT_GE(body->transform().localPosition().y, 0.5f - 1e-5f);  // bobs up from its rest
+    maxBob = std::max(maxBob, body->GetTransform().LocalPosition().y - 0.5f);
+    EXPECT_GE(body->GetTransform().LocalPosition().y, 0.5f - 1e-5f);  // bobs up from its rest
   }
   EXPECT_NEAR(maxSwing, 30.f, 1.5f);
   EXPECT_NEAR(maxBob, 0.1f, 0.01f);
-  EXPECT_EQ(legL->transform().localPosition(), glm::vec3(0.2f, -0.3f, 0.3f));  // legs only turn
+  EXPECT_EQ(legL->GetTransform().LocalPosition(), glm::vec3(0.2f, -0.3f, 0.3f));  // legs only turn
 }
 
 TEST_F(AnimatorTest, EscapeIsAFasterGaitAndIdleBringsLegsToRest) {
@@ -76,7 +76,7 @@ TEST_F(AnimatorTest, EscapeIsAFasterGaitAndIdleBringsLegsToRest) {
   anim->SetTrigger("Idle");
   for (int i = 0; i < 30; ++i) anim->Step(1.f / 60.f);
   EXPECT_NEAR(SwingX(legL), 0.f, 1e-3f);
-  EXPECT_LT(body->transform().localPosition().y - 0.5f, 0.02f);  // a small breath only
+  EXPECT_LT(body->GetTransform().LocalPosition().y - 0.5f, 0.02f);  // a small breath only
 }
 
 TEST_F(AnimatorTest, UnknownTriggerAndMissingPartsWarnAndChangeNothing) {
