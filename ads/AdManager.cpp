@@ -21,6 +21,10 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 AdsHandler* Handler(bool inited) { return inited ? AdsHandler::Existing() : nullptr; }
 }  // namespace
 
+LL_STORED_KEYS(AdManager::REMOVE_AD_KEY)
+
+// REMOVE_NO_KEY is read and written through LocalSave, not a Persisted<bool>: it is stored as
+// 1 or −1, not with the bool encoding (1 or 0).
 void AdManager::Init() {
   if (m_inited) return;
   m_inited = true;

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/FrameTimes.h"
+#include "app/GameWiring.h"
 #include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -146,6 +146,9 @@ std::optional<int> GameSession::Boot(const Options& options) {
     return 1;
   }
   for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  // Stored (and just set) values outside their owner's range are played as they are: a line
+  // each, so that a report of odd play names its cause.
+  for (const std::string& warning : StoredValueWarnings(Prefs::Current().Dump())) LogWarning(warning);
   sdk::SetAnalyticsPath(AnalyticsFileFor(options, Prefs::Current()));
 
   Random::Main().Seed(options.seedGiven
@@ -157,7 +160,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
   insets.top = static_cast<float>(options.safeArea.x);
   insets.bottom = static_cast<float>(options.safeArea.y);
   Input::Main().SetSafeInsets(insets);
-  RegisterAllComponents();
+  WireGame();
   InstallUiInput();
   LoadFirstScene();
   m_booted = true;

@@ -41,19 +41,22 @@ void SettingWindow::SetButtons(bool add) {
 }
 
 void SettingWindow::Refresh() {
-  ShowMark(btnSound, LocalSave::GetBool(SettingsMgr::MUSIC_KEY, true));
-  ShowMark(btnVirate, LocalSave::GetBool(SettingsMgr::VIRATE_KEY, true));
+  const SettingsMgr& settings = SettingsMgr::Instance();
+  ShowMark(btnSound, settings.OpenMusic());
+  ShowMark(btnVirate, settings.OpenVirate());
 }
 
 void SettingWindow::OnSoundClick() {
-  LocalSave::SetBool(SettingsMgr::MUSIC_KEY, !LocalSave::GetBool(SettingsMgr::MUSIC_KEY, true));
+  SettingsMgr& settings = SettingsMgr::Instance();
+  settings.SetOpenMusic(!settings.OpenMusic());
   // A switch that changed nothing audible would be no switch: the sound player follows now.
   if (SoundMgr* sound = SoundMgr::Running()) sound->ApplySettings();
   Refresh();
 }
 
 void SettingWindow::OnVirateClick() {
-  LocalSave::SetBool(SettingsMgr::VIRATE_KEY, !LocalSave::GetBool(SettingsMgr::VIRATE_KEY, true));
+  SettingsMgr& settings = SettingsMgr::Instance();
+  settings.SetOpenVirate(!settings.OpenVirate());
   Refresh();
 }
 

@@ -15,6 +15,8 @@
 #include "world/PlayerMgr.h"
 #include "world/PlayerProxy.h"
 
+LL_STORED_KEYS(PlayHints::HINT_DONE)
+
 namespace {
 constexpr float kPopSeconds = 0.2f;
 constexpr float kDrivingSpeed = 2.f;  // units per second: faster than this is driving
@@ -54,7 +56,7 @@ void Present(ll::GameObject* go, const std::string& text) {
 
 void PlayHints::Start() {
   Current() = this;
-  for (size_t i = 0; i < kKeys.size(); ++i) m_done[i] = LocalSave::GetInt(kKeys[i], 0) != 0;
+  for (Persisted<int32_t>& done : m_done) done.Load();
   m_caught = CapacityMgr::Instance().GetAllcount();
   m_cargo = CapacityMgr::Instance().CurCapacity();
   m_upgrades = UpgradeLevels();
@@ -90,9 +92,8 @@ ll::GameObject* PlayHints::HudChild(const char* path) const {
 
 void PlayHints::MarkDone(Hint h) {
   const size_t i = static_cast<size_t>(h);
-  if (m_done[i]) return;
-  m_done[i] = true;
-  LocalSave::SetInt(kKeys[i], 1);
+  if (m_done[i] != 0) return;
+  m_done[i].Set(1);
 }
 
 PlayHints::Hint PlayHints::Wanted(float dt) {

@@ -8,7 +8,6 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/EventSystem.h"
 #include "windows/MainWindow.h"
-#include "windows/WorldLink.h"
 #include "world/CameraMgr.h"
 #include "world/CatchRangeProxy.h"
 #include "world/PlayerProxy.h"
@@ -27,14 +26,7 @@ void PlayerMgr::InitPlayer() {
   go->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   playerGO = go;
   proxy = go->GetComponent<PlayerProxy>();
-  InstallWorldLink();
   if (!proxy.get()) ll::LogError("Player template has no PlayerProxy");
-}
-
-void PlayerMgr::InstallWorldLink() {
-  WorldLink& link = WorldLink::Main();
-  link.setPlayerCanCtrl = [](bool enable) { PlayerMgr::Instance().SetCtrl(enable); };
-  link.playerCanCtrl = [] { return PlayerMgr::Instance().canCtrl; };
 }
 
 void PlayerMgr::InitMsg() {

@@ -71,8 +71,6 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   bool canBack{false};
 
  private:
-  // The windows reach the input gate through WorldLink.
-  void InstallWorldLink();
   void OnStartBattle(MsgArgs) {}
   void OnTotalReset(MsgArgs) {}
   bool m_pressIgnored{false};  // the press under way began on a UI button

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FarmMgr.h"
@@ -130,6 +131,7 @@ class EconomyTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
+    WireGame();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
   }

@@ -58,7 +58,7 @@ TEST_F(PlayHintsRun, EachHintShowsUntilDoneThenIsStoredAndNeverShowsAgain) {
       {Hint::Sell,
        {{"HintDrive", "1"}, {"CurCapacity", "10"}, {"Rabbit_OffsetCount", "10"}, {"OffsetGold", "20"}},
        [](PlayHintsRun& r) {
-         ASSERT_TRUE(r.DriveTo({-7.f, 3.f}, 1.f, 20.f));
+         ASSERT_TRUE(r.DriveTo(r.SellSpot(), 1.f, 20.f));
          r.Frames(30);
        }},
       {Hint::Upgrade,
@@ -69,7 +69,7 @@ TEST_F(PlayHintsRun, EachHintShowsUntilDoneThenIsStoredAndNeverShowsAgain) {
        }},
   };
   for (const Case& c : cases) {
-    const std::string key = PlayHints::kKeys[static_cast<size_t>(c.hint)];
+    const std::string key = PlayHints::HINT_DONE.With(PlayHints::kHintNames[static_cast<size_t>(c.hint)]);
     Boot(c.situation);
     Frames(20);
     EXPECT_EQ(Hints().Shown(), c.hint) << key;

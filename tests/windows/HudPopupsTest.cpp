@@ -57,7 +57,7 @@ class HudPopupTest : public ll::test::HudTest {
     return w ? &w->GetGameObject() : nullptr;
   }
   static void ExpectControlsBack() {
-    EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+    EXPECT_TRUE(WorldLink::playerCanCtrl());
     EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   }
   ll::GameObject* hud{nullptr};

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
@@ -15,7 +16,6 @@
 #include "frame/Launch.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/RefDataMgr.h"
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -45,7 +45,7 @@ class WorldTest : public ll::test::SceneFixture {
     ll::Input::Main().Reset();
     ll::Clock::Main().Reset();
     ll::Random::Main().Seed(11);
-    RegisterAllComponents();
+    WireGame();
   }
   void TearDown() override {
     SceneFixture::TearDown();
