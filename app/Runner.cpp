@@ -113,7 +113,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
     std::stringstream ss;
     ss << in.rdbuf();
     ScriptParse parsed = ParseInputScript(ss.str());
-    if (!parsed.ok()) {
+    if (!parsed.Ok()) {
       std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
       return 2;
     }

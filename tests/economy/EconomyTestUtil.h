@@ -75,7 +75,7 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  const std::vector<Msg>& msgs() const { return m_msgs; }
+  const std::vector<Msg>& Msgs() const { return m_msgs; }
   void Clear() { m_msgs.clear(); }
   int Count(SendType t) const {
     int n = 0;
