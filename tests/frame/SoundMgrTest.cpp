@@ -8,12 +8,13 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
-class SoundMgrTest : public ::testing::Test {
+class SoundMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::res::SetRoot(LL_TEST_RESOURCES);
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
@@ -21,7 +22,6 @@ class SoundMgrTest : public ::testing::Test {
     host = ll::Scene::Main().CreateObject("Launch");
     mgr = host->AddComponent<SoundMgr>();
   }
-  void TearDown() override { ll::ResetEverything(); }
   void Advance(float s) { ll::Clock::Main().Advance(s); }
   int Played(const std::string& name) const {
     int n = 0;

@@ -16,6 +16,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
@@ -285,17 +286,16 @@ TEST(AudioMixerTest, VolumeStopAndResamplingApply) {
 
 // ---- silent device and AudioSource ----
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
     dev = ll::GetSilentAudioDevice();
     go = ll::Scene::Main().CreateObject("Speaker");
     src = go->AddComponent<ll::AudioSource>();
   }
-  void TearDown() override { ll::ResetEverything(); }
   void Advance(float seconds) { ll::Clock::Main().Advance(seconds); }
 
   ll::SilentAudioDevice* dev{nullptr};
