@@ -214,7 +214,7 @@ TEST(OggTest, DamagedStreamsGiveOneErrorLineAndNothing) {
   };
   const Case cases[] = {
       {"", "bad.ogg: not an Ogg file"},
-      {"RIFF\x04\x00\x00\x00WAVE", "bad.ogg: not an Ogg file"},
+      {std::string("RIFF\x04\x00\x00\x00WAVE", 12), "bad.ogg: not an Ogg file"},
       {std::string("OggS") + std::string(60, '\0'), "bad.ogg: not a Vorbis stream the decoder can read"},
       {noHeaders, "bad.ogg: not a Vorbis stream the decoder can read"},
   };
