@@ -43,7 +43,7 @@ constexpr int kFrames = 600;
 MeshRenderer* Mesh(GameObject* parent, const char* name, MeshShape shape, glm::vec3 pos, glm::vec3 size,
                    glm::vec4 color) {
   GameObject* g = Scene::Main().CreateObject(name, parent);
-  g->transform().SetLocalPosition(pos);
+  g->GetTransform().SetLocalPosition(pos);
   MeshRenderer* m = g->AddComponent<MeshRenderer>();
   m->shape = shape;
   m->size = size;
@@ -62,7 +62,7 @@ void BuildArea(GameObject* world, glm::vec3 at) {
   }
   for (int i = 0; i < 16; ++i) {
     GameObject* animal = s.CreateObject("Sheep", world);
-    animal->transform().SetPosition(
+    animal->GetTransform().SetPosition(
         at + glm::vec3(static_cast<float>(i % 4) * 3.f - 4.5f, 0, static_cast<float>(i / 4) * 3.f - 2.f));
     Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {
         90, 0, 0};
@@ -84,11 +84,11 @@ int BuildWorld() {
   Scene& s = Scene::Main();
   GameObject* cam = s.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 14, -13});
-  cam->transform().SetEulerAngles({45, 0, 0});
+  cam->GetTransform().SetPosition({0, 14, -13});
+  cam->GetTransform().SetEulerAngles({45, 0, 0});
   cam->AddComponent<Camera>();
   GameObject* sun = s.CreateObject("Sun");
-  sun->transform().SetEulerAngles({50, -30, 0});
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<DirectionalLight>();
   GameObject* world = s.CreateObject("World");
   Mesh(world, "ground", MeshShape::Plane, {0, 0, 0}, {120, 1, 120}, {0.45f, 0.78f, 0.36f, 1});
@@ -105,7 +105,7 @@ int BuildWorld() {
   Mesh(truck, "light", MeshShape::Disc, {0.5f, 0.9f, 1.21f}, {0.2f, 1, 0.2f}, {1, 1, 0.8f, 1})->rotation = {90, 0, 0};
   Mesh(truck, "light", MeshShape::Disc, {-0.5f, 0.9f, 1.21f}, {0.2f, 1, 0.2f}, {1, 1, 0.8f, 1})->rotation = {90, 0, 0};
   GameObject* smoke = s.CreateObject("Smoke", truck);
-  smoke->transform().SetLocalPosition({0.5f, 0.4f, -1.5f});
+  smoke->GetTransform().SetLocalPosition({0.5f, 0.4f, -1.5f});
   auto* fx = smoke->AddComponent<ParticleEmitter>();
   fx->ApplyPreset("smoke");
   fx->Play();
@@ -172,15 +172,15 @@ void BuildHud() {
   UiElement(stick, "knob", {0.5f, 0.5f}, {30, 20}, {90, 90})->AddComponent<Image>()->color = {1, 1, 1, 0.8f};
   GameObject* arrow = UiElement(canvas, "arrow", {0.5f, 0.5f}, {0, 300}, {60, 60});
   arrow->AddComponent<Image>()->color = {1, 0.3f, 0.3f, 1};
-  arrow->transform().SetLocalEulerAngles({0, 0, 30});
+  arrow->GetTransform().SetLocalEulerAngles({0, 0, 30});
   // Two world-space progress bars over animals.
   for (int i = 0; i < 2; ++i) {
     GameObject* w = Scene::Main().CreateObject("hunting_Slider");
     auto* c = w->AddComponent<Canvas>();
     c->worldSpace = true;
     c->size = {120, 20};
-    w->transform().SetPosition({i ? 1.5f : -4.5f, 2.f, 1.f});
-    w->transform().SetEulerAngles({45, 0, 0});
+    w->GetTransform().SetPosition({i ? 1.5f : -4.5f, 2.f, 1.f});
+    w->GetTransform().SetEulerAngles({45, 0, 0});
     auto* img = UiElement(w, "fill", {0.5f, 0.5f}, {0, 0}, {120, 20})->AddComponent<Image>();
     img->color = {0.3f, 1, 0.4f, 1};
     img->fillMethod = Image::FillMethod::Horizontal;
@@ -239,13 +239,13 @@ void RunFrames(benchmark::State& state, bool detailed) {
   w.SetDetailedTiming(detailed);
   std::vector<double> total, scene, shadow, ui, swap;
   std::vector<WindowEvent> events;
-  GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
-  if (cam) cam->transform().SetPosition({0, 14, -13});   // each run sees the same
-  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());  // warm-up: meshes, glyphs, buffers
+  GameObject* cam = Camera::Main() ? &Camera::Main()->GetGameObject() : nullptr;
+  if (cam) cam->GetTransform().SetPosition({0, 14, -13});  // each run sees the same
+  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());    // warm-up: meshes, glyphs, buffers
   for (auto _ : state) {
     w.PollEvents(events);
     RunFrame(1.f / 60.f);  // particles and the rest advance as in the game (not timed below)
-    if (cam) cam->transform().Translate({0.f, 0.f, 0.01f});
+    if (cam) cam->GetTransform().Translate({0.f, 0.f, 0.01f});
     w.Render(Scene::Main());
     const FrameTimings& t = w.LastTimings();
     state.SetIterationTime(t.totalMs / 1000.0);
@@ -291,8 +291,8 @@ void BM_ShadowCost(benchmark::State& state) {
   std::vector<Variant> variants = {
       {"off", ShadowFilter::Off, {}}, {"hard", ShadowFilter::Hard, {}}, {"soft", ShadowFilter::Soft, {}}};
   std::vector<WindowEvent> events;
-  GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
-  if (cam) cam->transform().SetPosition({0, 14, -13});
+  GameObject* cam = Camera::Main() ? &Camera::Main()->GetGameObject() : nullptr;
+  if (cam) cam->GetTransform().SetPosition({0, 14, -13});
   for (Variant& v : variants) {  // every program built and warm before timing
     w.SetShadowFilter(v.filter);
     for (int i = 0; i < 10; ++i) w.Render(Scene::Main());
@@ -301,7 +301,7 @@ void BM_ShadowCost(benchmark::State& state) {
   for (auto _ : state) {
     w.PollEvents(events);
     RunFrame(1.f / 60.f);
-    if (cam) cam->transform().Translate({0.f, 0.f, 0.01f});
+    if (cam) cam->GetTransform().Translate({0.f, 0.f, 0.01f});
     double sum = 0.0;
     // The order turns every round, so that no variant always follows the same one.
     for (size_t k = 0; k < variants.size(); ++k) {

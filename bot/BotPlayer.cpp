@@ -499,7 +499,7 @@ void BotPlayer::Hunt() {
 
 void BotPlayer::Approach() {
   GameObject* t = m_target.get();
-  if (!t || !t->activeInHierarchy()) {
+  if (!t || !t->ActiveInHierarchy()) {
     SetMode(Mode::Hunt);
     return;
   }
@@ -509,7 +509,7 @@ void BotPlayer::Approach() {
       return;
     }
   }
-  m_targetPos = Flat(t->transform().position());
+  m_targetPos = Flat(t->GetTransform().Position());
   if (m_targetField.ok && glm::length(m_targetPos - m_targetFieldGoal) > 3.f) m_targetField = {};
   const float straight = glm::length(m_targetPos - Here());
   // Coasting after the release carries the vehicle about half its speed in units.
@@ -680,8 +680,8 @@ bool BotPlayer::ClickByName(GameObject& root, std::string_view name) {
   while (!stack.empty() && !found) {
     GameObject* g = stack.back();
     stack.pop_back();
-    if (g->name() == name && g->activeInHierarchy()) found = g;
-    for (const auto& ch : g->children()) stack.push_back(ch.get());
+    if (g->GetName() == name && g->ActiveInHierarchy()) found = g;
+    for (const auto& ch : g->Children()) stack.push_back(ch.get());
   }
   glm::vec2 p;
   if (!found || !ClickPoint(found, p)) return false;
@@ -737,8 +737,8 @@ bool BotPlayer::BuyIfWorth(const std::string& buyPath, int price, int balance, d
 std::vector<BotPlayer::Upgrade> BotPlayer::ReadRows(GameObject* root, const char* levelPath, const char* pricePath) {
   std::vector<Upgrade> rows;
   if (!root) return rows;
-  for (const auto& row : root->children()) {
-    if (!row->activeInHierarchy()) continue;
+  for (const auto& row : root->Children()) {
+    if (!row->ActiveInHierarchy()) continue;
     Upgrade u;
     u.name = TextAt(row.get(), "name");
     u.level = FirstInt(TextAt(row.get(), levelPath)).value_or(0);
@@ -748,7 +748,7 @@ std::vector<BotPlayer::Upgrade> BotPlayer::ReadRows(GameObject* root, const char
       u.to = n[1];
     }
     u.price = FirstInt(TextAt(row.get(), pricePath)).value_or(0);
-    if (GameObject* b = row->Find("btnBuy"); b && b->activeInHierarchy()) u.buyPath = b->Path();
+    if (GameObject* b = row->Find("btnBuy"); b && b->ActiveInHierarchy()) u.buyPath = b->Path();
     if (!u.buyPath.empty()) rows.push_back(u);
   }
   return rows;
@@ -845,7 +845,7 @@ void BotPlayer::HandleShopWindow(GameObject& w) {
   // power bonuses when Gold is plentiful. The currency packs are left alone.
   GameObject* page = w.Find("background/Scroll/page0");
   if (page && m_windowClicks < 12) {
-    for (const auto& item : page->children()) {
+    for (const auto& item : page->Children()) {
       const std::string caption = TextAt(item.get(), "caption");
       if (caption.empty() || !item->GetComponent<Button>()) continue;
       if (TextAt(item.get(), "imgLevel/txtLevel").find("Max") != std::string::npos) continue;
@@ -877,7 +877,7 @@ void BotPlayer::HandleUpgradeWindow(GameObject& w) {
     return;
   }
   std::vector<Upgrade> rows;
-  for (const auto& row : options->children()) {
+  for (const auto& row : options->Children()) {
     Upgrade u;
     u.name = TextAt(row.get(), "name");
     u.level = FirstInt(TextAt(row.get(), "Level")).value_or(0);

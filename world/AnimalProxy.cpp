@@ -1,8 +1,5 @@
 #include "world/AnimalProxy.h"
 
-#include <array>
-#include <utility>
-
 #include "frame/RefAnimal.h"
 #include "frame/Util.h"
 #include "platform/core/Clock.h"
@@ -26,34 +23,17 @@ constexpr float kHerdGap = 0.3f;  // room between two animals of a herd, beyond 
 constexpr float kRoughSpeed = 3.f;
 constexpr float kRegrowSeconds = 0.25f;
 
-// The name tests in their fixed order: a later match overwrites an earlier one.
-constexpr std::array<std::pair<std::string_view, AnimalType>, 15> kNamePrefixes{{
-    {"rabbit", AnimalType::Rabbit},
-    {"fox", AnimalType::Fox},
-    {"cat", AnimalType::Cat},
-    {"donkey", AnimalType::Donkey},
-    {"beaver", AnimalType::Beaver},
-    {"cow", AnimalType::Cow},
-    {"bear", AnimalType::Bear},
-    {"dog", AnimalType::Dog},
-    {"elephant", AnimalType::Elephant},
-    {"hyena", AnimalType::Hyena},
-    {"seagul", AnimalType::Seagul},
-    {"giraffe", AnimalType::Giraffe},
-    {"cougar", AnimalType::Cougar},
-    {"snake", AnimalType::Snake},
-    {"cow02", AnimalType::Cow02},
-}};
-
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 }  // namespace
 
 AnimalType AnimalTypeFromName(std::string_view name) {
+  // The species' names in table order: a later match overwrites an earlier one ("cow02" after
+  // "cow"; the table's order is checked where it is declared).
   AnimalType type = AnimalType::Cat;
-  for (const auto& [prefix, t] : kNamePrefixes)
-    if (name.starts_with(prefix)) type = t;
+  for (const SpeciesRow& s : kSpecies)
+    if (name.starts_with(s.templateName)) type = s.type;
   return type;
 }
 
@@ -64,22 +44,22 @@ void AnimalProxy::ReadFields(const ll::FieldReader& f) {
 }
 
 void AnimalProxy::Awake() {
-  ll::GameObject& go = gameObject();
+  ll::GameObject& go = GetGameObject();
   nav = go.GetComponent<ll::NavMeshAgent>();
   anim = go.GetComponent<ll::Animator>();
   moveDuration = ll::Random::Main().Range(minDuration, maxDuration);
   catchRate = go.Find("hunting_Slider");
   imgRate = Util::GetChildControl<ll::Image>(catchRate.get(), "Canvas/bg/Fill");
   if (Ring* r = go.GetComponentInChildren<Ring>(true)) {
-    ring = &r->gameObject();
-    r->gameObject().SetActive(false);
+    ring = &r->GetGameObject();
+    r->GetGameObject().SetActive(false);
   }
   if (ll::GameObject* slider = catchRate.get()) slider->SetActive(false);
-  defaultScale = transform().localScale();
+  defaultScale = GetTransform().LocalScale();
   CheckType();
 }
 
-void AnimalProxy::CheckType() { animalType = AnimalTypeFromName(gameObject().name()); }
+void AnimalProxy::CheckType() { animalType = AnimalTypeFromName(GetGameObject().GetName()); }
 
 void AnimalProxy::Trigger(const char* name) {
   if (ll::Animator* a = anim.get()) a->SetTrigger(name);
@@ -104,9 +84,9 @@ void AnimalProxy::SwitchState(AnimalState s) {
       // Arrival is judged against the point the agent really walks to: a point the mesh cannot
       // hold exactly would otherwise leave the animal running on the spot for good.
       if (agent && agent->SetDestination(point))
-        target = agent->destination();
+        target = agent->Destination();
       else
-        target = transform().position();
+        target = GetTransform().Position();
       break;
     }
     case AnimalState::Idle:
@@ -119,9 +99,9 @@ void AnimalProxy::SwitchState(AnimalState s) {
 }
 
 glm::vec3 AnimalProxy::GetRandomPos() {
-  const ll::GameObject* parent = gameObject().parent();
+  const ll::GameObject* parent = GetGameObject().Parent();
   const AreaProxy* area = parent ? parent->GetComponent<AreaProxy>() : nullptr;
-  const glm::vec3 a = parent ? parent->transform().position() : transform().position();
+  const glm::vec3 a = parent ? parent->GetTransform().Position() : GetTransform().Position();
   const float left = area ? area->leftMax() : 0.f;
   const float right = area ? area->rightMax() : 0.f;
   const float down = area ? area->downMax() : 0.f;
@@ -131,16 +111,16 @@ glm::vec3 AnimalProxy::GetRandomPos() {
   // Where the rest of the herd stands or is heading, and how much room each needs: a
   // destination clear of them keeps the herd from standing inside each other.
   const ll::NavMeshAgent* self = nav.get();
-  const float myRadius = self ? self->radius() : 0.5f;
+  const float myRadius = self ? self->Radius() : 0.5f;
   m_herd.clear();
   if (parent) {
-    for (const auto& child : parent->children()) {
-      if (child.get() == &gameObject() || !child->activeInHierarchy()) continue;
+    for (const auto& child : parent->Children()) {
+      if (child.get() == &GetGameObject() || !child->ActiveInHierarchy()) continue;
       const AnimalProxy* other = child->GetComponent<AnimalProxy>();
       if (!other) continue;
       const ll::NavMeshAgent* agent = other->nav.get();
-      const float room = myRadius + (agent ? agent->radius() : 0.5f) + kHerdGap;
-      m_herd.push_back({child->transform().position(), room});
+      const float room = myRadius + (agent ? agent->Radius() : 0.5f) + kHerdGap;
+      m_herd.push_back({child->GetTransform().Position(), room});
       if (other->curState == AnimalState::Run) m_herd.push_back({other->target, room});
     }
   }
@@ -178,19 +158,19 @@ void AnimalProxy::EnableRate(bool enable) {
 }
 
 void AnimalProxy::RefreshRate() {
-  if (ll::Image* img = imgRate.get()) img->SetFillAmount(PlayerMgr::Instance().GetRate(gameObject()));
+  if (ll::Image* img = imgRate.get()) img->SetFillAmount(PlayerMgr::Instance().GetRate(GetGameObject()));
 }
 
 void AnimalProxy::ResetState() {
   isCatching = false;
   EnableRate(false);
-  ll::Tween::Scale(&gameObject(), defaultScale, kRegrowSeconds);
+  ll::Tween::Scale(&GetGameObject(), defaultScale, kRegrowSeconds);
   if (ll::GameObject* r = ring.get()) r->SetActive(false);
   isIn = false;
   m_pulled = false;
-  if (ll::NavMeshAgent* agent = nav.get(); agent && !agent->enabled()) {
+  if (ll::NavMeshAgent* agent = nav.get(); agent && !agent->Enabled()) {
     agent->SetEnabled(true);
-    agent->Warp(transform().position());
+    agent->Warp(GetTransform().Position());
   }
 }
 
@@ -203,15 +183,15 @@ void AnimalProxy::BeginPull() {
 void AnimalProxy::Flee(float dt) {
   if (isCatching) escapeSpeed = kRoughSpeed;
   const glm::vec3 vehicle = PlayerMgr::Instance().GetPos();
-  ll::Transform& t = transform();
-  glm::vec3 d = t.position() - vehicle;
+  ll::Transform& t = GetTransform();
+  glm::vec3 d = t.Position() - vehicle;
   d.y = 0.f;
   const float len = glm::length(d);
   if (len > 1e-6f) {
-    t.LookAt(t.position() + d);
-    t.SetPosition(t.position() + d / len * escapeSpeed * dt);
+    t.LookAt(t.Position() + d);
+    t.SetPosition(t.Position() + d / len * escapeSpeed * dt);
   }
-  if (glm::distance(t.position(), vehicle) > PlayerMgr::Instance().GetSafeRange()) SwitchState(AnimalState::Run);
+  if (glm::distance(t.Position(), vehicle) > PlayerMgr::Instance().GetSafeRange()) SwitchState(AnimalState::Run);
 }
 
 void AnimalProxy::Roam(float dt) {
@@ -221,9 +201,9 @@ void AnimalProxy::Roam(float dt) {
     SwitchState(AnimalState::Run);
   }
   const ll::NavMeshAgent* agent = nav.get();
-  const float stopping = agent ? agent->stoppingDistance() : 0.f;
-  if (HorizontalDistance(transform().position(), target) <= stopping) SwitchState(AnimalState::Idle);
-  if (isIn && PlayerMgr::Instance().CheckEscape(gameObject())) SwitchState(AnimalState::Escape);
+  const float stopping = agent ? agent->StoppingDistance() : 0.f;
+  if (HorizontalDistance(GetTransform().Position(), target) <= stopping) SwitchState(AnimalState::Idle);
+  if (isIn && PlayerMgr::Instance().CheckEscape(GetGameObject())) SwitchState(AnimalState::Escape);
 }
 
 void AnimalProxy::Update() {

@@ -13,8 +13,8 @@ constexpr float kGrowSeconds = 0.25f;
 }
 
 void AreaProxy::Awake() {
-  countMax = curCount = static_cast<float>(gameObject().childCount());
-  animal = LocalAssetMgr::Instance().Load_Template("Animals/" + gameObject().name());
+  countMax = curCount = static_cast<float>(GetGameObject().ChildCount());
+  animal = LocalAssetMgr::Instance().Load_Template("Animals/" + GetGameObject().GetName());
 }
 
 void AreaProxy::Update() {
@@ -27,13 +27,13 @@ void AreaProxy::Update() {
 
 ll::GameObject* AreaProxy::CreateAnimal() {
   if (!animal) return nullptr;
-  ll::GameObject* go = ll::Instantiate(*animal, &gameObject());
+  ll::GameObject* go = ll::Instantiate(*animal, &GetGameObject());
   if (!go) return nullptr;
   ll::Random& rnd = ll::Random::Main();
-  ll::Transform& t = go->transform();
+  ll::Transform& t = go->GetTransform();
   t.SetLocalPosition(glm::vec3(rnd.Range(-leftMax(), rightMax()), 0.f, rnd.Range(-downMax(), upMax())));
   t.SetEulerAngles(glm::vec3(0.f, rnd.Range(0.f, 360.f), 0.f));
-  const glm::vec3 scale = t.localScale();
+  const glm::vec3 scale = t.LocalScale();
   t.SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(go, scale, kGrowSeconds);
   curCount += 1.f;
@@ -45,19 +45,7 @@ std::string AreaProxy::DumpState() const {
 }
 
 void RegisterAreaComponents() {
-  ll::ComponentRegistry::Add<RabbitArea>("RabbitArea");
-  ll::ComponentRegistry::Add<FoxArea>("FoxArea");
-  ll::ComponentRegistry::Add<CatArea>("CatArea");
-  ll::ComponentRegistry::Add<CowArea>("CowArea");
-  ll::ComponentRegistry::Add<DonkeyArea>("DonkeyArea");
-  ll::ComponentRegistry::Add<BeaverArea>("BeaverArea");
-  ll::ComponentRegistry::Add<DogArea>("DogArea");
-  ll::ComponentRegistry::Add<HyenaArea>("HyenaArea");
-  ll::ComponentRegistry::Add<GiraffeArea>("GiraffeArea");
-  ll::ComponentRegistry::Add<CougerArea>("CougerArea");
-  ll::ComponentRegistry::Add<BearArea>("BearArea");
-  ll::ComponentRegistry::Add<ElephantArea>("ElephantArea");
-  ll::ComponentRegistry::Add<SeagulArea>("SeagulArea");
-  ll::ComponentRegistry::Add<Cow2Area>("Cow2Area");
-  ll::ComponentRegistry::Add<SnakeArea>("SnakeArea");
+#define LL_SPECIES(Type, Value, Template, AreaClass, ...) ll::ComponentRegistry::Add<AreaClass>(#AreaClass);
+#include "frame/Species.def"
+#undef LL_SPECIES
 }

@@ -22,7 +22,7 @@ struct AudioClip {
   std::vector<float> samples;  // frames * channels values
   float length{0.f};           // seconds
 
-  int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+  int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
 // Loads (and caches) the clip at resource path `path` + ".wav". Missing: nothing, no log
@@ -43,24 +43,24 @@ class AudioSource : public Component {
   AudioSource() = default;
 
   // The clip `Play` starts (nothing: `Play` does nothing).
-  const std::shared_ptr<const AudioClip>& clip() const { return m_clip; }
+  const std::shared_ptr<const AudioClip>& Clip() const { return m_clip; }
   void SetClip(std::shared_ptr<const AudioClip> c) { m_clip = std::move(c); }
-  bool loop() const { return m_loop; }
+  bool Loop() const { return m_loop; }
   // Applies to the main voice at once.
   void SetLoop(bool loop);
-  float volume() const { return m_volume; }
+  float Volume() const { return m_volume; }
   // Clamped to [0, 1] (not a number: 0); applies to every running voice of the source.
   void SetVolume(float volume);
 
   // Starts `clip` from its beginning, replacing the main voice; no-op without a clip or
   // while the component is not active and enabled (a warning is logged then).
   void Play();
-  // Starts `c` once at volume() * volumeScale on top of whatever plays; no-op without a clip.
+  // Starts `c` once at Volume() * volumeScale on top of whatever plays; no-op without a clip.
   void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1.f);
   // Stops the main voice and every one-shot of this source.
   void Stop();
   // True while the main voice or any one-shot of this source is sounding.
-  bool isPlaying() const;
+  bool IsPlaying() const;
 
   void OnDisable() override { Stop(); }
   void OnDestroy() override { Stop(); }

@@ -168,8 +168,8 @@ uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& 
 // ---- gathering the frame ----
 float SceneRenderer::GatherCandidates(const Camera& camera, glm::ivec2 pixels) {
   m_candidates.clear();
-  const Transform& t = camera.transform();
-  const glm::vec3 eye = t.position(), fwd = t.forward();
+  const Transform& t = camera.GetTransform();
+  const glm::vec3 eye = t.Position(), fwd = t.Forward();
   const Frustum view = Frustum::FromMatrix(m_proj * m_view);
   const float pxPerUnit = m_proj[1][1] * 0.5f * static_cast<float>(pixels.y);  // at eye distance 1
   float groundY = std::numeric_limits<float>::max();
@@ -196,14 +196,14 @@ float SceneRenderer::GatherCandidates(const Camera& camera, glm::ivec2 pixels) {
 }
 
 ShadowBox SceneRenderer::FitShadow(const Camera& camera, float aspect, float groundY) const {
-  const Transform& t = camera.transform();
-  glm::mat4 eyeToWorld = glm::mat4_cast(glm::normalize(t.rotation()));
-  eyeToWorld[3] = glm::vec4(t.position(), 1.f);
+  const Transform& t = camera.GetTransform();
+  glm::mat4 eyeToWorld = glm::mat4_cast(glm::normalize(t.Rotation()));
+  eyeToWorld[3] = glm::vec4(t.Position(), 1.f);
   const float fovY = glm::radians(std::clamp(camera.fieldOfView, 1.f, 179.f));
   const float nearDist = std::max(camera.nearClip, 1e-4f);
   const float cap = std::max(std::min({camera.farClip, m_opt.shadowDistance, m_opt.fogEnd}), nearDist * 2.f);
   const float farDist = std::max(GroundFarDistance(eyeToWorld, fovY, aspect, groundY, cap), nearDist * 2.f);
-  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir, t.forward(),
+  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir, t.Forward(),
                       m_opt.shadowMapSize, m_opt.shadowBoxStep);
 }
 
@@ -365,7 +365,7 @@ void SceneRenderer::SetLitUniforms(bool shadows) {
   glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
   const float texel = 1.f / static_cast<float>(m_opt.shadowMapSize);
   glUniform2f(gl::Uniform(p, "uShadowTexel"), texel, texel);
-  const glm::vec3 eye = m_camera->transform().position();
+  const glm::vec3 eye = m_camera->GetTransform().Position();
   glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
   glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(m_camera->clearColor)));
   glUniform2f(gl::Uniform(p, "uFog"), m_opt.fogStart, m_opt.fogEnd);
@@ -434,7 +434,7 @@ void SceneRenderer::BuildLines(const glm::vec3& eye, SceneStats& stats) {
   m_lineVerts.clear();
   m_lineIdx.clear();
   for (LineRenderer* lr : LineRenderer::All()) {
-    if (!lr->isActiveAndEnabled()) continue;
+    if (!lr->IsActiveAndEnabled()) continue;
     lr->WorldPoints(m_linePoints);
     AppendRibbon(m_linePoints, lr->width, lr->color, eye);
     ++stats.lines;
@@ -464,7 +464,7 @@ void SceneRenderer::LinePass(SceneStats& stats) {
 void SceneRenderer::BuildParticles() {
   m_particleData.clear();
   for (ParticleEmitter* e : ParticleEmitter::All()) {
-    if (!e->isActiveAndEnabled()) continue;
+    if (!e->IsActiveAndEnabled()) continue;
     for (const Particle& p : e->Particles()) {
       const glm::vec4 c = e->ColorOf(p);
       if (c.a <= 0.003f) continue;
@@ -531,7 +531,7 @@ void SceneRenderer::FinishDraw(SceneStats& stats) {
   const glm::vec4 clear = m_camera ? m_camera->clearColor : glm::vec4(0.53f, 0.78f, 0.95f, 1.f);
   if (m_begun) {
     // Everything up to the first draw needs no shadow map yet, so it overlaps its drawing.
-    const glm::vec3 eye = m_camera->transform().position();
+    const glm::vec3 eye = m_camera->GetTransform().Position();
     BuildMainPass(eye);
     BuildLines(eye, stats);
     BuildParticles();

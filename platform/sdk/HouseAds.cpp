@@ -266,11 +266,11 @@ void LayOutFullScreen(GameObject& screen);
 void HouseAdView::Update() {
   if (!state || state->closed || state->unit->format == AdFormat::Banner) return;
   State& s = *state;
-  LayOutFullScreen(gameObject());  // the window may have changed its size or its safe area
+  LayOutFullScreen(GetGameObject());  // the window may have changed its size or its safe area
   const double now = Now();
   const double elapsed = now - s.start;
   const HouseAdSettings& cfg = s.unit->core->settings;
-  if (GameObject* close = s.closeButton.get(); close && !close->activeSelf() && elapsed >= cfg.closableAfter)
+  if (GameObject* close = s.closeButton.get(); close && !close->ActiveSelf() && elapsed >= cfg.closableAfter)
     close->SetActive(true);
   if (!s.ended) {
     if (Text* t = s.countdown.get()) t->SetText(SecondsLeft(s.length - elapsed));
@@ -296,7 +296,7 @@ void HouseAdView::OnCloseClick() {
   state->unit->showing = false;
   state->unit->Send(AdCallbackKind::Closed, Now());
   if (state->unit->format != AdFormat::Banner) SetCovering(false);
-  Scene::Main().Destroy(&gameObject());
+  Scene::Main().Destroy(&GetGameObject());
 }
 
 void HouseAdView::OnBannerClick() {
@@ -471,7 +471,7 @@ HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings)
     : m_core(std::make_shared<Core>(std::move(settings), NetworkSeed())) {}
 HouseAdNetwork::~HouseAdNetwork() = default;
 
-HouseAdSettings& HouseAdNetwork::settings() { return m_core->settings; }
+HouseAdSettings& HouseAdNetwork::GetSettings() { return m_core->settings; }
 
 void HouseAdNetwork::Initialize(AdListener onComplete) {
   auto box = std::make_shared<ListenerBox>();

@@ -67,7 +67,7 @@ class HouseAdNetwork : public AdNetwork {
   void WaitDelivered(double gameTime) override;
 
   // The settings in force (a test may change them between requests).
-  HouseAdSettings& settings();
+  HouseAdSettings& GetSettings();
 
   struct Core;  // settings, random stream, the worker and its queue (HouseAds.cpp)
 

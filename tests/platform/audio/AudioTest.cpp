@@ -14,6 +14,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(WavTest, StereoLengthCountsFramesNotSamples) {
   auto clip = ll::ParseWav("s.wav", MakeWav(1, 2, 4, 16, Pcm16({1, 2, 3, 4, 5, 6, 7, 8})));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->channels, 2);
-  EXPECT_EQ(clip->frames(), 4);
+  EXPECT_EQ(clip->Frames(), 4);
   EXPECT_FLOAT_EQ(clip->length, 1.f);
 }
 
@@ -114,7 +115,7 @@ TEST(WavTest, CutShortDataKeepsWholeFramesWithAWarning) {
   auto clip = ll::ParseWav("cut.wav", MakeWav(1, 1, 8000, 16, pcm, 8));
   ll::SetLogStderrEnabled(true);
   ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->frames(), 2);
+  EXPECT_EQ(clip->Frames(), 2);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Warning, "cut.wav: the data chunk is cut short; 2 frames kept"));
 }
 
@@ -211,17 +212,16 @@ TEST(AudioMixerTest, VolumeStopAndResamplingApply) {
 
 // ---- silent device and AudioSource ----
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
     dev = ll::GetSilentAudioDevice();
     go = ll::Scene::Main().CreateObject("Speaker");
     src = go->AddComponent<ll::AudioSource>();
   }
-  void TearDown() override { ll::ResetEverything(); }
   void Advance(float seconds) { ll::Clock::Main().Advance(seconds); }
 
   ll::SilentAudioDevice* dev{nullptr};
@@ -239,14 +239,14 @@ TEST_F(AudioSourceTest, SilentDeviceRecordsStartsAndEndsOneShotsAfterTheirLength
   EXPECT_DOUBLE_EQ(dev->Played()[0].time, 2.0);
   EXPECT_FALSE(dev->Played()[0].loop);
   EXPECT_FLOAT_EQ(dev->Played()[0].volume, 0.25f);
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   Advance(0.5f);
   dev->SetPaused(true);
   Advance(5.f);  // paused time does not count
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   dev->SetPaused(false);
   Advance(0.6f);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, PlayReplacesTheMainVoiceWhileOneShotsOverlap) {
@@ -263,9 +263,9 @@ TEST_F(AudioSourceTest, PlayReplacesTheMainVoiceWhileOneShotsOverlap) {
   EXPECT_TRUE(dev->Played()[0].loop);
   Advance(100.f);
   EXPECT_EQ(dev->ActiveVoices(), 1) << "the looping music outlives the effects";
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   src->Stop();
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->IsPlaying());
   EXPECT_EQ(dev->ActiveVoices(), 0);
 }
 
@@ -296,7 +296,7 @@ TEST_F(AudioSourceTest, VolumeChangesReachRunningVoices) {
   EXPECT_FLOAT_EQ(dev->VoiceVolume(main), 0.4f);
   EXPECT_FLOAT_EQ(dev->VoiceVolume(oneShot), 0.2f);
   src->SetVolume(7.f);
-  EXPECT_FLOAT_EQ(src->volume(), 1.f);
+  EXPECT_FLOAT_EQ(src->Volume(), 1.f);
 }
 
 TEST_F(AudioSourceTest, DisablingOrDestroyingTheSourceStopsItsVoices) {
@@ -305,7 +305,7 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheSourceStopsItsVoices) {
   src->SetLoop(true);
   src->Play();
   go->SetActive(false);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->IsPlaying());
   EXPECT_EQ(dev->ActiveVoices(), 0);
   ll::LogCapture cap;
   ll::SetLogStderrEnabled(false);

@@ -215,11 +215,11 @@ TEST_F(WindowTest, CullingKeepsWhatShowsAndShadowsFromOutsideTheView) {
   };
   // Half of the red box left of the picture's left edge, up the screen.
   const glm::vec3 edge = groundAt(0.f, 0.7f);
-  world->Find("Edge")->transform().SetPosition(edge + glm::vec3(0, 1, 0));
+  world->Find("Edge")->GetTransform().SetPosition(edge + glm::vec3(0, 1, 0));
   // The roof: 8 m up and 10 m left of the view's left edge, low on the screen; the sun
   // travels 2 m to the right for each metre down, so its shadow lands 6 m inside the view.
   const glm::vec3 low = groundAt(0.f, 0.3f);
-  world->Find("Roof")->transform().SetPosition(low + glm::vec3(-10, 8, 0));
+  world->Find("Roof")->GetTransform().SetPosition(low + glm::vec3(-10, 8, 0));
   for (float dx : {-1.5f, 1.5f})
     for (float dz : {-1.5f, 1.5f})
       EXPECT_LT(cam->WorldToScreenPoint(low + glm::vec3(-10 + dx, 8, dz), screen).x, 0.f) << "the roof is off-screen";
