@@ -34,6 +34,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/AnimalMgr.h"
 
@@ -126,10 +127,10 @@ inline void StartEconomy() {
 }
 
 // A fresh game for every test, quiet logs and the real clock's date fixed.
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     WireGame();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
@@ -137,7 +138,7 @@ class EconomyTest : public ::testing::Test {
   void TearDown() override {
     ll::SetNowOverride(std::nullopt);
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   ll::LogCapture log;
 };

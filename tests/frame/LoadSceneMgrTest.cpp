@@ -14,6 +14,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +22,10 @@ namespace {
 std::vector<float> g_progress;
 void OnProgress(MsgArgs objs) { g_progress.push_back(objs.empty() ? -1.f : objs[0].As<float>()); }
 
-class LoadSceneMgrTest : public ::testing::Test {
+class LoadSceneMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::ClearTemplateCache();
     ll::Clock::Main().Reset();
     dir = fs::temp_directory_path() / ("ll_loadscene_" + std::to_string(::getpid()));
@@ -46,7 +47,7 @@ class LoadSceneMgrTest : public ::testing::Test {
     ll::res::SetRoot(oldRoot);
     ll::ClearTemplateCache();
     fs::remove_all(dir);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   GameStateMgr& States() { return GameStateMgr::Instance(); }
   void Frame() { ll::RunFrame(0.1f); }

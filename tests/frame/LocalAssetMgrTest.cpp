@@ -11,15 +11,16 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Sprite.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class LocalAssetMgrTest : public ::testing::Test {
+class LocalAssetMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::ClearTemplateCache();
     ll::ClearSpriteCache();
     ll::ClearAudioClipCache();
@@ -37,7 +38,7 @@ class LocalAssetMgrTest : public ::testing::Test {
     ll::ClearSpriteCache();
     ll::ClearAudioClipCache();
     fs::remove_all(dir);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   void Write(const std::string& rel, const std::string& bytes) {
     fs::create_directories((dir / rel).parent_path());

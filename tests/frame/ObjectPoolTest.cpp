@@ -9,14 +9,15 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class ObjectPoolTest : public ::testing::Test {
+class ObjectPoolTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::ClearTemplateCache();
     dir = fs::temp_directory_path() / ("ll_pool_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Prefab" / "FX");
@@ -30,7 +31,7 @@ class ObjectPoolTest : public ::testing::Test {
     ll::res::SetRoot(oldRoot);
     ll::ClearTemplateCache();
     fs::remove_all(dir);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   ObjectPool& Pool() { return ObjectPool::Instance(); }
   fs::path dir;
