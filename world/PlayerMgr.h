@@ -71,8 +71,8 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   bool canBack{false};
 
  private:
-  void OnStartBattle(MsgArgs) {}
-  void OnTotalReset(MsgArgs) {}
+  void OnStartBattle(const msg::Empty& /*data*/) {}
+  void OnTotalReset(const msg::Empty& /*data*/) {}
   bool m_pressIgnored{false};  // the press under way began on a UI button
   // The first touch point of a drive that the input going off cut short, while the finger
   // stays down: the drive goes on from it when the input comes back.

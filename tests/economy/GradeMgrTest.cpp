@@ -38,7 +38,7 @@ TEST_F(GradeMgrTest, ExperienceGainsStepAtMostOneGrade) {
     LocalSave::SetInt("Exp", c.exp);
     LocalSave::SetInt("ExtraEXP", c.extra);
     g().Init();
-    Send::SendMsg(SendType::ExpAdd, {c.gain});
+    Send::SendMsg<SendType::ExpAdd>({c.gain});
     EXPECT_EQ(g().CurGrade(), c.newGrade) << c.grade << "/" << c.exp << "+" << c.gain;
     EXPECT_EQ(g().CurExp(), c.newExp);
     EXPECT_EQ(g().m_maxExp, c.newMax);
@@ -51,17 +51,17 @@ TEST_F(GradeMgrTest, GradeChangeArrivesBeforeExpChange) {
   LocalSave::SetInt("Exp", 90);
   g().Init();
   Recorder rec({SendType::GradeChange, SendType::ExpChange});
-  Send::SendMsg(SendType::ExpAdd, {20});
+  Send::SendMsg<SendType::ExpAdd>({20});
   EXPECT_EQ(rec.msgs(),
             (std::vector<Msg>{{SendType::GradeChange, {"2"}}, {SendType::ExpChange, {"90", "10", "EXP", "200"}}}));
 }
 
 TEST_F(GradeMgrTest, ARemainderAboveTheThresholdStepsAtTheNextGain) {
   g().Init();
-  Send::SendMsg(SendType::ExpAdd, {450});
+  Send::SendMsg<SendType::ExpAdd>({450});
   ASSERT_EQ(g().CurExp(), 350);
   Recorder rec({SendType::GradeChange});
-  Send::SendMsg(SendType::ExpAdd, {0});
+  Send::SendMsg<SendType::ExpAdd>({0});
   EXPECT_EQ(g().CurGrade(), 3);
   EXPECT_EQ(g().CurExp(), 150);
   EXPECT_EQ(rec.Count(SendType::GradeChange), 1);
@@ -76,18 +76,16 @@ TEST_F(GradeMgrTest, InitDoesNotStepStoredExperience) {
   EXPECT_EQ(g().m_maxExp, 200);
 }
 
-TEST_F(GradeMgrTest, MalformedExpAddIsRefused) {
-  g().Init();
-  Send::SendMsg(SendType::ExpAdd, {});
-  Send::SendMsg(SendType::ExpAdd, {2.5f});
-  EXPECT_EQ(g().CurExp(), 0);
-  EXPECT_EQ(log.Count(ll::LogLevel::Error), 2);
+TEST_F(GradeMgrTest, AMalformedExpAddDoesNotCompile) {
+  static_assert(SendableWith<SendType::ExpAdd, int32_t>);
+  static_assert(!SendableWith<SendType::ExpAdd, float>, "experience is whole");
+  static_assert(!SendableWith<SendType::ExpAdd, int32_t, int32_t>);
 }
 
 TEST_F(GradeMgrTest, ClearStopsListening) {
   g().Init();
   g().Clear();
-  Send::SendMsg(SendType::ExpAdd, {50});
+  Send::SendMsg<SendType::ExpAdd>({50});
   EXPECT_EQ(g().CurExp(), 0);
 }
 
@@ -113,7 +111,7 @@ TEST_F(GradeMgrTest, GradeAndBonusComeBackAfterRestart) {
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
   g().Init();
   g().SetExtraEXP(2);
-  Send::SendMsg(SendType::ExpAdd, {100});  // 120: grade 2 with 20
+  Send::SendMsg<SendType::ExpAdd>({100});  // 120: grade 2 with 20
   LevelMgr::Instance().Init();
   LevelMgr::Instance().LevelUp();
   ll::ResetEverything();
