@@ -107,11 +107,13 @@ class Recorder {
   // Calls f.operator()<K>() for the kind K whose value is `t`.
   template <typename F>
   static void ForKind(SendType t, F&& f) {
-    [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
-      ((static_cast<int32_t>(t) == I + 1 ? (f.template operator()<static_cast<SendType>(I + 1)>(), true) : false) ||
-       ...);
+    const bool known = [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+      return (
+          (static_cast<int32_t>(t) == I + 1 ? (f.template operator()<static_cast<SendType>(I + 1)>(), true) : false) ||
+          ...);
     }
     (std::make_integer_sequence<int32_t, kSendTypeCount>{});
+    EXPECT_TRUE(known) << "no SendType " << static_cast<int32_t>(t);
   }
 
   std::vector<SendType> m_types;
