@@ -35,6 +35,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/AnimalMgr.h"
 
@@ -91,7 +92,7 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  const std::vector<Msg>& msgs() const { return m_msgs; }
+  const std::vector<Msg>& Msgs() const { return m_msgs; }
   void Clear() { m_msgs.clear(); }
   int Count(SendType t) const {
     int n = 0;
@@ -150,10 +151,10 @@ inline void StartEconomy() {
 }
 
 // A fresh game for every test, quiet logs and the real clock's date fixed.
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     WireGame();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
@@ -161,7 +162,7 @@ class EconomyTest : public ::testing::Test {
   void TearDown() override {
     ll::SetNowOverride(std::nullopt);
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   ll::LogCapture log;
 };

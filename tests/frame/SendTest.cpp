@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/Send.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 std::vector<std::string> g_log;
@@ -17,13 +18,12 @@ struct Listener {
 };
 struct DerivedListener : Listener {};
 
-class SendTest : public ::testing::Test {
+class SendTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     g_log.clear();
   }
-  void TearDown() override { ll::ResetEverything(); }
 };
 
 void Gold(int32_t v) { Send::SendMsg<SendType::GoldChange>({0, v, UIInfoType::Gold}); }

@@ -26,6 +26,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 #include "world/AnimalMgr.h"
 #include "world/PlayerMgr.h"
 #include "world/PlayerProxy.h"
@@ -33,12 +34,12 @@
 
 namespace worldtest {
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public ll::test::SceneFixture {
  protected:
   static constexpr float kDt = 1.f / 60.f;
 
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(false);
     ll::Input::Main().Reset();
@@ -47,7 +48,7 @@ class WorldTest : public ::testing::Test {
     WireGame();
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(true);
   }
