@@ -691,7 +691,7 @@ bool BotPlayer::ClickByName(GameObject& root, std::string_view name) {
 
 void BotPlayer::HandleWindow() {
   GameObject* w = FindWindow(m_view.popup);
-  if (!w) return;
+  if (!w) return;  // the popup closed meanwhile
   if (m_clickPhase != 0 || m_stats.time < m_clickCooldownUntil) return;
   const std::string& name = m_view.popup;
   if (name == "UpgradeWindow") {
@@ -736,7 +736,7 @@ bool BotPlayer::BuyIfWorth(const std::string& buyPath, int price, int balance, d
 
 std::vector<BotPlayer::Upgrade> BotPlayer::ReadRows(GameObject* root, const char* levelPath, const char* pricePath) {
   std::vector<Upgrade> rows;
-  if (!root) return rows;
+  if (!root) return rows;  // no such window: no rows
   for (const auto& row : root->Children()) {
     if (!row->ActiveInHierarchy()) continue;
     Upgrade u;
