@@ -57,7 +57,7 @@ TEST_F(SoundMgrTest, PlayMusicLoopsTheClipAndAMissingOneChangesNothing) {
   ASSERT_EQ(dev->Played().size(), 1u);
   EXPECT_EQ(dev->Played()[0].name, "Sound/bgm");
   EXPECT_TRUE(dev->Played()[0].loop);
-  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 4.f);
+  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 64.f);  // the shipped piece
   EXPECT_TRUE(mgr->bgSource()->IsPlaying());
 
   ll::LogCapture cap;
@@ -67,7 +67,7 @@ TEST_F(SoundMgrTest, PlayMusicLoopsTheClipAndAMissingOneChangesNothing) {
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_Music from Sound/nothing"));
   EXPECT_EQ(dev->Played().size(), 1u);
   EXPECT_TRUE(mgr->bgSource()->IsPlaying());
-  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 4.f);
+  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 64.f);  // the shipped piece
 }
 
 TEST_F(SoundMgrTest, PlaySoundDropsRepeatsWithinTheCooldownOfGameTime) {
