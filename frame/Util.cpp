@@ -29,8 +29,9 @@ void Util::SetScale(ll::GameObject* go, float scale) {
 }
 
 void Util::WarnMissingParts(const ll::Component& owner, std::initializer_list<Part> parts) {
-  for (const Part& p : parts)
-    if (!p.found)
-      ll::LogWarning(
-          ll::Format("{0}: the template {1} has no {2}", owner.TypeName(), owner.GetGameObject().GetName(), p.path));
+  for (const Part& p : parts) {
+    if (p.found) continue;
+    ll::LogWarning(
+        ll::Format("{0}: the template {1} has no {2}", owner.TypeName(), owner.GetGameObject().GetName(), p.path));
+  }
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "frame/LocalAssetMgr.h"
 #include "frame/Registration.h"
 #include "frame/SoundMgr.h"
 #include "platform/audio/AudioDevice.h"
@@ -148,16 +149,13 @@ TEST_F(SoundMgrTest, TemplatesCanNameSoundMgrAndAudioSource) {
   EXPECT_TRUE(dev->Played().back().loop);
 }
 
-// Every clip the game names (the Sounds constants) is a shipped, readable sound, and each is
-// written by the sound generator (tools/gen_sounds.py): a name added without its clip fails
-// here, not as a silent effect in play.
-TEST_F(SoundMgrTest, EveryNamedClipIsShippedAndGenerated) {
+// Every clip the game names (the Sounds constants) is a shipped, readable sound: a name added
+// without its clip fails here, not as a silent effect in play. (tools.generated_resources
+// checks the shipped clips against tools/gen_sounds.py.)
+TEST_F(SoundMgrTest, EveryNamedClipIsShipped) {
   std::ifstream header(std::string(LL_SOURCE_DIR) + "/frame/SoundMgr.h");
   std::stringstream h;
   h << header.rdbuf();
-  std::ifstream generator(std::string(LL_SOURCE_DIR) + "/tools/gen_sounds.py");
-  std::stringstream g;
-  g << generator.rdbuf();
   const std::string text = h.str();
   const std::regex named(R"re(constexpr const char\* k\w+ = "(\w+)";)re");
   int clips = 0;
@@ -165,11 +163,8 @@ TEST_F(SoundMgrTest, EveryNamedClipIsShippedAndGenerated) {
     const std::string name = (*it)[1].str();
     ++clips;
     ll::LogCapture cap;
-    EXPECT_NE(ll::LoadAudioClip("Sound/" + name), nullptr) << name;
+    EXPECT_NE(LocalAssetMgr::Instance().Load_Music(name), nullptr) << name;
     EXPECT_EQ(cap.Count(ll::LogLevel::Warning) + cap.Count(ll::LogLevel::Error), 0) << name;
-    const bool generated = g.str().find("'" + name + ".wav'") != std::string::npos ||
-                           g.str().find("\"" + name + ".wav\"") != std::string::npos;
-    EXPECT_TRUE(generated) << name << ".wav is not written by tools/gen_sounds.py";
   }
   EXPECT_GT(clips, 0);
 }
