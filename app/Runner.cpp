@@ -145,7 +145,11 @@ std::optional<int> GameSession::Boot(const Options& options) {
     std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
     return 1;
   }
-  for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  {
+    // The command line's values land together: a game killed while it starts has all or none.
+    PrefsBatch sets(Prefs::Current());
+    for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  }
   // Stored (and just set) values outside their owner's range are played as they are: a line
   // each, so that a report of odd play names its cause.
   for (const std::string& warning : StoredValueWarnings(Prefs::Current().Dump())) LogWarning(warning);

@@ -260,6 +260,22 @@ class Prefs {
   static bool HasCurrent();
 };
 
+// Test-only fault injection for every store of the process, to show that values which change
+// together land whole: commits (an autocommit write, a batch, a retry) are counted from Arm(),
+// and the `failFrom`th one and every later one fails as on a full disk ("the disk is full";
+// nothing of it reaches the file, its values wait as after any failed commit). Since Close()
+// cannot write either, the file is left as a game killed after the commit before would leave
+// it. Off (the default) it costs one test of a flag per commit.
+class PrefsFaults {
+ public:
+  // Counts commits from now on; fails from the `failFrom`th (1 = the next), none when 0.
+  static void Arm(uint64_t failFrom = 0);
+  // Nothing is counted or failed any more.
+  static void Disarm();
+  // Commits counted since Arm() (the failed ones too).
+  static uint64_t Counted();
+};
+
 // "KEY<TAB>KIND<TAB>VALUE\n" per entry, in the given order (Dump() gives key order). A
 // backslash, tab, line feed or carriage return inside a key or value is written as \\, \t, \n
 // or \r so that every entry stays one line of three fields.

@@ -340,7 +340,10 @@ void PrefsStore::Impl::Close() {
     if (rc == SQLITE_OK && logFrames >= 0 && copied == logFrames) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       CloseDb();
-      prefs::RetireLog(path);
+      if (std::string why = prefs::RetireLog(path); !why.empty()) {
+        LogWarning(Format(
+            "preference store {0}: the finished log was not moved aside ({1}); every value is in the file", path, why));
+      }
     }
   }
   CloseDb();

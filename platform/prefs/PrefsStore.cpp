@@ -250,6 +250,20 @@ std::string FailureReason(sqlite3* db, int rc, int sysErrno) {
   return plain ? Format("{0} ({1})", plain, text) : text;
 }
 
+struct FaultState {
+  bool armed{false};
+  uint64_t failFrom{0};
+  uint64_t counted{0};
+};
+FaultState g_faults;
+
+// True when the commit about to run is to fail (PrefsFaults).
+bool InjectFault() {
+  if (!g_faults.armed) return false;
+  ++g_faults.counted;
+  return g_faults.failFrom != 0 && g_faults.counted >= g_faults.failFrom;
+}
+
 // One write: queued when a batch is open or values already wait; else committed at once.
 bool Write(PrefsStore::Impl& s, std::string_view key, PendingValue v) {
   if (!s.db) return ClosedWrite(s, Format("write key '{0}'", key));
@@ -258,9 +272,9 @@ bool Write(PrefsStore::Impl& s, std::string_view key, PendingValue v) {
     int rc = SQLITE_OK;
     {
       CommitWait wait(s, kCommitWait);
-      rc = WriteOne(s, key, v);
+      rc = InjectFault() ? SQLITE_FULL : WriteOne(s, key, v);
     }
-    const int sysErrno = rc == SQLITE_DONE ? 0 : SystemErrno(s.db);
+    const int sysErrno = rc == SQLITE_DONE || rc == SQLITE_FULL ? 0 : SystemErrno(s.db);
     s.TendWorker();
     if (rc == SQLITE_DONE) {
       s.NoteCommitted();
@@ -319,8 +333,10 @@ bool PrefsStore::Impl::Flush(bool force) {
     int step = WriteOne(*this, it->first, it->second);
     if (step != SQLITE_DONE) rc = step;
   }
+  const bool injected = rc == SQLITE_OK && InjectFault();
+  if (injected) rc = SQLITE_FULL;
   if (rc == SQLITE_OK) rc = prefs::Exec(db, "COMMIT");
-  const int sysErrno = SystemErrno(db);
+  const int sysErrno = injected ? 0 : SystemErrno(db);
   TendWorker();
   if (rc != SQLITE_OK) {
     // Nothing of the batch may stay half done in the connection.
@@ -516,6 +532,10 @@ bool PrefsStore::Reattach() {
   }
   return true;
 }
+
+void PrefsFaults::Arm(uint64_t failFrom) { g_faults = FaultState{true, failFrom, 0}; }
+void PrefsFaults::Disarm() { g_faults = FaultState{}; }
+uint64_t PrefsFaults::Counted() { return g_faults.counted; }
 
 PrefsBatch::PrefsBatch(PrefsStore& store) : m_store(&store) { store.BeginBatch(); }
 
