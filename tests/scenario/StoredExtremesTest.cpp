@@ -74,7 +74,7 @@ class StoredExtremes : public GameRun, public ::testing::WithParamInterface<std:
   // `found` gets the entries of the file as the game will find them.
   std::string StoreWith(const std::string& key, const StoredKey& declared, Extreme e,
                         std::map<std::string, PrefEntry>& found) {
-    const std::string path = (m_dir / "prefs.db").string();
+    std::string path = (m_dir / "prefs.db").string();
     fs::remove(path);
     fs::remove(path + "-wal");
     fs::remove(path + "-shm");
@@ -156,6 +156,7 @@ class StoredExtremes : public GameRun, public ::testing::WithParamInterface<std:
       // The buttons that close the window last, so that the others are pressed while it is open.
       auto closes = [](const Button* b) { return b->GetGameObject().GetName().find("lose") != std::string::npos; };
       std::stable_partition(found.begin(), found.end(), [&](const Button* b) { return !closes(b); });
+      buttons.reserve(found.size());
       for (Button* b : found) buttons.emplace_back(b);
       for (const Ref<Button>& b : buttons) {
         if (Button* live = b.get()) live->Click();
@@ -184,9 +185,10 @@ TEST_P(StoredExtremes, EachValueIsPlayedAsReadWithoutOverflowAndNamedWhenOutOfRa
       // The value as it was found is reported once, by key, when it is not what the owner
       // keeps; a fitting value says nothing.
       int named = 0;
-      for (const LogEntry& line : log.Entries())
+      for (const LogEntry& line : log.Entries()) {
         named +=
             line.text.starts_with("stored value " + key + " ") || line.text.starts_with("stored value " + key + "=");
+      }
       EXPECT_EQ(named, StoredKeys::Check(before[key]).empty() ? 0 : 1) << before[key].value;
     }
     CatchAndSell();
