@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/FrameTimes.h"
+#include "app/GameWiring.h"
 #include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -113,7 +113,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
     std::stringstream ss;
     ss << in.rdbuf();
     ScriptParse parsed = ParseInputScript(ss.str());
-    if (!parsed.ok()) {
+    if (!parsed.Ok()) {
       std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
       return 2;
     }
@@ -145,7 +145,11 @@ std::optional<int> GameSession::Boot(const Options& options) {
     std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
     return 1;
   }
-  for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  {
+    // The command line's values land together: a game killed while it starts has all or none.
+    PrefsBatch sets(Prefs::Current());
+    for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  }
   // Stored (and just set) values outside their owner's range are played as they are: a line
   // each, so that a report of odd play names its cause.
   for (const std::string& warning : StoredValueWarnings(Prefs::Current().Dump())) LogWarning(warning);
@@ -160,7 +164,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
   insets.top = static_cast<float>(options.safeArea.x);
   insets.bottom = static_cast<float>(options.safeArea.y);
   Input::Main().SetSafeInsets(insets);
-  RegisterAllComponents();
+  WireGame();
   InstallUiInput();
   LoadFirstScene();
   m_booted = true;

@@ -7,12 +7,12 @@
 //  - BM_UiPointerFrame: EventSystem::Process of a held pointer, as every frame of a drag.
 #include <benchmark/benchmark.h>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/Launch.h"
-#include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Frame.h"
@@ -30,9 +30,7 @@ using namespace ll;
 void OpenHud(bool popup) {
   ResetEverything();
   SetLogStderrEnabled(false);
-  RegisterUiComponents();
-  RegisterFrameComponents();
-  RegisterWindowComponents();
+  WireGame();
   Input::Main().SetScreenSize({1080, 1920});
   RunStartUpOrder(StartUpStep::Grade, StartUpStep::Currency);
   WindowMgr::Instance().OpenWindow<MainWindow>();

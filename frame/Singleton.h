@@ -70,6 +70,9 @@ class SingletonComponent : public ll::Component {
     return found;
   }
 
+  // The component Instance last returned while it lives, or nullptr; finds and creates nothing.
+  static T* Existing() { return _Instance.get(); }
+
   const char* TypeName() const override { return s_name.c_str(); }
 
   // Creation step: a duplicate destroys itself and its scene object.

@@ -374,7 +374,7 @@ void MainWindow::RefreshGiftFill(float percent) { SetFill(imgGiftFill, percent);
 
 // ---- window buttons ----
 void MainWindow::ChangeWindow(WindowName type) {
-  WorldLink::Main().SetPlayerCanCtrl(false);
+  WorldLink::setPlayerCanCtrl(false);
   if (!canCtrl) return;
   canCtrl = false;
   ResetCtrlUI();
@@ -401,6 +401,6 @@ void MainWindow::ChangeWindow(WindowName type) {
   // would give the controls back: give them back now instead of leaving the player stuck.
   if (!WindowMgr::Instance().IsOpen(name)) {
     canCtrl = true;
-    WorldLink::Main().SetPlayerCanCtrl(true);
+    WorldLink::setPlayerCanCtrl(true);
   }
 }

@@ -24,7 +24,7 @@ void Shrink(ll::GameObject* window, ll::TweenHandle& tween) {
 }
 
 void GiveControlsBack() {
-  WorldLink::Main().SetPlayerCanCtrl(true);
+  WorldLink::setPlayerCanCtrl(true);
   if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = true;
 }
 

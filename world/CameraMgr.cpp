@@ -4,7 +4,6 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
-#include "windows/WorldLink.h"
 #include "world/DoorProxy.h"
 #include "world/PlayerMgr.h"
 
@@ -15,7 +14,7 @@ constexpr float kFlightSeconds = 1.f;
 void CameraMgr::Init() {
   offset = GetTransform().Position() - PlayerMgr::Instance().GetPos();
   canFollow = true;
-  WorldLink::Main().cameraEuler = [] { return CameraMgr::Instance()->GetCameraEuler(); };
+  m_isSetUp = true;
 }
 
 void CameraMgr::m_LateUpdate() {

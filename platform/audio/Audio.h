@@ -1,8 +1,8 @@
-// Audio for the game: clips loaded from WAV resources and the AudioSource component that plays
+// Audio for the game: clips loaded from WAV and Ogg Vorbis resources and the AudioSource component that plays
 // them (one looping or single clip, plus overlapping one-shots) on the current audio device
 // (platform/audio/AudioDevice.h). Main thread only.
 //
-// Index: AudioClip, LoadAudioClip / ParseWav / ClearAudioClipCache, AudioSource.
+// Index: AudioClip, LoadAudioClip / ParseWav / ParseOgg / ClearAudioClipCache, AudioSource.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -25,12 +25,16 @@ struct AudioClip {
   int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-// Loads (and caches) the clip at resource path `path` + ".wav". Missing: nothing, no log
-// (callers log their own line). Damaged: one error line "FILE: REASON" and nothing.
+// Loads (and caches) the clip at resource path `path` + ".ogg" or + ".wav" (the first that
+// exists; decoded by what the file holds). Missing: nothing, no log (callers log their own
+// line). Damaged: one error line "FILE: REASON" and nothing.
 std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
 // Decodes WAV bytes (PCM 8/16/24/32-bit, float 32/64-bit, plain or extensible header);
 // `name` is used in the error line and kept as the clip's name. Nothing on failure.
 std::shared_ptr<const AudioClip> ParseWav(std::string_view name, std::string_view bytes);
+// Decodes Ogg Vorbis bytes (any channel count up to 8, at most ten minutes); a stream cut
+// short keeps what decodes, with a warning. Nothing, and one error line, on failure.
+std::shared_ptr<const AudioClip> ParseOgg(std::string_view name, std::string_view bytes);
 void ClearAudioClipCache();
 
 // Plays clips on the current audio device. `Play` (re)starts `clip` as the source's main voice

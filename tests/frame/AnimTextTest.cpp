@@ -8,19 +8,18 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
-class AnimTextTest : public ::testing::Test {
+class AnimTextTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
-    ll::Clock::Main().SetTimeScale(1.f);
+    SceneFixture::SetUp();
     go = ll::Scene::Main().CreateObject("label");
     label = go->AddComponent<AnimText>();
     label->SetHeadStr("x");
   }
-  void TearDown() override { ll::ResetEverything(); }
   int Shown() const { return std::stoi(label->GetText().substr(1)); }
   ll::GameObject* go{nullptr};
   AnimText* label{nullptr};

@@ -13,19 +13,20 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 
 namespace {
 
-class SaveWarningTest : public ::testing::Test {
+class SaveWarningTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
     ll::Prefs::CloseCurrent();
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::SetLogStderrEnabled(true);
   }
   // Tends the store and updates the warning until `done` or 20 s.

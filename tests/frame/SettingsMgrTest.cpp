@@ -4,14 +4,11 @@
 #include "frame/SettingsMgr.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
-class SettingsMgrTest : public ::testing::Test {
- protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class SettingsMgrTest : public ll::test::SceneFixture {};
 
 TEST_F(SettingsMgrTest, KeysAreTheStoredNames) {
   EXPECT_EQ(SettingsMgr::MUSIC_KEY.key, "OpenMusic");

@@ -3,6 +3,7 @@
 #include "frame/Singleton.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 class CounterMgr : public Singleton<CounterMgr> {
@@ -16,11 +17,7 @@ class ProbeMgr : public SingletonComponent<ProbeMgr> {
  protected:
   void OnSingletonAwake() override { ++awakes; }
 };
-class SingletonTest : public ::testing::Test {
- protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class SingletonTest : public ll::test::SceneFixture {};
 }  // namespace
 
 TEST_F(SingletonTest, PlainSingletonIsCreatedOnceAndResetForTests) {

@@ -8,12 +8,13 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
-class SoundMgrTest : public ::testing::Test {
+class SoundMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::res::SetRoot(LL_TEST_RESOURCES);
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
@@ -21,7 +22,6 @@ class SoundMgrTest : public ::testing::Test {
     host = ll::Scene::Main().CreateObject("Launch");
     mgr = host->AddComponent<SoundMgr>();
   }
-  void TearDown() override { ll::ResetEverything(); }
   void Advance(float s) { ll::Clock::Main().Advance(s); }
   int Played(const std::string& name) const {
     int n = 0;
@@ -52,7 +52,7 @@ TEST_F(SoundMgrTest, PlayMusicLoopsTheClipAndAMissingOneChangesNothing) {
   ASSERT_EQ(dev->Played().size(), 1u);
   EXPECT_EQ(dev->Played()[0].name, "Sound/bgm");
   EXPECT_TRUE(dev->Played()[0].loop);
-  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 4.f);
+  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 64.f);  // the shipped piece
   EXPECT_TRUE(mgr->bgSource()->IsPlaying());
 
   ll::LogCapture cap;
@@ -62,7 +62,7 @@ TEST_F(SoundMgrTest, PlayMusicLoopsTheClipAndAMissingOneChangesNothing) {
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_Music from Sound/nothing"));
   EXPECT_EQ(dev->Played().size(), 1u);
   EXPECT_TRUE(mgr->bgSource()->IsPlaying());
-  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 4.f);
+  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 64.f);  // the shipped piece
 }
 
 TEST_F(SoundMgrTest, PlaySoundDropsRepeatsWithinTheCooldownOfGameTime) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 class Marker : public ll::Component {
@@ -20,11 +21,7 @@ class Marker : public ll::Component {
   int value{0};
 };
 
-class UtilTest : public ::testing::Test {
- protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class UtilTest : public ll::test::SceneFixture {};
 }  // namespace
 
 TEST_F(UtilTest, GetChildControlFindsTheComponentAtAPath) {

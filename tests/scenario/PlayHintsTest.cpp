@@ -58,7 +58,7 @@ TEST_F(PlayHintsRun, EachHintShowsUntilDoneThenIsStoredAndNeverShowsAgain) {
       {Hint::Sell,
        {{"HintDrive", "1"}, {"CurCapacity", "10"}, {"Rabbit_OffsetCount", "10"}, {"OffsetGold", "20"}},
        [](PlayHintsRun& r) {
-         ASSERT_TRUE(r.DriveTo({-7.f, 3.f}, 1.f, 20.f));
+         ASSERT_TRUE(r.DriveTo(r.SellSpot(), 1.f, 20.f));
          r.Frames(30);
        }},
       {Hint::Upgrade,

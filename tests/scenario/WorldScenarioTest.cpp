@@ -18,9 +18,8 @@
 namespace ll::test {
 namespace {
 
-// Where the vehicle waits in the first area (between its three herds) and where it sells.
+// Where the vehicle waits in the first area (between its three herds).
 constexpr glm::vec2 kHuntSpot{0.f, 25.f};
-constexpr glm::vec2 kSellSpot{-7.f, 3.f};
 
 class WorldRun : public GameRun {
  protected:
@@ -67,7 +66,7 @@ TEST_F(WorldRun, CatchInTheFirstAreaThenSellForTheValueWithTheGoldBonus) {
   for (size_t i = 0; i < kFirstArea.size(); ++i) sold[i] = InCage(kFirstArea[i]);
   // Selling: drive into the sell site; nothing more is caught on the way.
   PlayerMgr::Instance().proxy.get()->GetCatchRange()->StopAllCatch();
-  ASSERT_TRUE(DriveTo(kSellSpot, 1.f, 20.f));
+  ASSERT_TRUE(DriveTo(SellSpot(), 1.f, 20.f));
   ASSERT_TRUE(RunUntil([&] { return CurrencyMgr::Instance().Gold() >= paid; }, 10.f))
       << "gold " << CurrencyMgr::Instance().Gold() << " of " << paid;
   Frames(120);
@@ -97,7 +96,7 @@ TEST_F(WorldRun, AFullCageStopsCatchingUntilItIsSold) {
   EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 10) << "nothing caught while full";
   EXPECT_EQ(Range().RopeCount(), 0);
   EXPECT_EQ(Range().GetCatchListCount(), 0);
-  ASSERT_TRUE(DriveTo(kSellSpot, 1.f, 20.f));
+  ASSERT_TRUE(DriveTo(SellSpot(), 1.f, 20.f));
   Frames(60);
   EXPECT_FALSE(Range().isFull);
   EXPECT_TRUE(RunUntil([] { return CapacityMgr::Instance().GetAllcount() == 0; }, 3.f));

@@ -107,7 +107,7 @@ TEST_F(BundleTest, ANetworkThatFailsAtOnceIsAskedAtMostOncePerFrameAndNeverReent
     before = now;
   }
   EXPECT_GE(before, 2u);
-  EXPECT_EQ(Handler().offMainThreadCalls(), 0);
+  EXPECT_EQ(Handler().OffMainThreadCalls(), 0);
 }
 
 namespace {
@@ -195,7 +195,7 @@ TEST_F(BundleTest, NetworkCallbacksArriveOnAWorkerAndEveryHandlerAndEventRunsOnT
   RunFor(1.f);
 
   EXPECT_EQ(offMain, 0);
-  EXPECT_EQ(h.offMainThreadCalls(), 0);
+  EXPECT_EQ(h.OffMainThreadCalls(), 0);
   {
     std::lock_guard<std::mutex> lock(recorder->m);
     EXPECT_GE(recorder->calls, 10);

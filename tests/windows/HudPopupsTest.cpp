@@ -57,7 +57,7 @@ class HudPopupTest : public ll::test::HudTest {
     return w ? &w->GetGameObject() : nullptr;
   }
   static void ExpectControlsBack() {
-    EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+    EXPECT_TRUE(WorldLink::playerCanCtrl());
     EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   }
   ll::GameObject* hud{nullptr};
@@ -128,9 +128,9 @@ TEST_F(ShopWindowTest, AGoldPackAddsTheGoldThenTakesTheDiamondsInOneWrite) {
   shop = Press("Root/btnShop", "ShopWindow");
   econtest::Recorder rec({SendType::GoldChange, SendType::DiamondChange});
   ASSERT_TRUE(ClickObject(Entry(1, 0)));  // 500 Gold for 5 Diamonds
-  ASSERT_EQ(rec.msgs().size(), 2u);
-  EXPECT_EQ(rec.msgs()[0].type, SendType::GoldChange) << "the grant comes first";
-  EXPECT_EQ(rec.msgs()[1].type, SendType::DiamondChange);
+  ASSERT_EQ(rec.Msgs().size(), 2u);
+  EXPECT_EQ(rec.Msgs()[0].type, SendType::GoldChange) << "the grant comes first";
+  EXPECT_EQ(rec.Msgs()[1].type, SendType::DiamondChange);
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 500);
   EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 2);
   EXPECT_EQ(LocalSave::GetInt("Gold", 0), 500);

@@ -277,11 +277,11 @@ TEST_F(MainWindowTest, UpgradeButtonOpensThePopupThroughTheUiTree) {
   ASSERT_TRUE(ll::test::ClickObject(btn));
   EXPECT_TRUE(WindowMgr::Instance().IsOpen("UpgradeWindow"));
   EXPECT_FALSE(hud->canCtrl);
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   // a second window button while the popup is open opens nothing, and steering stays off
-  WorldLink::Main().SetPlayerCanCtrl(true);
+  WorldLink::setPlayerCanCtrl(true);
   hud->ChangeToShop();
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   EXPECT_FALSE(WindowMgr::Instance().IsOpen("ShopWindow"));
   EXPECT_EQ(WindowMgr::Instance().OpenList(), (std::vector<std::string>{"MainWindow", "UpgradeWindow"}));
 }
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, WindowThatCannotOpenGivesTheControlsBack) {
   ASSERT_TRUE(ll::test::ClickObject(root->Find("Root/btnSetting")));
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "无法获得窗口SettingWindow资源！"));
   EXPECT_TRUE(hud->canCtrl);
-  EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_TRUE(WorldLink::playerCanCtrl());
 }
 
 TEST_F(MainWindowTest, CounterButtonsOpenTheShop) {

@@ -73,7 +73,7 @@ TEST_F(ShopOddRowsTest, AnEntryInAnUnknownCurrencyOrRewardOnlySqueezes) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), kLots);
     EXPECT_EQ(CurrencyMgr::Instance().Fur(), kLots);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), kLots);
-    EXPECT_TRUE(rec.msgs().empty());
+    EXPECT_TRUE(rec.Msgs().empty());
     EXPECT_EQ(ll::Prefs::Current().Dump(), before);
     EXPECT_TRUE(dev->Played().empty());
   }

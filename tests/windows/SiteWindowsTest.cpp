@@ -41,7 +41,7 @@ class SiteWindowTest : public ll::test::HudTest {
   // Opens a site window the way the site's button does: steering and the HUD buttons off.
   template <typename W>
   ll::GameObject* Open() {
-    WorldLink::Main().SetPlayerCanCtrl(false);
+    WorldLink::setPlayerCanCtrl(false);
     WindowMgr::Instance().OpenWindow<W>();
     MainWindow::Instance()->canCtrl = false;
     W* w = W::Instance();
@@ -52,7 +52,7 @@ class SiteWindowTest : public ll::test::HudTest {
   static glm::vec4 Face(ll::GameObject* btn) { return btn->GetComponent<ll::Image>()->color; }
   static glm::vec4 Border(ll::GameObject* btn) { return btn->GetComponent<ll::Outline>()->effectColor; }
   static void ExpectControlsBack() {
-    EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+    EXPECT_TRUE(WorldLink::playerCanCtrl());
     EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   }
   static float Height(ll::GameObject* go) { return go->GetComponent<ll::RectTransform>()->LayoutRect().size().y; }

@@ -132,14 +132,14 @@ TEST_F(UpgradeWindowTest, OpensGrowingAndClosesShrinkingWithSteeringBackAtOnce) 
   ASSERT_TRUE(w);
   ll::Transform& tr = w->GetGameObject().GetTransform();
   EXPECT_EQ(tr.LocalScale().x, 0.f);
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   RunFor(0.1f);
   EXPECT_GT(tr.LocalScale().x, 0.f);
   EXPECT_LT(tr.LocalScale().x, 1.f);
   RunFor(0.2f);
   EXPECT_FLOAT_EQ(tr.LocalScale().x, 1.f);
   ASSERT_TRUE(ll::test::ClickObject(w->GetGameObject().Find("Root/UPGRADES/btnClose")));
-  EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_TRUE(WorldLink::playerCanCtrl());
   EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   EXPECT_FALSE(w->hasOpen);
   RunFor(0.27f);

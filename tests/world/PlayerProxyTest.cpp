@@ -139,7 +139,7 @@ TEST_F(PlayerTest, PressWithoutMovingFacesPlusZAndRollsForward) {
 
 // Closing the gate ends a drive under way (nothing is left pending); presses, drags and
 // releases behind the closed gate do not steer; a finger down when the gate opens drives at
-// once: from the first touch point when its drive was cut off, else from where it is.
+// once, its drag counted from where it came down, whether that was behind the gate or before.
 TEST_F(PlayerTest, TheGateEndsADriveAndAFingerDownWhenItOpensDrivesAgain) {
   StartVehicle();
   HoldDrag({0.f, 100.f}, 0.3f);
@@ -149,15 +149,16 @@ TEST_F(PlayerTest, TheGateEndsADriveAndAFingerDownWhenItOpensDrivesAgain) {
   HoldDrag({100.f, 0.f}, 0.3f);
   EXPECT_NEAR(std::remainder(Yaw(Vehicle()), 360.f), 0.f, 2.f) << "a drag behind the gate does not steer";
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
-  // Opened with that finger (pressed behind the gate) still down: it drives from where it is,
-  // so the drag counts from there.
+  // Opened with that finger (pressed behind the gate at 375, 400, now held at 475, 400) still
+  // down: the drag from where it came down steers, east.
   PlayerMgr::Instance().SetCtrl(true);
   Pointer(true, glm::vec2(475.f, 400.f));
   EXPECT_TRUE(PlayerMgr::Instance().isMove);
-  EXPECT_EQ(PlayerMgr::Instance().firstPos, glm::vec2(475.f, 400.f));
-  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(475.f, 300.f));
-  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 180.f, 5.f)
-      << "driving along the drag from the new point";
+  EXPECT_EQ(PlayerMgr::Instance().firstPos, glm::vec2(375.f, 400.f));
+  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(475.f, 400.f));
+  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 90.f, 5.f) << "driving along the held drag";
+  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(375.f, 300.f));
+  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 180.f, 5.f) << "and on along the finger";
   Lift(0.1f);
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
@@ -15,7 +16,6 @@
 #include "frame/Launch.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/RefDataMgr.h"
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -26,6 +26,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 #include "world/AnimalMgr.h"
 #include "world/PlayerMgr.h"
 #include "world/PlayerProxy.h"
@@ -33,21 +34,21 @@
 
 namespace worldtest {
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public ll::test::SceneFixture {
  protected:
   static constexpr float kDt = 1.f / 60.f;
 
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(false);
     ll::Input::Main().Reset();
     ll::Clock::Main().Reset();
     ll::Random::Main().Seed(11);
-    RegisterAllComponents();
+    WireGame();
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(true);
   }

@@ -9,6 +9,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
@@ -17,16 +18,15 @@ constexpr float kDt = 1.f / 60.f;
 constexpr float kWallHalfX = 10.f;  // the wall across the middle: x in [-10, 10], z in [-0.5, 0.5]
 constexpr float kWallHalfZ = 0.5f;
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     NavWorld& nav = NavWorld::Main();
     nav.AddWalkableBox({0, -0.05f, 0}, {40, 0.1f, 40});
     nav.AddObstacleBox({0, 0.75f, 0}, {2 * kWallHalfX, 1.5f, 2 * kWallHalfZ});
     ASSERT_TRUE(nav.Build());
   }
-  void TearDown() override { ResetEverything(); }
 
   NavMeshAgent* Agent(glm::vec3 pos, float speed = 4.f) {
     GameObject* g = Scene::Main().CreateObject("rabbit");

@@ -9,6 +9,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
@@ -24,11 +25,8 @@ class TriggerLog : public Component {
   std::vector<std::string> events;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ll::test::SceneFixture {
  protected:
-  void SetUp() override { ResetEverything(); }
-  void TearDown() override { ResetEverything(); }
-
   GameObject* Make(const char* name, glm::vec3 pos, const char* tag = "Untagged") {
     GameObject* g = Scene::Main().CreateObject(name);
     g->GetTransform().SetPosition(pos);

@@ -3,19 +3,19 @@
 #include "platform/core/Assert.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
 
-class RefDeathTest : public ::testing::Test {
+class RefDeathTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     if (!LL_ASSERTS_ON) GTEST_SKIP() << "asserts are compiled out in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ResetEverything();
+    SceneFixture::SetUp();
   }
-  void TearDown() override { ResetEverything(); }
 };
 
 TEST_F(RefDeathTest, ArrowOnADestroyedObjectAborts) {

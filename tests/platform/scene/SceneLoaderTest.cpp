@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -23,10 +24,10 @@ class Probe : public Component {
   void OnDestroy() override { ++g_destroys; }
 };
 
-class SceneLoaderTest : public ::testing::Test {
+class SceneLoaderTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     ClearTemplateCache();
     dir = std::filesystem::temp_directory_path() / ("ll_scene_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Scenes");
@@ -48,7 +49,7 @@ class SceneLoaderTest : public ::testing::Test {
     res::SetRoot(oldRoot);
     ClearTemplateCache();
     std::filesystem::remove_all(dir);
-    ResetEverything();
+    SceneFixture::TearDown();
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -29,14 +30,14 @@ class Recorder : public Component {
   std::string m_id;
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     g_calls = &calls;
   }
   void TearDown() override {
-    ResetEverything();
+    SceneFixture::TearDown();
     g_calls = nullptr;
   }
   std::vector<std::string> calls;

@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/TemplateJson.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -29,10 +30,10 @@ class Speedy : public Component {
   std::vector<glm::vec3> points;
 };
 
-class TemplateTest : public ::testing::Test {
+class TemplateTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     ClearTemplateCache();
     dir = std::filesystem::temp_directory_path() / ("ll_tpl_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefab");
@@ -44,7 +45,7 @@ class TemplateTest : public ::testing::Test {
     res::SetRoot(oldRoot);
     ClearTemplateCache();
     std::filesystem::remove_all(dir);
-    ResetEverything();
+    SceneFixture::TearDown();
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   std::filesystem::path dir;

@@ -12,6 +12,7 @@
 
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -42,10 +43,10 @@ bool SameBits(const T& a, const T& b) {
   return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
 }
 
-class TransformCacheTest : public ::testing::Test {
+class TransformCacheTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     root = Scene::Main().CreateObject("Root");
     mid = Scene::Main().CreateObject("Mid", root);
     leaf = Scene::Main().CreateObject("Leaf", mid);
@@ -59,7 +60,6 @@ class TransformCacheTest : public ::testing::Test {
     other->GetTransform().SetLocalPosition({-7, 0, 9});
     other->GetTransform().SetLocalEulerAngles({0, -60, 0});
   }
-  void TearDown() override { ResetEverything(); }
 
   // Reads every cached value of the leaf (filling the caches), then checks them against fresh
   // values.

@@ -13,21 +13,22 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 using ll::sdk::AdCallback;
 using ll::sdk::AdCallbackKind;
 using ll::sdk::AdFormat;
 
-class HouseAdsTest : public ::testing::Test {
+class HouseAdsTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::SetLogStderrEnabled(true);
   }
 };

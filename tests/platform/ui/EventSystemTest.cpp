@@ -3,6 +3,7 @@
 #include "UiTestUtil.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDraw.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
@@ -11,15 +12,14 @@ using test::Hold;
 using test::Press;
 using test::Release;
 
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     Input::Main().SetScreenSize({750, 1334});
     normal = test::MakeCanvas("Normal", UILayer::Normal);
     modal = test::MakeCanvas("Modal", UILayer::Modal);
   }
-  void TearDown() override { ResetEverything(); }
   void Click(glm::vec2 p) {
     ui::EventSystem::Main().Process(Press(p));
     ui::EventSystem::Main().Process(Release(p));

@@ -2,18 +2,19 @@
 
 #include "UiTestUtil.h"
 #include "platform/ui/UiLayout.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     Input::Main().SetScreenSize({750, 1334});
   }
   void TearDown() override {
-    ResetEverything();
+    SceneFixture::TearDown();
     Input::Main().SetScreenSize({750, 1334});
   }
 };

@@ -11,17 +11,17 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/ui/UiRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
 
-class UiTemplateTest : public ::testing::Test {
+class UiTemplateTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterUiComponents();
   }
-  void TearDown() override { ResetEverything(); }
 };
 
 constexpr const char* kPanel = R"({

@@ -7,14 +7,15 @@
 #include "platform/scene/Template.h"
 #include "platform/visual/Animator.h"
 #include "platform/visual/VisualRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterVisualComponents();
     auto t = ParseTemplate("animal", R"({"name":"Sheep","children":[
         {"name":"body","position":[0,0.5,0],"children":[
@@ -28,7 +29,6 @@ class AnimatorTest : public ::testing::Test {
     legL = root->Find("body/legFL");
     legR = root->Find("body/legFR");
   }
-  void TearDown() override { ResetEverything(); }
   static float SwingX(GameObject* g) {
     glm::vec3 e = g->GetTransform().LocalEulerAngles();
     return e.x > 180.f ? e.x - 360.f : e.x;

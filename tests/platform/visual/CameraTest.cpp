@@ -10,17 +10,17 @@
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/VisualRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
-class VisualSceneTest : public ::testing::Test {
+class VisualSceneTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterVisualComponents();
   }
-  void TearDown() override { ResetEverything(); }
 };
 }  // namespace
 

@@ -9,17 +9,17 @@
 #include "platform/scene/Template.h"
 #include "platform/visual/ParticleEmitter.h"
 #include "platform/visual/VisualRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
-class ParticleEmitterTest : public ::testing::Test {
+class ParticleEmitterTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterVisualComponents();
   }
-  void TearDown() override { ResetEverything(); }
 
   ParticleEmitter* Make(const std::string& fields) {
     auto t = ParseTemplate("fx", R"({"name":"FX","components":[{"type":"ParticleEmitter")" + fields + "}]}");
