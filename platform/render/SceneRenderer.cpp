@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/SceneShaders.h"
@@ -37,8 +38,10 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  GLuint progs[] = {m_litProgram, m_depthProgram, m_particleProgram, m_lineProgram};
+  GLuint progs[] = {m_depthProgram, m_particleProgram, m_lineProgram};
   for (GLuint p : progs)
+    if (p) glDeleteProgram(p);
+  for (GLuint p : m_litPrograms)
     if (p) glDeleteProgram(p);
   glDeleteFramebuffers(1, &m_shadowFbo);
   glDeleteTextures(1, &m_shadowTex);
@@ -50,11 +53,10 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(const SceneRenderOptions& options) {
   m_opt = options;
   m_opt.shadowMapSize = std::clamp(m_opt.shadowMapSize, 256, 4096);
-  m_litProgram = gl::BuildProgram("lit", shaders::kLitVs, shaders::kLitFs);
   m_depthProgram = gl::BuildProgram("depth", shaders::kDepthVs, shaders::kDepthFs);
   m_particleProgram = gl::BuildProgram("particle", shaders::kParticleVs, shaders::kParticleFs);
   m_lineProgram = gl::BuildProgram("line", shaders::kLineVs, shaders::kLineFs);
-  if (!m_litProgram || !m_depthProgram || !m_particleProgram || !m_lineProgram) return false;
+  if (!LitProgram(m_filter) || !m_depthProgram || !m_particleProgram || !m_lineProgram) return false;
 
   // Shadow map: a depth texture compared in the sampler (hardware 2x2 filtering).
   glGenTextures(1, &m_shadowTex);
@@ -63,11 +65,9 @@ bool SceneRenderer::Init(const SceneRenderOptions& options) {
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // Outside the map nothing is shadowed: a border at the farthest depth.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-  const float border[4] = {1.f, 1.f, 1.f, 1.f};
-  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  // Outside the map nothing is shadowed: the lit shader tests the bounds itself.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &m_shadowFbo);
@@ -335,13 +335,25 @@ void SceneRenderer::BuildMainPass(const glm::vec3& eye) {
 }
 
 // ---- lit passes ----
+GLuint SceneRenderer::LitProgram(ShadowFilter f) {
+  const int i = std::clamp(static_cast<int>(f), 0, kShadowFilters - 1);
+  if (!m_litPrograms[i]) {
+    const std::string defines = "#define SHADOW_FILTER " + std::to_string(i) + "\n";
+    m_litPrograms[i] = gl::BuildProgram("lit", shaders::kLitVs, shaders::kLitFs, defines);
+  }
+  return m_litPrograms[i];
+}
+
 void SceneRenderer::SetLitUniforms(bool shadows) {
   const DirectionalLight* light = DirectionalLight::Main();
   // Without a light component the scene gets the component's default sun.
   const glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(1.f, 0.96f, 0.88f) * 0.72f;
   const glm::vec3 ambient = light ? Rgb(light->ambient) : glm::vec3(0.42f, 0.45f, 0.52f);
   const float strength = light ? light->shadowStrength : 0.45f;
-  const GLuint p = m_litProgram;
+  const ShadowFilter filter = shadows ? m_filter : ShadowFilter::Off;
+  GLuint p = LitProgram(filter);
+  if (!p) p = LitProgram(ShadowFilter::Hard);  // a variant that does not compile falls back
+  m_litProgram = p;
   glUseProgram(p);
   glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_proj * m_view));
   glUniformMatrix4fv(gl::Uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(m_lightViewProj));
@@ -349,11 +361,10 @@ void SceneRenderer::SetLitUniforms(bool shadows) {
   glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
   glUniform3fv(gl::Uniform(p, "uAmbient"), 1, glm::value_ptr(ambient));
   glUniform1f(gl::Uniform(p, "uShadowStrength"), strength);
-  glUniform1i(gl::Uniform(p, "uShadows"), shadows ? 1 : 0);
+  glUniform1i(gl::Uniform(p, "uShadows"), filter != ShadowFilter::Off ? 1 : 0);
   glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
-  // The edge taps lie 0.75 texel off along the diagonals.
-  const float soft = m_softShadows ? 0.75f / static_cast<float>(m_opt.shadowMapSize) : 0.f;
-  glUniform2f(gl::Uniform(p, "uShadowSoft"), soft, soft);
+  const float texel = 1.f / static_cast<float>(m_opt.shadowMapSize);
+  glUniform2f(gl::Uniform(p, "uShadowTexel"), texel, texel);
   const glm::vec3 eye = m_camera->GetTransform().Position();
   glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
   glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(m_camera->clearColor)));
@@ -494,7 +505,7 @@ void SceneRenderer::BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStat
   m_proj = camera->ProjectionMatrix(static_cast<float>(pixels.x) / static_cast<float>(pixels.y));
   const DirectionalLight* light = DirectionalLight::Main();
   m_lightDir = light ? light->Direction() : glm::normalize(glm::vec3(-0.35f, -1.f, 0.45f));
-  m_shadows = !light || light->shadows;
+  m_shadows = (!light || light->shadows) && m_filter != ShadowFilter::Off;
 
   const float groundY = GatherCandidates(*camera, pixels);
   m_casters.clear();
