@@ -105,7 +105,7 @@ ItemInfoView::ItemInfoView(ll::GameObject* _go, EarnType type, int index) : go(_
 void ItemInfoView::OpenInfo(const ShopItemInfo* _itemInfo) {
   itemInfo = _itemInfo;
   RefreshUI();
-  if (!itemInfo) return;
+  if (!itemInfo) return;  // an entry without its shop row (logged when the rows were read)
   payType = itemInfo->refShop->PayType;
   earnType = itemInfo->refShop->EarnType;
   if (imgPay) {
@@ -141,7 +141,7 @@ void ItemInfoView::RefreshUI() {
 
 void ItemInfoView::OnBtnBuyCilck() {
   PressEffect::Play(go);
-  if (!itemInfo) return;
+  if (!itemInfo) return;  // an entry without its shop row (logged when the rows were read)
   const RefShop& row = *itemInfo->refShop;
   CurrencyMgr& cur = CurrencyMgr::Instance();
   if (!cur.CheckCanBuy(payType, row.Price)) return;
@@ -189,7 +189,7 @@ void ShopWindow::InitCtrl() {
 }
 
 void ShopWindow::InitDic() {
-  if (!buyRoot) return;
+  if (!buyRoot) return;  // a template without the buy page: no entries
   for (int i = 0; i < buyRoot->ChildCount(); ++i) {
     ll::GameObject* page = buyRoot->GetChild(i);
     const EarnType type = i < 4 ? static_cast<EarnType>(i) : EarnType::Gold;

@@ -43,7 +43,7 @@ void BGMgr::Init() {
   SetupWorldLayers();
   const glm::vec3 origin(0.f);
   ll::GameObject* level = ll::Instantiate(*tpl, nullptr, origin);
-  if (!level) return;
+  if (!level) return;  // Instantiate logged why
   bgGO = level;
   FindSites(*level);
   for (ShopButtonType t :
@@ -148,7 +148,7 @@ void BGMgr::RefreshDoor(MsgArgs) {
 
 void BGMgr::RefreshFarm() {
   ll::GameObject* root = farmRoot.get();
-  if (!root) return;
+  if (!root) return;  // a level without the farm figures: nothing to show
   CapacityMgr& cap = CapacityMgr::Instance();
   for (const auto& group : root->Children()) {
     for (const auto& figure : group->Children()) figure->SetActive(false);

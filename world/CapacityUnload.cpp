@@ -127,7 +127,7 @@ void CapacityUnload::CreateNew(ll::GameObject* obj, const AnimalItemInfo* info) 
   const RefAnimal* paid = row;
   ll::Tween::MoveY(obj, kRiseHeight, kRiseSeconds).OnComplete([ref, paid] {
     ll::GameObject* o = ref.get();
-    if (!o) return;
+    if (!o) return;  // destroyed meanwhile
     ll::Tween::Scale(o, 0.f, kFlySeconds);
     ll::Tween::Move(o, BGMgr::Instance().GetSellShopPos(), kFlySeconds).OnComplete([ref, paid] {
       PayRow(*paid);

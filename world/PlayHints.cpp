@@ -36,7 +36,7 @@ int32_t UpgradeLevels() {
 // Shows `go` with its first text set to `text`, popping in; hides it (shrinking away) for an
 // empty text.
 void Present(ll::GameObject* go, const std::string& text) {
-  if (!go) return;
+  if (!go) return;  // a hint label the display lacks
   ll::Text* label = go->GetComponentInChildren<ll::Text>(true);
   const bool same = label && label->GetText() == text;
   if (text.empty()) {

@@ -78,7 +78,7 @@ const StoredKey* StoredKeys::Find(std::string_view name) {
 
 std::string StoredKeys::Check(const PrefEntry& entry) {
   const StoredKey* k = Find(entry.key);
-  if (!k) return {};
+  if (!k) return {};  // a key outside the catalogue is not checked
   if (entry.kind != k->Kind()) {
     return Format("stored value {0} holds {1} \"{2}\" where the game keeps {3}; it reads as its default", entry.key,
                   PrefKindName(entry.kind), entry.value, TypeWords(k->type));
