@@ -49,13 +49,13 @@ Skill SkillAt(int rank) {
 void RaiseSkill(int rank) {
   switch (rank) {
     case 0:
-      GradeMgr::Instance().SetExtraEXP(GradeMgr::Instance().ExtraEXP() + 1);
+      GradeMgr::Instance().SetExtraEXP(econ::SaturatingAdd(GradeMgr::Instance().ExtraEXP(), 1));
       break;
     case 1:
-      UpgradeMgr::Instance().SetShopExtraPower(UpgradeMgr::Instance().ShopExtraPower() + 1);
+      UpgradeMgr::Instance().SetShopExtraPower(econ::SaturatingAdd(UpgradeMgr::Instance().ShopExtraPower(), 1));
       break;
     case 2:
-      CurrencyMgr::Instance().SetExtraGold(CurrencyMgr::Instance().ExtraGold() + 1);
+      CurrencyMgr::Instance().SetExtraGold(econ::SaturatingAdd(CurrencyMgr::Instance().ExtraGold(), 1));
       break;
     default:
       break;
@@ -127,13 +127,13 @@ void ItemInfoView::RefreshUI() {
   if (earnType != EarnType::Skill) {
     SetText(txtGet, ll::ToText(row.GetCount));
   } else if (const Skill s = SkillAt(rank); s.known) {
-    const int32_t p = 10 * s.level;
+    const int32_t p = econ::Linear(10, s.level, 0);
     if (s.level == s.max) {
       SetText(txtLevel, "Level Max");
       SetText(txtGet, ll::Format("{0}%(<color=#0BFD3F>Max</color>)", p));
     } else {
       SetText(txtLevel, ll::Format("Level {0}/{1}", s.level, s.max));
-      SetText(txtGet, ll::Format("{0}%(<color=#0BFD3F>{1}%</color>)", p, p + row.GetCount));
+      SetText(txtGet, ll::Format("{0}%(<color=#0BFD3F>{1}%</color>)", p, econ::SaturatingAdd(p, row.GetCount)));
     }
   }
   SetText(txtPay, ll::ToText(row.Price) + (earnType == EarnType::Diamond ? " USD" : ""));

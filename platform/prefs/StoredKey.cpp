@@ -1,5 +1,6 @@
 #include "platform/prefs/StoredKey.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Format.h"
@@ -112,7 +113,11 @@ std::vector<std::string> StoredKeys::ExampleKeys() {
       for (std::string_view p : k->parts) out.push_back(k->With(p));
     }
   }
-  return out;
+  // A key that a single declaration and a family both give ("BestScore") once.
+  std::vector<std::string> unique;
+  for (std::string& key : out)
+    if (std::find(unique.begin(), unique.end(), key) == unique.end()) unique.push_back(std::move(key));
+  return unique;
 }
 
 }  // namespace ll
