@@ -58,9 +58,10 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 // it can.
 std::string RefusedCell(std::string_view cell) {
   if (cell.find('\0') != std::string_view::npos) return "holds a NUL byte";
-  if (cell.size() > kMaxCellBytes)
+  if (cell.size() > kMaxCellBytes) {
     return ll::Format("is {0} bytes long, more than {1}", static_cast<uint64_t>(cell.size()),
                       static_cast<uint64_t>(kMaxCellBytes));
+  }
   return {};
 }
 
