@@ -1,5 +1,7 @@
 #include "economy/FarmMgr.h"
 
+#include <algorithm>
+
 #include "economy/CurrencyMgr.h"
 #include "economy/EconomyMath.h"
 #include "economy/GradeMgr.h"
@@ -49,7 +51,8 @@ bool FarmMgr::CheckCanBuy(FarmType type) const {
 
 void FarmMgr::Collect() {
   CurrencyMgr& c = CurrencyMgr::Instance();
-  c.SetGold(econ::SaturatingAdd(c.Gold(), m_nowGold));
+  // The farm only ever adds: a negative NowGold (a damaged store) collects nothing.
+  c.SetGold(econ::SaturatingAdd(c.Gold(), std::max<int32_t>(m_nowGold, 0)));
   SetNowGold(0);
 }
 

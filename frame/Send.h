@@ -147,7 +147,7 @@ class BaseSend : public Singleton<Concrete> {
 
   void BaseUnregisterMsg(T type, BroadcastCallBack cb) {
     List* l = Find(type);
-    if (!l) return;
+    if (!l) return;  // no listener ever registered for this type
     for (size_t i = 0; i < l->entries.size(); ++i) {
       Entry& e = l->entries[i];
       if (e.removedAt == 0 && e.callback == cb) {
@@ -164,7 +164,7 @@ class BaseSend : public Singleton<Concrete> {
 
   void BaseSendMsg(T type, MsgArgs objs) {
     List* l = Find(type);  // lists are heap nodes: listeners may register other types meanwhile
-    if (!l) return;
+    if (!l) return;        // no listener ever registered for this type: the message is dropped
     const uint64_t serial = ++m_serial;
     struct Guard {
       List* list;
@@ -189,7 +189,7 @@ class BaseSend : public Singleton<Concrete> {
   // Number of registered listeners of a type (removed ones excluded).
   size_t ListenerCount(T type) const {
     const List* l = const_cast<BaseSend*>(this)->Find(type);
-    if (!l) return 0;
+    if (!l) return 0;  // no listener ever registered for this type
     size_t n = 0;
     for (const Entry& e : l->entries) n += e.removedAt == 0;
     return n;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/CurrencyMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/FarmMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
@@ -124,7 +125,7 @@ void FarmWindow::OnBuyDuration() {
   {
     LocalSave::Batch batch;  // the Gold and the level reach the store together
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.DurationPrice())) return;
-    f.SetDuration(f.Duration() + 1);
+    f.SetDuration(econ::SaturatingAdd(f.Duration(), 1));
   }
   RefreshDuration();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
@@ -137,7 +138,7 @@ void FarmWindow::OnBuyQuantity() {
   {
     LocalSave::Batch batch;  // the Gold and the level reach the store together
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.QuantityPrice())) return;
-    f.SetQuantity(f.Quantity() + 1);
+    f.SetQuantity(econ::SaturatingAdd(f.Quantity(), 1));
   }
   RefreshQuantity();
   SoundMgr::PlayEffect(Sounds::kUpgrade);

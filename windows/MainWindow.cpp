@@ -273,7 +273,7 @@ void MainWindow::ImgCargoScale() {
 
 void MainWindow::StopScaleImgCargo() {
   canScaleImg = false;
-  if (!cargo) return;
+  if (!cargo) return;  // a missing control (MainWindow logged it at InitCtrl)
   ll::GameObject* go = &cargo->GetGameObject();
   ll::Tween::KillTweensOf(go, false);
   ll::Tween::Scale(go, 1.f, 0.25f).SetEase(ll::Ease::Linear);
@@ -281,14 +281,14 @@ void MainWindow::StopScaleImgCargo() {
 
 // ---- sell-site arrow ----
 void MainWindow::RefreshArrow(float dir, float dis) {
-  if (!imgArrow) return;
+  if (!imgArrow) return;  // a missing control (MainWindow logged it at InitCtrl)
   if (!(dis > 10.f)) {
     imgArrow->GetGameObject().SetActive(false);
     return;
   }
   imgArrow->GetGameObject().SetActive(true);
   imgArrow->GetTransform().SetEulerAngles(glm::vec3(0.f, 0.f, dir));
-  if (!txtDis) return;
+  if (!txtDis) return;  // a missing control (MainWindow logged it at InitCtrl)
   txtDis->GetTransform().SetEulerAngles(glm::vec3(0.f));
   const double shown = std::floor(std::min(static_cast<double>(dis), 2147483647.0));
   SetText(txtDis->GetGameObject().GetComponent<ll::Text>(), ll::ToText(static_cast<int32_t>(shown)));
@@ -356,7 +356,7 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
 
 // ---- gift button ----
 void MainWindow::EnableGift(bool enable) {
-  if (!btnGift) return;
+  if (!btnGift) return;  // a missing control (MainWindow logged it at InitCtrl)
   ll::GameObject* go = &btnGift->GetGameObject();
   if (enable) {
     go->SetActive(true);

@@ -93,11 +93,11 @@ void SignWindow::ClearMsg() {
 }
 
 ll::GameObject* SignWindow::NewCard() {
-  if (!transListParent) return nullptr;
+  if (!transListParent) return nullptr;  // a template without the card list: no cards
   auto t = LocalAssetMgr::Instance().Load_UITemplate(kCardTemplate);
-  if (!t) return nullptr;
+  if (!t) return nullptr;  // the loader logged the missing resource
   ll::GameObject* card = ll::Instantiate(*t, transListParent);
-  if (!card) return nullptr;
+  if (!card) return nullptr;  // Instantiate logged why
   card->SetName("day" + ll::ToText(static_cast<int32_t>(signProxyList.size()) + 1));
   // The copy takes the template card's local placement.
   if (dayTemplate) {

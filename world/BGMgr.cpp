@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/CapacityMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/GradeMgr.h"
 #include "frame/AnimalType.h"
 #include "frame/EnumNames.h"
@@ -42,7 +43,7 @@ void BGMgr::Init() {
   SetupWorldLayers();
   const glm::vec3 origin(0.f);
   ll::GameObject* level = ll::Instantiate(*tpl, nullptr, origin);
-  if (!level) return;
+  if (!level) return;  // Instantiate logged why
   bgGO = level;
   FindSites(*level);
   for (ShopButtonType t :
@@ -132,13 +133,13 @@ ll::GameObject* BGMgr::GetDoor(int index) const {
 void BGMgr::EnableDoor() {
   const int g = GradeMgr::Instance().CurGrade();
   const int doors = DoorCount();
-  const int a = std::min(g - 1, doors);
+  const int a = std::min(econ::SaturatingAdd(g, -1), doors);
   for (int i = 0; i < doors; ++i) GetDoor(i)->SetActive(true);
   for (int i = 0; i < a; ++i) GetDoor(i)->SetActive(false);
 }
 
 void BGMgr::RefreshDoor(MsgArgs) {
-  const int n = GradeMgr::Instance().CurGrade() - 1;
+  const int n = econ::SaturatingAdd(GradeMgr::Instance().CurGrade(), -1);
   if (n > DoorCount()) return;
   for (int i = 0; i < n; ++i)
     if (ll::GameObject* door = GetDoor(i))
@@ -147,7 +148,7 @@ void BGMgr::RefreshDoor(MsgArgs) {
 
 void BGMgr::RefreshFarm() {
   ll::GameObject* root = farmRoot.get();
-  if (!root) return;
+  if (!root) return;  // a level without the farm figures: nothing to show
   CapacityMgr& cap = CapacityMgr::Instance();
   for (const auto& group : root->Children()) {
     for (const auto& figure : group->Children()) figure->SetActive(false);

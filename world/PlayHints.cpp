@@ -1,6 +1,7 @@
 #include "world/PlayHints.h"
 
 #include "economy/CapacityMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalSave.h"
@@ -28,13 +29,14 @@ ll::Ref<PlayHints>& Current() {
 
 int32_t UpgradeLevels() {
   const UpgradeMgr& u = UpgradeMgr::Instance();
-  return u.CatchPower() + u.Capacity() + u.MoveSpeed() + u.CatchRange() + u.Rope();
+  const int64_t sum = static_cast<int64_t>(u.CatchPower()) + u.Capacity() + u.MoveSpeed() + u.CatchRange() + u.Rope();
+  return econ::Saturate(sum);
 }
 
 // Shows `go` with its first text set to `text`, popping in; hides it (shrinking away) for an
 // empty text.
 void Present(ll::GameObject* go, const std::string& text) {
-  if (!go) return;
+  if (!go) return;  // a hint label the display lacks
   ll::Text* label = go->GetComponentInChildren<ll::Text>(true);
   const bool same = label && label->GetText() == text;
   if (text.empty()) {

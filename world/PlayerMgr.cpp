@@ -22,7 +22,7 @@ void PlayerMgr::InitPlayer() {
   if (!tpl) return;  // the loader logged the missing template
   const glm::vec3 origin(0.f);
   ll::GameObject* go = ll::Instantiate(*tpl, nullptr, origin);
-  if (!go) return;
+  if (!go) return;  // Instantiate logged why
   go->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   playerGO = go;
   proxy = go->GetComponent<PlayerProxy>();

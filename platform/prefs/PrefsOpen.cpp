@@ -347,7 +347,7 @@ void PrefsStore::Impl::StartWorker() {
 }
 
 void PrefsStore::Impl::TendWorker() {
-  if (!worker) return;
+  if (!worker) return;  // a memory store has no worker
   worker->DrainLog();
   if (!worker->GaveUp()) return;
   worker->Stop();
