@@ -98,7 +98,7 @@ void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
     proxy->isIn = false;
     player.DecreaseIn();
   }
-  Send::SendMsg(SendType::ExpAdd, {Box(row.EXP)});
+  Send::SendMsg<SendType::ExpAdd>({row.EXP});
 }
 
 void RopeEnd::SetTarget(ll::GameObject* node) const {
