@@ -69,7 +69,7 @@ void BGMgr::FindSites(ll::GameObject& level) {
 }
 
 void BGMgr::InitMsg() {
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  Send::RegisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
   if (ll::Button* b = btnExchange.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
   if (ll::Button* b = btnFarm.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
   if (ll::Button* b = btnBlackMarket.get())
@@ -77,7 +77,7 @@ void BGMgr::InitMsg() {
 }
 
 void BGMgr::ClearMsg() {
-  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  Send::UnregisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
   if (ll::Button* b = btnExchange.get())
     b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
   if (ll::Button* b = btnFarm.get()) b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
@@ -138,7 +138,7 @@ void BGMgr::EnableDoor() {
   for (int i = 0; i < a; ++i) GetDoor(i)->SetActive(false);
 }
 
-void BGMgr::RefreshDoor(MsgArgs) {
+void BGMgr::RefreshDoor(const msg::GradeChange& /*data*/) {
   const int n = econ::SaturatingAdd(GradeMgr::Instance().CurGrade(), -1);
   if (n > DoorCount()) return;
   for (int i = 0; i < n; ++i)
