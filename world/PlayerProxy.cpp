@@ -271,28 +271,12 @@ void PlayerProxy::OnTriggerEnter(ll::GameObject& other) {
     CapacityUnload::Instance().ResetCapacity();
     if (CatchRangeProxy* range = catchProxy.get()) range->isFull = false;
     if (MainWindow* hud = MainWindow::Instance()) hud->StopScaleImgCargo();
-  } else if (other.CompareTag("Exchange")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Exchange, true);
-  } else if (other.CompareTag("Farm")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Farm, true);
-  } else if (other.CompareTag("BlackMarket")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::BlackMarket, true);
-  } else if (other.CompareTag("ExtraShop")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::ExtraUpgrade, true);
+  } else {
+    BGMgr::Instance().EnableSiteOf(other, true);
   }
 }
 
-void PlayerProxy::OnTriggerExit(ll::GameObject& other) {
-  if (other.CompareTag("Exchange")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Exchange, false);
-  } else if (other.CompareTag("Farm")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Farm, false);
-  } else if (other.CompareTag("BlackMarket")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::BlackMarket, false);
-  } else if (other.CompareTag("ExtraShop")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::ExtraUpgrade, false);
-  }
-}
+void PlayerProxy::OnTriggerExit(ll::GameObject& other) { BGMgr::Instance().EnableSiteOf(other, false); }
 
 std::string PlayerProxy::DumpState() const {
   const glm::vec3 p = GetTransform().Position();
