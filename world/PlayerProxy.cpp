@@ -87,7 +87,9 @@ void PlayerProxy::Awake() {
   Util::WarnMissingParts(*this, {{cageRoot.get() != nullptr, "Pickup/CageRoot"},
                                  {carBody.get() != nullptr, "Pickup"},
                                  {autoRoot.get() != nullptr, "car"},
-                                 {smokeFX.get() != nullptr, "Smoke"}});
+                                 {smokeFX.get() != nullptr, "Smoke"},
+                                 {leftForword.get() != nullptr, "car/001"},
+                                 {rightForword.get() != nullptr, "car/003"}});
   rig = go.GetComponent<ll::Rigidbody>();
   if (ll::GameObject* range = catchRange.get()) {
     catchProxy = range->GetComponent<CatchRangeProxy>();
@@ -121,7 +123,7 @@ void PlayerProxy::Move(const glm::vec2& dir) {
 }
 
 void PlayerProxy::TurnWheel(ll::GameObject* wheel, float yaw) {
-  if (!wheel) return;
+  if (!wheel) return;  // a template without this part (warned at Awake)
   const float spin = WheelSpinAngle(wheel->GetTransform().LocalRotation());
   ll::Tween::LocalRotate(wheel, glm::vec3(spin, yaw, 0.f), kWheelTurnSeconds);
 }
