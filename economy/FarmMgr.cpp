@@ -36,7 +36,7 @@ void FarmMgr::OnUpdate() {
     getTimer = 0.f;
     SetNowGold(econ::SaturatingAdd(m_nowGold, quantityDescNow));
   }
-  Send::SendMsg(SendType::FarmRate, {getTimer / static_cast<float>(durationDescNow)});
+  Send::SendMsg<SendType::FarmRate>({getTimer / static_cast<float>(durationDescNow)});
 }
 
 bool FarmMgr::CheckCanBuy(FarmType type) const {
@@ -68,5 +68,5 @@ void FarmMgr::SetQuantity(int32_t value) {
 
 void FarmMgr::SetNowGold(int32_t value) {
   m_nowGold.Set(value);
-  Send::SendMsg(SendType::RefreshNowGold, {value});
+  Send::SendMsg<SendType::RefreshNowGold>({value});
 }

@@ -28,5 +28,5 @@ void TaskInfo::CompleteTask() {
   if (!refTask) return;  // a task without its table row (the table load logged it)
   m_complete.Set(true);
   Refresh();
-  Send::SendMsg(SendType::TaskComplete, {refTask->TaskId});
+  Send::SendMsg<SendType::TaskComplete>({refTask->TaskId});
 }

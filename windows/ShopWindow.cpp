@@ -203,18 +203,18 @@ void ShopWindow::InitDic() {
 void ShopWindow::OnPreOpen() { RefreshUI(); }
 
 void ShopWindow::InitMsg() {
-  Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&ShopWindow::RefreshDiamond>(this));
+  Send::RegisterMsg<SendType::DiamondChange, &ShopWindow::RefreshDiamond>(this);
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&ShopWindow::OnCloseClick>(this)}}, true);
 }
 
 void ShopWindow::ClearMsg() {
-  Send::UnregisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&ShopWindow::RefreshDiamond>(this));
+  Send::UnregisterMsg<SendType::DiamondChange, &ShopWindow::RefreshDiamond>(this);
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&ShopWindow::OnCloseClick>(this)}}, false);
 }
 
 void ShopWindow::RefreshUI() { SetText(txtDiamond, ll::ToText(CurrencyMgr::Instance().Diamond())); }
 
-void ShopWindow::RefreshDiamond(MsgArgs) { RefreshUI(); }
+void ShopWindow::RefreshDiamond(const msg::ValueChange& /*data*/) { RefreshUI(); }
 
 void ShopWindow::OnCloseClick() {
   Popup::GiveControlsBack();

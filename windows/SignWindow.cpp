@@ -84,12 +84,12 @@ void SignWindow::OnPreOpen() { RefreshList(); }
 
 void SignWindow::InitMsg() {
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&SignWindow::OnCloseClick>(this)}}, true);
-  Send::RegisterMsg(SendType::SignDayChange, BroadcastCallBack::Bind<&SignWindow::OnSignDayChange>(this));
+  Send::RegisterMsg<SendType::SignDayChange, &SignWindow::OnSignDayChange>(this);
 }
 
 void SignWindow::ClearMsg() {
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&SignWindow::OnCloseClick>(this)}}, false);
-  Send::UnregisterMsg(SendType::SignDayChange, BroadcastCallBack::Bind<&SignWindow::OnSignDayChange>(this));
+  Send::UnregisterMsg<SendType::SignDayChange, &SignWindow::OnSignDayChange>(this);
 }
 
 ll::GameObject* SignWindow::NewCard() {
@@ -136,6 +136,6 @@ void SignWindow::RefreshList() {
     if (auto* grid = transListParent->GetComponent<CardGrid>()) grid->Arrange();
 }
 
-void SignWindow::OnSignDayChange(MsgArgs) { RefreshList(); }
+void SignWindow::OnSignDayChange(const msg::SignDayChange& /*data*/) { RefreshList(); }
 
 void SignWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SignWindow>(); }

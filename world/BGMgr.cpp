@@ -78,13 +78,13 @@ void BGMgr::FindSites(ll::GameObject& level) {
 }
 
 void BGMgr::InitMsg() {
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  Send::RegisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
   for (const SiteRow& site : kSites)
     if (ll::Button* b = site.button ? (this->*site.button).get() : nullptr) b->onClick.AddListener(site.onClick(this));
 }
 
 void BGMgr::ClearMsg() {
-  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  Send::UnregisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
   for (const SiteRow& site : kSites)
     if (ll::Button* b = site.button ? (this->*site.button).get() : nullptr)
       b->onClick.RemoveListener(site.onClick(this));
@@ -140,7 +140,7 @@ void BGMgr::EnableDoor() {
   for (int i = 0; i < a; ++i) GetDoor(i)->SetActive(false);
 }
 
-void BGMgr::RefreshDoor(MsgArgs) {
+void BGMgr::RefreshDoor(const msg::GradeChange& /*data*/) {
   const int n = econ::SaturatingAdd(GradeMgr::Instance().CurGrade(), -1);
   if (n > DoorCount()) return;
   for (int i = 0; i < n; ++i)

@@ -38,7 +38,7 @@ void PayOut(PayType type, int amount) {
     hud->CreateUI(type, amount);
     return;
   }
-  Send::SendMsg(SendType::GoldAdd, {Box(type), Box(amount)});
+  Send::SendMsg<SendType::GoldAdd>({type, amount});
 }
 
 void PayRow(const RefAnimal& row) {

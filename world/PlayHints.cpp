@@ -63,14 +63,14 @@ void PlayHints::Start() {
   m_cargo = CapacityMgr::Instance().CurCapacity();
   m_upgrades = UpgradeLevels();
   m_grade = GradeMgr::Instance().CurGrade();
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&PlayHints::OnGradeChange>(this));
+  Send::RegisterMsg<SendType::GradeChange, &PlayHints::OnGradeChange>(this);
   m_listening = true;
   if (ll::GameObject* h = HudChild("Root/hint")) h->SetActive(false);
   if (ll::GameObject* b = HudChild("Root/banner")) b->SetActive(false);
 }
 
 void PlayHints::OnDestroy() {
-  if (m_listening) Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&PlayHints::OnGradeChange>(this));
+  if (m_listening) Send::UnregisterMsg<SendType::GradeChange, &PlayHints::OnGradeChange>(this);
   m_listening = false;
   if (Current().get() == this) Current() = {};
 }
@@ -79,10 +79,9 @@ void PlayHints::AreaUnlocked() {
   if (PlayHints* h = Current().get()) h->QueueBanner("New area unlocked!");
 }
 
-void PlayHints::OnGradeChange(MsgArgs objs) {
-  if (objs.empty()) return;
+void PlayHints::OnGradeChange(const msg::GradeChange& data) {
   // Only a rise is a level up (the grade is also announced when it is loaded).
-  const int32_t grade = objs[0].As<int32_t>();
+  const int32_t grade = data.grade;
   if (grade > m_grade && m_grade > 0) QueueBanner(ll::Format("Level {0}!", grade));
   m_grade = grade;
 }

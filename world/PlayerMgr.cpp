@@ -30,13 +30,13 @@ void PlayerMgr::InitPlayer() {
 }
 
 void PlayerMgr::InitMsg() {
-  Send::RegisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&PlayerMgr::OnStartBattle>(this));
-  Send::RegisterMsg(SendType::TotalReset, BroadcastCallBack::Bind<&PlayerMgr::OnTotalReset>(this));
+  Send::RegisterMsg<SendType::StartBattle, &PlayerMgr::OnStartBattle>(this);
+  Send::RegisterMsg<SendType::TotalReset, &PlayerMgr::OnTotalReset>(this);
 }
 
 void PlayerMgr::ClearMsg() {
-  Send::UnregisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&PlayerMgr::OnStartBattle>(this));
-  Send::UnregisterMsg(SendType::TotalReset, BroadcastCallBack::Bind<&PlayerMgr::OnTotalReset>(this));
+  Send::UnregisterMsg<SendType::StartBattle, &PlayerMgr::OnStartBattle>(this);
+  Send::UnregisterMsg<SendType::TotalReset, &PlayerMgr::OnTotalReset>(this);
 }
 
 void PlayerMgr::OnUpdate() {

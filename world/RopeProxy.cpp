@@ -98,7 +98,7 @@ void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
     proxy->isIn = false;
     player.DecreaseIn();
   }
-  Send::SendMsg(SendType::ExpAdd, {Box(row.EXP)});
+  Send::SendMsg<SendType::ExpAdd>({row.EXP});
 }
 
 void RopeEnd::SetTarget(ll::GameObject* node) const {
@@ -172,7 +172,10 @@ void RopeProxy::StartPull() {
   canCatchCount = false;
   catchTimer = 0.f;
   ll::GameObject* animal = target.get();
-  if (!animal || !targetAnimal || !targetAnimal->refAnimal) return;
+  if (!animal || !targetAnimal || !targetAnimal->refAnimal) {
+    ll::Scene::Main().Destroy(&GetGameObject());  // its animal was caught meanwhile
+    return;
+  }
   AnimalProxy* proxy = animal->GetComponent<AnimalProxy>();
   if (proxy) {
     proxy->EnableRate(false);
