@@ -148,7 +148,7 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 Window::~Window() {
-  if (!m_impl) return;
+  if (!m_impl) return;  // a window that never opened
   ViewReach::SetNoteSkips(false);
   SDL_Window* w = m_impl->window;
   SDL_GLContext c = m_impl->context;
