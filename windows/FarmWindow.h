@@ -35,7 +35,7 @@ class FarmWindow : public PopupWindow<FarmWindow, PopupAnim::Self> {
   void InitCtrl() override;
   // RefreshUI.
   void OnPreOpen() override;
-  // RefreshNowGold -> RefreshGold(objs), FarmRate -> SetRate; the four buttons.
+  // RefreshNowGold -> RefreshGold(data), FarmRate -> SetRate; the four buttons.
   void InitMsg() override;
   void ClearMsg() override;
 
@@ -46,11 +46,11 @@ class FarmWindow : public PopupWindow<FarmWindow, PopupAnim::Self> {
   // txtCount = FarmMgr.NowGold.
   void RefreshGold();
   // RefreshNowGold: (new NowGold).
-  void RefreshGold(MsgArgs objs);
+  void RefreshGold(const msg::RefreshNowGold& data);
   // Green when Gold pays `price`, else grey.
   void RefreshButton(int32_t price, ll::Button* btn);
   // FarmRate: (fraction of the interval elapsed) -> the ring's fill.
-  void SetRate(MsgArgs objs);
+  void SetRate(const msg::FarmRate& data);
 
   // ---- handlers ----
   void OnBuyDuration();

@@ -73,5 +73,5 @@ class ShopWindow : public PopupWindow<ShopWindow> {
   // txtDiamond = the Diamond balance.
   void RefreshUI();
   // DiamondChange (payload ignored).
-  void RefreshDiamond(MsgArgs objs);
+  void RefreshDiamond(const msg::ValueChange& data);
 };

@@ -139,7 +139,7 @@ void CatchRangeProxy::TryCatchAnimal() {
 void CatchRangeProxy::SetTarget(ll::GameObject& animal) {
   if (!canAddRope) return;
   auto* proxy = animal.GetComponent<AnimalProxy>();
-  if (!proxy) return;
+  if (!proxy) return;  // not an animal of a herd: no rope for it
   const AnimalItemInfo* info = AnimalMgr::Instance().GetItemInfoByType(proxy->animalType);
   if (!info || !info->refAnimal) return;  // the catalogue logged the missing species
   auto tpl = LocalAssetMgr::Instance().Load_Template("Rope");
@@ -182,7 +182,7 @@ void CatchRangeProxy::ThrowRope(RopeProxy& rope, ll::GameObject& animal) {
         ll::GameObject* a = animalRef.get();
         if (!r || !a) return;
         auto* proxy = a->GetComponent<AnimalProxy>();
-        if (!proxy) return;
+        if (!proxy) return;  // the animal lost its proxy meanwhile
         r->canFollow = true;
         proxy->EnableRate(true);
         proxy->isCatching = true;
