@@ -64,6 +64,8 @@ void ReadHud(View& v) {
   h.cargoFull = Shown(w->Find(r + "cargo/imgFull"));
   h.upgradeHint = Shown(w->Find(r + "btnUpgrade/Image"));
   h.giftOffered = Shown(w->Find(r + "Gift"));
+  if (GameObject* stick = w->Find(r + "rocker"); Shown(stick) && ui::ScreenCenterOf(*stick, h.stick))
+    h.stickSeen = true;
   if (GameObject* arrow = w->Find(r + "imgArrow"); Shown(arrow)) {
     h.arrowShown = true;
     float z = arrow->GetTransform().LocalEulerAngles().z;
@@ -256,6 +258,7 @@ View Look() {
   ReadWorld(v);
   ReadHud(v);
   ReadPopup(v);
+  v.adShown = Scene::Main().Find("HouseAds/FullScreen") != nullptr;
   return v;
 }
 

@@ -128,8 +128,8 @@ def row(name, pos, icon, icon_color, label, buy_icon, level_name="txtLevel", siz
 
 
 # ---- the windows ----
-def farm():
-    return window("FarmWindow", SELF_ANIMATED, [
+def farm(name):
+    return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 880), (0, 0), [
             title("FARM", -58),
@@ -159,12 +159,12 @@ def farm():
     ])
 
 
-def blackmarket():
+def blackmarket(name):
     rows = [("Engine", "Icons/bolt", WHITE, "Engine"), ("Storage", "Icons/cargo", WHITE, "Storage"),
             ("Strong", "Icons/shield", WHITE, "Strong")]
     stars = [node("star%d" % (i + 1), rect((-120 + 60 * i, 0), (54, 54)), [image("Common/starw", "#0000006E")])
              for i in range(5)]
-    return window("BlackmarketWindow", SELF_ANIMATED, [
+    return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 900), (0, 0), [
             title("BLACK MARKET", -58),
@@ -218,7 +218,7 @@ def shop_entry(name, pos, size, icon, icon_color=WHITE, caption=None, skill=Fals
     return node(name, rect(pos, size), [image("Common/round", "#6D4C41FF", raycast=True), button()], kids)
 
 
-def shop():
+def shop(name):
     pages = []
     counts = [3, 4, 4, 4]
     page_h = 198
@@ -238,7 +238,7 @@ def shop():
         entries.append(node("title", rect((-total / 2, 76), (total, 34), None, (0, 0.5)),
                             [text(PAGE_TITLES[i], 28, BROWN, True, "MiddleLeft")]))
         pages.append(node("page%d" % i, rect((0, 265 - i * page_h), (680, page_h)), [], entries))
-    return window("ShopWindow", MANAGED, [
+    return window(name, MANAGED, [
         node("background", rect((0, 0), (710, 900)), [image("Common/panel", PANEL, raycast=True)], [
             title("SHOP", -56),
             node("Scroll", rect((0, -10), (690, 800)), [], pages),
@@ -251,8 +251,8 @@ def shop():
     ])
 
 
-def exchanger():
-    return window("ExchangerWindow", SELF_ANIMATED, [
+def exchanger(name):
+    return window(name, SELF_ANIMATED, [
         blocker(),
         node("Root", stretch(), [], [
             panel("EXCHANGER", (640, 600), (0, 0), [
@@ -279,8 +279,8 @@ def exchanger():
     ])
 
 
-def gift():
-    return window("GiftWindow", SELF_ANIMATED, [
+def gift(name):
+    return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (620, 680), (0, 0), [
             title("FREE GIFT"),
@@ -321,8 +321,8 @@ def switch_row(name, pos, icon, label, btn):
     ])
 
 
-def setting():
-    return window("SettingWindow", MANAGED, [
+def setting(name):
+    return window(name, MANAGED, [
         panel("Root", (620, 480), (0, 0), [
             title("SETTINGS"),
             close_button(),
@@ -355,8 +355,8 @@ def sign_card():
     }
 
 
-def sign():
-    return window("SignWindow", MANAGED, [
+def sign(name):
+    return window(name, MANAGED, [
         node("bg", rect((0, 0), (690, 620)), [image("Common/panel", PANEL, raycast=True)], [
             title("DAILY REWARD"),
         ]),
@@ -369,7 +369,8 @@ def sign():
 
 
 # The popups this file writes, by window name (the window's class; its template is
-# UI/Win_<name>). Each must be a row of windows/WindowRegistration.cpp.
+# UI/Win_<name>): the one place the name is written here, each builder is handed it. Each must
+# be a row of windows/WindowRegistration.cpp.
 WINDOWS = {
     "FarmWindow": farm,
     "BlackmarketWindow": blackmarket,
@@ -394,7 +395,7 @@ def main():
     unknown = [name for name in WINDOWS if name not in declared]
     if unknown:
         raise SystemExit("gen_windows: %s not declared in windows/WindowRegistration.cpp" % ", ".join(unknown))
-    out = {"UI/Win_" + name: build() for name, build in WINDOWS.items()}
+    out = {"UI/Win_" + name: build(name) for name, build in WINDOWS.items()}
     out["UI/Prefab/SignDay"] = sign_card()
     for path, tree in out.items():
         full = os.path.join(root, path + ".json")

@@ -79,7 +79,9 @@ void CatchRangeProxy::OnTriggerExit(ll::GameObject& other) {
 }
 
 void CatchRangeProxy::AnimalEnter(ll::GameObject& animal, AnimalProxy& proxy) {
-  if (isFull || proxy.isIn) return;
+  // An animal already flying to the vehicle along a rope (it left the zone and came back on
+  // its arc) is caught by that pull; a second rope thrown at it would be left hanging.
+  if (isFull || proxy.isIn || proxy.Pulled()) return;
   ++inCount;
   ShowIndicator(true);
   proxy.isIn = true;
@@ -180,7 +182,11 @@ void CatchRangeProxy::ThrowRope(RopeProxy& rope, ll::GameObject& animal) {
       .OnComplete([ropeRef, animalRef] {
         RopeProxy* r = ropeRef.get();
         ll::GameObject* a = animalRef.get();
-        if (!r || !a) return;
+        if (!r) return;
+        if (!a) {  // its animal was caught meanwhile: nothing to hold on to
+          ll::Scene::Main().Destroy(&r->GetGameObject());
+          return;
+        }
         auto* proxy = a->GetComponent<AnimalProxy>();
         if (!proxy) return;  // the animal lost its proxy meanwhile
         r->canFollow = true;
@@ -226,6 +232,7 @@ void CatchRangeProxy::StopAllCatch() {
       }
   catchList.clear();
   targetRopeDic.clear();
+  RecountRopes();  // every rope is free again for after the unloading
   isFull = true;
   ShowIndicator(false);
 }

@@ -172,7 +172,10 @@ void RopeProxy::StartPull() {
   canCatchCount = false;
   catchTimer = 0.f;
   ll::GameObject* animal = target.get();
-  if (!animal || !targetAnimal || !targetAnimal->refAnimal) return;
+  if (!animal || !targetAnimal || !targetAnimal->refAnimal) {
+    ll::Scene::Main().Destroy(&GetGameObject());  // its animal was caught meanwhile
+    return;
+  }
   AnimalProxy* proxy = animal->GetComponent<AnimalProxy>();
   if (proxy) {
     proxy->EnableRate(false);
