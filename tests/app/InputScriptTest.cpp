@@ -145,7 +145,7 @@ TEST(InputScriptFile, OnlyARegularFileWithinTheBoundIsRead) {
   std::ofstream(ok) << "0 down 1 2\n";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // One byte above the bound, as a sparse file: its size is refused before a byte is read.
-  std::ofstream{big};
+  std::ofstream(big).close();
   ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(kMaxInputScriptBytes) + 1), 0);
   struct Case {
     std::string path;
