@@ -104,6 +104,14 @@ def close_button(name="btnClose", pos=(-52, -52), anchor="top-right"):
     return node(name, rect(pos, (96, 96), anchor), [image("Icons/close", raycast=True), button()])
 
 
+def header(s, y=-62, width=560, close=True):
+    """The header every popup has, as children of its panel: the title along the top and, with
+    `close`, the close button in the panel's top-right corner (the popup's base class,
+    windows/PopupWindow.h, looks it up and wires it). A popup whose close button sits outside its
+    panel passes close=False and puts close_button(...) among the window's own children."""
+    return [title(s, y, width)] + ([close_button()] if close else [])
+
+
 def buy_button(icon, price_name="txtPrice", size=(210, 96), pos=(-125, 0), anchor="right", price="0"):
     """A green buy button with a currency icon and its price (face and outline recoloured in code)."""
     return node("btnBuy", rect(pos, size, anchor),
@@ -132,8 +140,7 @@ def farm(name):
     return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 880), (0, 0), [
-            title("FARM", -58),
-            close_button(),
+            *header("FARM", -58),
             node("UPGRADES", rect((0, -250), (650, 330)), [], [
                 row("Duration", (0, 85), "Icons/clock", WHITE, "Faster Harvest", "Common/coin"),
                 row("Quantity", (0, -85), "Common/coin", WHITE, "Bigger Harvest", "Common/coin"),
@@ -167,7 +174,7 @@ def blackmarket(name):
     return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 900), (0, 0), [
-            title("BLACK MARKET", -58),
+            *header("BLACK MARKET", -58, close=False),
             node("UPGRADES", rect((0, -205), (650, 470)), [], [
                 row(n, (0, 155 - 155 * i), icon, color, label, "Common/fur", size=(650, 140))
                 for i, (n, icon, color, label) in enumerate(rows)
@@ -240,7 +247,7 @@ def shop(name):
         pages.append(node("page%d" % i, rect((0, 265 - i * page_h), (680, page_h)), [], entries))
     return window(name, MANAGED, [
         node("background", rect((0, 0), (710, 900)), [image("Common/panel", PANEL, raycast=True)], [
-            title("SHOP", -56),
+            *header("SHOP", -56, close=False),
             node("Scroll", rect((0, -10), (690, 800)), [], pages),
         ]),
         node("diamond", rect((-225, 392), (210, 64)), [image("Common/round", "#5D4037FF")], [
@@ -256,8 +263,7 @@ def exchanger(name):
         blocker(),
         node("Root", stretch(), [], [
             panel("EXCHANGER", (640, 600), (0, 0), [
-                title("EXCHANGE"),
-                close_button(),
+                *header("EXCHANGE"),
                 node("options", rect((0, -40), (600, 460)), [], [
                     node("furBox", rect((-165, 90), (220, 200)), [image("Common/round", ROW)], [
                         node("icon", rect((0, 30), (110, 110)), [image("Common/fur")]),
@@ -283,8 +289,7 @@ def gift(name):
     return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (620, 680), (0, 0), [
-            title("FREE GIFT"),
-            close_button(),
+            *header("FREE GIFT"),
             node("imgBox", rect((0, 60), (520, 320)), [image("Common/round", "#FFE0B2FF")], [
                 node("gift", rect((0, 50), (190, 190)), [image("Icons/gift")]),
                 node("imgGold", rect((0, -105), (300, 80)), [image("Common/round", "#5D4037FF")], [
@@ -324,8 +329,7 @@ def switch_row(name, pos, icon, label, btn):
 def setting(name):
     return window(name, MANAGED, [
         panel("Root", (620, 480), (0, 0), [
-            title("SETTINGS"),
-            close_button(),
+            *header("SETTINGS"),
             switch_row("Sound", (0, 30), "Icons/sound", "Sound", "btnSound"),
             switch_row("Virate", (0, -125), "Icons/vibrate", "Vibration", "btnVirate"),
         ]),
@@ -358,7 +362,7 @@ def sign_card():
 def sign(name):
     return window(name, MANAGED, [
         node("bg", rect((0, 0), (690, 620)), [image("Common/panel", PANEL, raycast=True)], [
-            title("DAILY REWARD"),
+            *header("DAILY REWARD", close=False),
         ]),
         node("panelDay", rect((0, -50), (654, 500)),
              [{"type": "CardGrid", "cellSize": [150, 220], "spacing": [18, 18], "columns": 4}], [
