@@ -6,6 +6,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/prefs/Checkpointer_local.h"
 #include "platform/prefs/Sqlite_local.h"
 #include "platform/prefs/StoreFile_local.h"
@@ -13,6 +14,10 @@
 namespace ll::prefs {
 
 bool Checkpointer::Start(std::string& error) {
+  if constexpr (!kHaveThreads) {
+    error = "this build runs on one thread";
+    return false;
+  }
   // std::thread reports a refused thread by throwing; the store carries on without a worker.
   try {
     m_thread = std::thread([this] { Run(); });

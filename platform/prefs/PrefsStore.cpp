@@ -396,13 +396,15 @@ bool PrefsStore::InBatch() const { return m_impl->batchDepth > 0; }
 PrefsWriteStatus PrefsStore::WriteStatus() const {
   const Impl& s = *m_impl;
   PrefsWriteStatus st;
-  st.failing = s.failing;
-  st.reason = s.failReason;
+  st.failing = s.failing || !s.hostFailure.empty();
+  st.reason = s.failing ? s.failReason : s.hostFailure;
   st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
   st.failedCommits = s.failedCommits;
   st.lostAtClose = s.lostAtClose;
   return st;
 }
+
+void PrefsStore::SetHostFailure(std::string reason) { m_impl->hostFailure = std::move(reason); }
 
 void PrefsStore::Tend() {
   Impl* s = m_impl.get();

@@ -48,6 +48,7 @@ struct PrefsStore::Impl {
   // Failed commits: the waiting values are retried from `nextRetry` on.
   bool failing{false};
   std::string failReason;
+  std::string hostFailure;  // SetHostFailure: where the host keeps the file refuses it
   uint64_t failedCommits{0};
   size_t lostAtClose{0};
   SteadyClock::time_point nextRetry{};

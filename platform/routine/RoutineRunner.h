@@ -11,7 +11,7 @@
 // ends at its next wait. Routines waiting on a stopped or finished routine resume at the next
 // frame. ll::ResetEverything stops every routine.
 #pragma once
-#include <coroutine>
+#include "platform/routine/Coroutine.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
