@@ -40,7 +40,14 @@ if [ "$status" -ne 0 ] || grep -E '^error: ' "$work/log" | grep -v -F -f "$repo/
   cat "$work/log"
   exit 1
 fi
-"$bin" --version >/dev/null
+# The binary and the package both say the version of CHANGELOG.md's newest heading.
+version="$(sed -n 's/^## \[\([0-9]*\.[0-9]*\.[0-9]*\)\].*/\1/p' "$repo/CHANGELOG.md" | head -1)"
+said="$("$bin" --version)"
+[ "$said" = "lassoland $version" ] || { echo "package_check: --version says '$said', CHANGELOG.md '$version'"; exit 1; }
+case "$(basename "$deb")" in
+  "lassoland_${version}_"*.deb) ;;
+  *) echo "package_check: $(basename "$deb") does not carry the version $version"; exit 1 ;;
+esac
 if [ "${LL_INSTALL_CHECK:-0}" = "1" ]; then
   $SUDO apt-get remove -y -o DPkg::Lock::Timeout=300 lassoland >/dev/null
 fi

@@ -2,8 +2,8 @@
 # Sets up and checks everything CI checks, in this order:
 #   1. every include follows the layer graph (tools/check_layers.py, <1 s);
 #   2. every C++ file in the committed clang-format style (tools/check_format.sh, ~2 s);
-#   3. release build with warnings as errors (preset ci); clang-tidy on the lines this change
-#      touches (tools/check_tidy.sh, ~5-10 s per touched source file);
+#   3. release build with warnings as errors (preset ci); clang-tidy on the lines every commit of
+#      this change touches (LL_TIDY_BASE: the main tip before it) (tools/check_tidy.sh, ~5-10 s per touched source file);
 #   4. every test, a headless smoke run of the whole game that fails on any unexpected error
 #      line, a kill test (30 killed games, half during a sale), a short bot game that must
 #      catch, sell and buy (tools/bot_check.sh), the .deb package run headless from another

@@ -9,6 +9,7 @@ fences, paths, trees with TreeSwinger, decorations, and "Areas" with the spawn a
 import math
 import random
 
+from species import SPECIES_TABLE, by_area, check_keys
 from world_models import SPECIES, agent_radius, box_collider, comp, mesh, node, rect, text, world_canvas
 
 HALF_WIDTH = 16.0
@@ -20,20 +21,16 @@ END_Z = TOWN_Z1 + AREA_DEPTH * AREA_COUNT
 
 L_DEFAULT, L_SITE, L_DOOR = 0, 2, 5
 
-AREA_SPECIES = [["rabbit", "fox", "cat"], ["donkey", "beaver", "cow"], ["bear", "dog", "elephant"],
-                ["hyena", "seagul", "giraffe"], ["cougar", "snake", "cow02"]]
+AREA_SPECIES = by_area()  # frame/Species.def: each area's species
 START_COUNT = {name: 4 for area in AREA_SPECIES for name in area}
-AREA_CLASS = {"rabbit": ("RabbitArea", 3), "fox": ("FoxArea", 3), "cat": ("CatArea", 3), "cow": ("CowArea", 3),
-              "donkey": ("DonkeyArea", 4), "beaver": ("BeaverArea", 4), "dog": ("DogArea", 4),
-              "hyena": ("HyenaArea", 4), "giraffe": ("GiraffeArea", 4), "cougar": ("CougerArea", 4),
-              "bear": ("BearArea", 4), "elephant": ("ElephantArea", 4), "seagul": ("SeagulArea", 5),
-              "cow02": ("Cow2Area", 5), "snake": ("SnakeArea", 2.5)}
+AREA_CLASS = {s.template: (s.area_class, s.extent) for s in SPECIES_TABLE}
 # Spawn area centres inside an area, relative to its centre: the first species near the entrance
 # on the left, the second on the right, the third (the most valuable) deeper in.
 SPAWN_OFFSETS = [(-7.0, -4.5), (7.0, -4.5), (0.0, 5.5)]
 FIGURE_SCALE = {"rabbit": 0.9, "fox": 0.75, "cat": 0.8, "donkey": 0.45, "beaver": 0.75, "cow": 0.4, "bear": 0.42,
                 "dog": 0.6, "elephant": 0.26, "hyena": 0.5, "seagul": 0.8, "giraffe": 0.3, "cougar": 0.45,
                 "snake": 0.6, "cow02": 0.4}
+check_keys("FIGURE_SCALE", FIGURE_SCALE)
 FIGURES_PER_GROUP = 4
 
 GROUND = [[0.78, 0.72, 0.52], [0.52, 0.78, 0.36], [0.66, 0.76, 0.34], [0.36, 0.6, 0.3], [0.82, 0.72, 0.42],

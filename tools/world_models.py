@@ -1,4 +1,4 @@
-"""Low-poly models of the fifteen species and the template helpers of the world generator.
+"""Low-poly models of the species and the template helpers of the world generator.
 
 Every model is a node tree named "Model" whose feet rest on y = 0 and whose head faces +Z:
 a "Body" node (the part the animator bobs) carrying the torso, head and extras, and leg
@@ -6,6 +6,7 @@ nodes "LegFL", "LegFR", "LegBR", "LegBL" (hinged at the hip, in the animator's t
 even entries swing against odd ones). Colours are chosen so that each species reads at a
 glance from the follow camera. Used by tools/gen_world.py; standard library only.
 """
+from species import SPECIES_TABLE, check_keys
 
 
 def mesh(shape, size, color, offset=None, rotation=None, shadow=True, segments=None):
@@ -331,25 +332,29 @@ def snake():
     return node("Model", children=[node("Body", [0, 0, 0], [head] + extras)])
 
 
-SPECIES = [
-    # template name, AnimalType name, model builder, nav speed, collider radius, ring height, bar height
-    ("rabbit", "Rabbit", rabbit, 2.2, 0.35, 0.55, 1.0),
-    ("fox", "Fox", fox, 2.6, 0.45, 0.75, 1.2),
-    ("cat", "Cat", cat, 2.3, 0.4, 0.65, 1.1),
-    ("donkey", "Donkey", donkey, 1.8, 0.8, 1.45, 2.1),
-    ("beaver", "Beaver", beaver, 1.6, 0.45, 0.6, 1.1),
-    ("cow", "Cow", lambda: cow(WHITE, BLACK), 1.5, 0.95, 1.55, 2.2),
-    ("bear", "Bear", bear, 1.9, 1.0, 1.6, 2.3),
-    ("dog", "Dog", dog, 2.6, 0.55, 1.0, 1.5),
-    ("elephant", "Elephant", elephant, 1.3, 1.6, 2.8, 3.7),
-    ("hyena", "Hyena", hyena, 2.6, 0.7, 1.25, 1.8),
-    ("seagul", "Seagul", seagul, 2.2, 0.4, 0.75, 1.2),
-    ("giraffe", "Giraffe", giraffe, 1.9, 1.0, 2.2, 4.0),
-    ("cougar", "Cougar", cougar, 2.8, 0.75, 1.05, 1.6),
-    ("snake", "Snake", snake, 1.5, 0.5, 0.45, 1.0),
-    ("cow02", "Cow02", lambda: cow([0.56, 0.31, 0.15], [0.36, 0.19, 0.09], horn_len=0.42, shaggy=True), 1.5, 0.95, 1.55,
+# The model of each species (the species themselves: frame/Species.def, read by tools/species.py).
+MODELS = {
+    # template name: model builder, nav speed, collider radius, ring height, bar height
+    "rabbit": (rabbit, 2.2, 0.35, 0.55, 1.0),
+    "fox": (fox, 2.6, 0.45, 0.75, 1.2),
+    "cat": (cat, 2.3, 0.4, 0.65, 1.1),
+    "donkey": (donkey, 1.8, 0.8, 1.45, 2.1),
+    "beaver": (beaver, 1.6, 0.45, 0.6, 1.1),
+    "cow": (lambda: cow(WHITE, BLACK), 1.5, 0.95, 1.55, 2.2),
+    "bear": (bear, 1.9, 1.0, 1.6, 2.3),
+    "dog": (dog, 2.6, 0.55, 1.0, 1.5),
+    "elephant": (elephant, 1.3, 1.6, 2.8, 3.7),
+    "hyena": (hyena, 2.6, 0.7, 1.25, 1.8),
+    "seagul": (seagul, 2.2, 0.4, 0.75, 1.2),
+    "giraffe": (giraffe, 1.9, 1.0, 2.2, 4.0),
+    "cougar": (cougar, 2.8, 0.75, 1.05, 1.6),
+    "snake": (snake, 1.5, 0.5, 0.45, 1.0),
+    "cow02": (lambda: cow([0.56, 0.31, 0.15], [0.36, 0.19, 0.09], horn_len=0.42, shaggy=True), 1.5, 0.95, 1.55,
      2.2),
-]
+}
+check_keys("MODELS", MODELS)
+# One row per species in the table's order: template name, AnimalType name, then its MODELS row.
+SPECIES = [(s.template, s.type) + MODELS[s.template] for s in SPECIES_TABLE]
 
 
 def leg_paths(model):
@@ -361,6 +366,7 @@ def leg_paths(model):
 ANIMAL_SCALE = {"rabbit": 2.2, "fox": 1.8, "cat": 2.0, "donkey": 1.25, "beaver": 1.9, "cow": 1.15, "bear": 1.2,
                 "dog": 1.6, "elephant": 1.0, "hyena": 1.4, "seagul": 2.0, "giraffe": 1.0, "cougar": 1.3,
                 "snake": 1.9, "cow02": 1.15}
+check_keys("ANIMAL_SCALE", ANIMAL_SCALE)
 
 
 def agent_radius(name, radius):

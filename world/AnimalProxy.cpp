@@ -1,8 +1,5 @@
 #include "world/AnimalProxy.h"
 
-#include <array>
-#include <utility>
-
 #include "frame/RefAnimal.h"
 #include "frame/Util.h"
 #include "platform/core/Clock.h"
@@ -26,34 +23,17 @@ constexpr float kHerdGap = 0.3f;  // room between two animals of a herd, beyond 
 constexpr float kRoughSpeed = 3.f;
 constexpr float kRegrowSeconds = 0.25f;
 
-// The name tests in their fixed order: a later match overwrites an earlier one.
-constexpr std::array<std::pair<std::string_view, AnimalType>, 15> kNamePrefixes{{
-    {"rabbit", AnimalType::Rabbit},
-    {"fox", AnimalType::Fox},
-    {"cat", AnimalType::Cat},
-    {"donkey", AnimalType::Donkey},
-    {"beaver", AnimalType::Beaver},
-    {"cow", AnimalType::Cow},
-    {"bear", AnimalType::Bear},
-    {"dog", AnimalType::Dog},
-    {"elephant", AnimalType::Elephant},
-    {"hyena", AnimalType::Hyena},
-    {"seagul", AnimalType::Seagul},
-    {"giraffe", AnimalType::Giraffe},
-    {"cougar", AnimalType::Cougar},
-    {"snake", AnimalType::Snake},
-    {"cow02", AnimalType::Cow02},
-}};
-
 float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 }  // namespace
 
 AnimalType AnimalTypeFromName(std::string_view name) {
+  // The species' names in table order: a later match overwrites an earlier one ("cow02" after
+  // "cow"; the table's order is checked where it is declared).
   AnimalType type = AnimalType::Cat;
-  for (const auto& [prefix, t] : kNamePrefixes)
-    if (name.starts_with(prefix)) type = t;
+  for (const SpeciesRow& s : kSpecies)
+    if (name.starts_with(s.templateName)) type = s.type;
   return type;
 }
 

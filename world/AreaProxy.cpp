@@ -45,19 +45,7 @@ std::string AreaProxy::DumpState() const {
 }
 
 void RegisterAreaComponents() {
-  ll::ComponentRegistry::Add<RabbitArea>("RabbitArea");
-  ll::ComponentRegistry::Add<FoxArea>("FoxArea");
-  ll::ComponentRegistry::Add<CatArea>("CatArea");
-  ll::ComponentRegistry::Add<CowArea>("CowArea");
-  ll::ComponentRegistry::Add<DonkeyArea>("DonkeyArea");
-  ll::ComponentRegistry::Add<BeaverArea>("BeaverArea");
-  ll::ComponentRegistry::Add<DogArea>("DogArea");
-  ll::ComponentRegistry::Add<HyenaArea>("HyenaArea");
-  ll::ComponentRegistry::Add<GiraffeArea>("GiraffeArea");
-  ll::ComponentRegistry::Add<CougerArea>("CougerArea");
-  ll::ComponentRegistry::Add<BearArea>("BearArea");
-  ll::ComponentRegistry::Add<ElephantArea>("ElephantArea");
-  ll::ComponentRegistry::Add<SeagulArea>("SeagulArea");
-  ll::ComponentRegistry::Add<Cow2Area>("Cow2Area");
-  ll::ComponentRegistry::Add<SnakeArea>("SnakeArea");
+#define LL_SPECIES(Type, Value, Template, AreaClass, ...) ll::ComponentRegistry::Add<AreaClass>(#AreaClass);
+#include "frame/Species.def"
+#undef LL_SPECIES
 }

@@ -1,7 +1,8 @@
 // AreaProxy: a spawn area of one species. It counts the animals placed under it at creation,
 // and while it is short of them it breeds a new one every durationTimeMax seconds at a random
-// point of its extents, from the template "Animals/" + its own object name. The fifteen
-// species classes only fix the breeding interval and the extents. Main thread only.
+// point of its extents, from the template "Animals/" + its own object name. The species classes
+// (one per row of frame/Species.def) only fix the breeding interval and the extents. Main
+// thread only.
 #pragma once
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ class AreaProxy : public ll::Component {
   std::shared_ptr<const ll::Template> animal;
 };
 
-// The species areas: breeding interval and extent of each.
+// The species areas (frame/Species.def): breeding interval and extent of each.
 #define LL_AREA(Name, Interval, Extent)                         \
   class Name : public AreaProxy {                               \
    public:                                                      \
@@ -48,21 +49,9 @@ class AreaProxy : public ll::Component {
     float upMax() const override { return Extent; }             \
   };
 
-LL_AREA(RabbitArea, 5.f, 3.f)
-LL_AREA(FoxArea, 5.f, 3.f)
-LL_AREA(CatArea, 5.f, 3.f)
-LL_AREA(CowArea, 5.f, 3.f)
-LL_AREA(DonkeyArea, 5.f, 4.f)
-LL_AREA(BeaverArea, 5.f, 4.f)
-LL_AREA(DogArea, 5.f, 4.f)
-LL_AREA(HyenaArea, 5.f, 4.f)
-LL_AREA(GiraffeArea, 5.f, 4.f)
-LL_AREA(CougerArea, 5.f, 4.f)
-LL_AREA(BearArea, 20.f, 4.f)
-LL_AREA(ElephantArea, 20.f, 4.f)
-LL_AREA(SeagulArea, 5.f, 5.f)
-LL_AREA(Cow2Area, 5.f, 5.f)
-LL_AREA(SnakeArea, 5.f, 2.5f)
+#define LL_SPECIES(Type, Value, Template, AreaClass, Area, Interval, Extent) LL_AREA(AreaClass, Interval, Extent)
+#include "frame/Species.def"
+#undef LL_SPECIES
 #undef LL_AREA
 
 // Adds the area component types to the template registry.

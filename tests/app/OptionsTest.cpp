@@ -118,7 +118,14 @@ TEST(Options, HelpAndVersionExitZero) {
   EXPECT_NE(h.output.find("--dump-tree"), std::string::npos);
   auto v = Parse({"--version"});
   EXPECT_EQ(v.exitCode, 0);
-  EXPECT_NE(v.output.find("lassoland"), std::string::npos);
+  // The version is the newest heading of the changelog, "## [x.y.z] - date".
+  std::ifstream log(std::string(LL_SOURCE_DIR) + "/CHANGELOG.md");
+  std::string line;
+  std::string version;
+  while (version.empty() && std::getline(log, line))
+    if (line.starts_with("## [") && line.find(']') != std::string::npos) version = line.substr(4, line.find(']') - 4);
+  ASSERT_FALSE(version.empty()) << "CHANGELOG.md has no version heading";
+  EXPECT_EQ(v.output, "lassoland " + version + "\n");
 }
 
 namespace {
