@@ -49,8 +49,8 @@ log() { echo "web: $*"; }
 
 # ---- tools ---------------------------------------------------------------------------------
 install_tools() {
-  local want=(emscripten binaryen chromium tcl dpkg-dev zip gzip python3
-              libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+  local want=(emscripten binaryen chromium tcl dpkg-dev zip gzip python3 fonttools
+              libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core cmake ninja-build)
   command -v node >/dev/null || want+=(nodejs)
   command -v npm >/dev/null || want+=(npm)
   local missing=()
@@ -191,5 +191,103 @@ build_deps() {
   copy_headers
 }
 
+# ---- the game --------------------------------------------------------------------------------
+CM="$ROOT/build/web-cmake"
+OUT="$ROOT/build/web"
+
+# The two DejaVu faces cut down to the characters the game can show (Latin-1 and every other
+# character its resources use): most of their glyphs would never be drawn.
+subset_fonts() {
+  local fonts="$CM/fonts" chars
+  mkdir -p "$fonts"
+  chars="$(python3 - "$ROOT/resources" <<'PY'
+import os, sys
+seen = set(range(0x20, 0x7f)) | set(range(0xa0, 0x100)) | {0x2026, 0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x20ac, 0x2191, 0x2193, 0x2190, 0x2192, 0x2605, 0x2713, 0x00d7}
+for root, _, files in os.walk(sys.argv[1]):
+    for f in files:
+        if f.endswith(('.txt', '.json', '.csv')):
+            try:
+                seen |= {ord(c) for c in open(os.path.join(root, f), encoding='utf-8').read() if ord(c) >= 0x20}
+            except (UnicodeDecodeError, OSError):
+                pass
+print(','.join('U+%04X' % c for c in sorted(seen)))
+PY
+)"
+  local face
+  for face in DejaVuSans DejaVuSans-Bold; do
+    local src="/usr/share/fonts/truetype/dejavu/$face.ttf" dst="$fonts/$face.ttf"
+    if [ ! -f "$dst" ] || [ "$src" -nt "$dst" ] || [ "$(cat "$dst.chars" 2>/dev/null)" != "$chars" ]; then
+      pyftsubset "$src" --unicodes="$chars" --output-file="$dst" --layout-features='*' --no-hinting \
+        --desubroutinize
+      echo "$chars" >"$dst.chars"
+    fi
+  done
+}
+
+build_game() {
+  subset_fonts
+  if [ ! -f "$CM/build.ninja" ]; then
+    cmake --preset web -DLL_WEB_FONTS="$CM/fonts" >/dev/null
+  fi
+  local targets=(lassoland)
+  [ "$want_node" -eq 1 ] && targets+=(lassoland_node)
+  log "building ${targets[*]}"
+  cmake --build "$CM" -j "$jobs" --target "${targets[@]}"
+  # No tail calls in the module: browsers without them refuse it.
+  local tail
+  tail="$(wasm-dis "$CM/page/lassoland.wasm" | grep -c 'return_call' || true)"
+  if [ "$tail" != "0" ]; then
+    echo "web: the module holds $tail return_call instructions (tail calls); browsers without them refuse it" >&2
+    exit 1
+  fi
+}
+
+assemble_page() {
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+  cp "$ROOT"/web/index.html "$ROOT"/web/page.js "$ROOT"/web/store.js "$ROOT"/web/manifest.webmanifest "$OUT/"
+  cp "$CM"/page/lassoland.js "$CM"/page/lassoland.wasm "$CM"/page/lassoland.data "$OUT/"
+  python3 "$ROOT/tools/make_sprites.py" --icon "$OUT/icon-192.png" 192 >/dev/null
+  python3 "$ROOT/tools/make_sprites.py" --icon "$OUT/icon-512.png" 512 >/dev/null
+  python3 - "$OUT" <<'PY'
+import hashlib, json, os, sys
+out = sys.argv[1]
+sizes = {n: os.path.getsize(os.path.join(out, n)) for n in ('lassoland.wasm', 'lassoland.data', 'lassoland.js')}
+with open(os.path.join(out, 'build-info.js'), 'w') as f:
+    f.write('self.LL_BUILD = ' + json.dumps({'files': sizes}) + ';\n')
+# index.html loads build-info.js first.
+idx = os.path.join(out, 'index.html')
+html = open(idx).read().replace('<script src="store.js">', '<script src="build-info.js"></script>\n<script src="store.js">', 1)
+open(idx, 'w').write(html)
+PY
+  python3 - "$OUT" "$ROOT/web/sw.js" <<'PY'
+import hashlib, json, os, sys
+out, template = sys.argv[1], sys.argv[2]
+files = sorted(n for n in os.listdir(out) if n != 'sw.js' and not n.endswith('.zip'))
+digest = hashlib.sha256()
+for n in files:
+    digest.update(n.encode() + b'\0' + open(os.path.join(out, n), 'rb').read())
+listed = ['./'] + files
+text = open(template).read().replace('@VERSION@', digest.hexdigest()[:16]).replace('@FILES@', json.dumps(listed))
+open(os.path.join(out, 'sw.js'), 'w').write(text)
+PY
+}
+
 build_deps
 [ "$deps_only" -eq 1 ] && exit 0
+build_game
+assemble_page
+log "page in build/web/ ($(du -sh "$OUT" | cut -f1))"
+if [ "$want_node" -eq 1 ]; then
+  mkdir -p "$ROOT/build/web-node"
+  cp "$CM"/node/lassoland.js "$CM"/node/lassoland.wasm "$ROOT/build/web-node/"
+  log "node program: node --no-experimental-fetch build/web-node/lassoland.js --headless ..."
+fi
+if [ "$want_zip" -eq 1 ]; then
+  (cd "$OUT" && rm -f lassoland-web.zip && zip -qr lassoland-web.zip . -x lassoland-web.zip)
+  log "zip for a static host: build/web/lassoland-web.zip"
+fi
+if [ "$serve" -eq 1 ]; then
+  log "serving build/web on http://127.0.0.1:$port/ (Ctrl+C stops)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$OUT" "$port"
+fi

@@ -133,11 +133,15 @@ TEST(FloatText, ParsesAndRefusesWhatTheStandardDoes) {
     const auto d = ParseWholeDouble(t);
     const auto sd = StdParse<double>(t);
     ASSERT_EQ(d.has_value(), sd.has_value()) << '"' << t << '"';
-    if (d && !std::isnan(*d)) EXPECT_EQ(*d, *sd) << t;
+    if (d && !std::isnan(*d)) {
+      EXPECT_EQ(*d, *sd) << t;
+    }
     const auto f = ParseWholeFloat(t);
     const auto sf = StdParse<float>(t);
     ASSERT_EQ(f.has_value(), sf.has_value()) << '"' << t << '"' << " (float)";
-    if (f && !std::isnan(*f)) EXPECT_EQ(*f, *sf) << t;
+    if (f && !std::isnan(*f)) {
+      EXPECT_EQ(*f, *sf) << t;
+    }
   }
 }
 
