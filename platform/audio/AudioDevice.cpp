@@ -258,8 +258,8 @@ void SelectAudioDevice(bool headless) {
   }
   // Opened off the main thread: the first frame does not wait for the audio system.
   SetAudioDevice(std::make_unique<DeferredAudioDevice>(
-      &OpenSdlAudioDevice, kHaveThreads ? DeferredAudioDevice::OpensWhen::AtOnceInTheBackground
-                                        : DeferredAudioDevice::OpensWhen::Asked));
+      &OpenSdlAudioDevice,
+      kHaveThreads ? DeferredAudioDevice::OpensWhen::AtOnceInTheBackground : DeferredAudioDevice::OpensWhen::Asked));
 }
 
 void OpenAudioOnFirstPress() {

@@ -1,6 +1,5 @@
 #include "platform/core/FloatText.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,10 +59,11 @@ std::string IntegerForm(bool negative, const std::string& digits, long exp) {
 template <typename F>
 F ReadBack(const Decimal& d) {
   const std::string s = IntegerForm(false, d.digits, d.exp - static_cast<long>(d.digits.size()) + 1);
-  if constexpr (sizeof(F) == sizeof(float))
+  if constexpr (sizeof(F) == sizeof(float)) {
     return std::strtof(s.c_str(), nullptr);
-  else
+  } else {
     return std::strtod(s.c_str(), nullptr);
+  }
 }
 
 void TrimZeros(Decimal& d) {
@@ -118,11 +118,12 @@ std::string ShortestText(F v) {
   } else if (x >= 0) {
     if (n <= x + 1) {
       out += d.digits;
-      out.append(static_cast<size_t>(x + 1 - n), '0');
+      out.append(static_cast<size_t>(x) + 1 - static_cast<size_t>(n), '0');
     } else {
-      out.append(d.digits, 0, static_cast<size_t>(x + 1));
+      const size_t whole = static_cast<size_t>(x) + 1;
+      out.append(d.digits, 0, whole);
       out += '.';
-      out.append(d.digits, static_cast<size_t>(x + 1), std::string::npos);
+      out.append(d.digits, whole, std::string::npos);
     }
   } else {
     out += "0.";
@@ -187,13 +188,13 @@ std::optional<F> ParseWhole(std::string_view t) {
     if (expNegative) exp = -exp;
   }
   const std::string s = IntegerForm(negative, digits, exp - shift);
-  errno = 0;
   F v;
-  if constexpr (sizeof(F) == sizeof(float))
+  if constexpr (sizeof(F) == sizeof(float)) {
     v = std::strtof(s.c_str(), nullptr);
-  else
+  } else {
     v = std::strtod(s.c_str(), nullptr);
-  if (std::isinf(v)) return std::nullopt;  // too large for the type
+  }
+  if (std::isinf(v)) return std::nullopt;      // too large for the type
   if (v == 0 && nonZero) return std::nullopt;  // so small it reads as zero
   return v;
 }

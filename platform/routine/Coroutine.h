@@ -14,7 +14,7 @@ namespace std {  // NOLINT(cert-dcl58-cpp): the compiler looks these names up in
 template <typename R, typename = void>
 struct __ll_coroutine_traits_base {};
 template <typename R>
-struct __ll_coroutine_traits_base<R, void_t<typename R::promise_type>> {
+struct __ll_coroutine_traits_base<R, void_t<typename R::promise_type> > {
   using promise_type = typename R::promise_type;
 };
 template <typename R, typename... Args>

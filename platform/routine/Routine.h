@@ -25,9 +25,10 @@
 // - Routines due in the same frame resume in the order in which they began waiting (one woken
 //   by the end of the routine it awaited counts as waiting from that moment).
 #pragma once
-#include "platform/routine/Coroutine.h"
 #include <cstdint>
 #include <functional>
+
+#include "platform/routine/Coroutine.h"
 
 // How an awaitable hands control to another frame. With symmetric transfer its await_suspend
 // returns the frame to run next and the compiler jumps there (a tail call). A target without

@@ -1,8 +1,6 @@
 // FloatText against the standard library's <charconv>: the same texts, the same values, the
 // same refusals. The browser build's standard library has no floating-point <charconv> and
 // takes these texts instead, so a difference here is a difference between the two builds.
-#include "platform/core/FloatText.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -12,6 +10,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "platform/core/FloatText.h"
 
 namespace {
 using namespace ll::floattext;
@@ -48,10 +48,11 @@ void ExpectSameAsStd(F v) {
   ASSERT_EQ(Shortest(v), want) << std::hexfloat << v;
   if (std::isnan(v)) return;
   std::optional<F> back;
-  if constexpr (sizeof(F) == 4)
+  if constexpr (sizeof(F) == 4) {
     back = ParseWholeFloat(want);
-  else
+  } else {
     back = ParseWholeDouble(want);
+  }
   ASSERT_TRUE(back.has_value()) << want;
   ASSERT_EQ(*back, v) << want;
   ASSERT_EQ(std::signbit(*back), std::signbit(v)) << want;
@@ -124,10 +125,47 @@ TEST(FloatText, FixedIsTheStandardsFixed) {
 
 TEST(FloatText, ParsesAndRefusesWhatTheStandardDoes) {
   const char* texts[] = {
-      "0", "-0", "1.", ".5", "-.5", "00012", "1e5", "1E-3", "1e+2", "12.5e-1", "inf", "-Infinity", "INF",
-      "nan", "NaN", "nan(123)", "1e-400", "1e400", "4e-320", "1e-46", "1.4e-45", "3.4e39", "1e99999999999",
-      "0e99999999999", ".", "", "-", "1e", "1e+", "e5", "0x1p3", "1.5.2", "1,5", " 1", "1 ", "+1", "--1",
-      "nan(", "nan()", "infx", "123456789012345678901234567890",
+      "0",
+      "-0",
+      "1.",
+      ".5",
+      "-.5",
+      "00012",
+      "1e5",
+      "1E-3",
+      "1e+2",
+      "12.5e-1",
+      "inf",
+      "-Infinity",
+      "INF",
+      "nan",
+      "NaN",
+      "nan(123)",
+      "1e-400",
+      "1e400",
+      "4e-320",
+      "1e-46",
+      "1.4e-45",
+      "3.4e39",
+      "1e99999999999",
+      "0e99999999999",
+      ".",
+      "",
+      "-",
+      "1e",
+      "1e+",
+      "e5",
+      "0x1p3",
+      "1.5.2",
+      "1,5",
+      " 1",
+      "1 ",
+      "+1",
+      "--1",
+      "nan(",
+      "nan()",
+      "infx",
+      "123456789012345678901234567890",
   };
   for (const char* t : texts) {
     const auto d = ParseWholeDouble(t);
