@@ -41,8 +41,8 @@ set(STB_INCLUDE_DIR ${LL_WEB_DEPS}/include/stb)
 # checks the linked module.
 add_compile_options(-mno-tail-call)
 
-# SDL's audio calls back through dynCall; a file, since a '$' does not survive the generators' quoting.
-file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$dynCall\"]\n")
+# SDL's audio calls emscripten's dynCall and autoResumeAudioContext; a file, since a '$' does not survive the generators' quoting.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$dynCall\", \"$autoResumeAudioContext\"]\n")
 
 # ll_web_link(TARGET): the page's link.
 function(ll_web_link target)

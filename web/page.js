@@ -187,6 +187,7 @@
         showMessage('The game stopped with an error: ' + what + '. Reloading the page starts it again.');
       },
       onExit(status) {
+        window.llExited = status;
         LLStore.copy();
         if (status !== 0) showMessage('The game ended with status ' + status + ' (the console says why).');
       },
