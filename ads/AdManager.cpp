@@ -21,10 +21,14 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 AdsHandler* Handler(bool inited) { return inited ? AdsHandler::Existing() : nullptr; }
 }  // namespace
 
+LL_STORED_KEYS(AdManager::REMOVE_AD_KEY)
+
+// REMOVE_NO_KEY is read and written through LocalSave, not a Persisted<bool>: it is stored as
+// 1 or −1, not with the bool encoding (1 or 0).
 void AdManager::Init() {
   if (m_inited) return;
   m_inited = true;
-  gameObject().DontDestroyOnLoad();
+  GetGameObject().DontDestroyOnLoad();
   curInterTime = SDKBundle::GetInterIntervalTime();
   m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, -1) == 1;
   AdsHandler* handler = AdsHandler::Instance();
@@ -97,7 +101,7 @@ void AdManager::ShowRewardAD(const std::string& adName, std::function<void()> do
 void AdManager::OnRVRewardUser() {
   ServiceAnalyticsWrapper::SendDesignEvent("ad_" + AdName + "_Reward_Done");
   AdName.clear();
-  ll::RoutineRunner::Main().Start(DelayReward(), "DelayReward", ll::Ref<ll::Object>(&gameObject()));
+  ll::RoutineRunner::Main().Start(DelayReward(), "DelayReward", ll::Ref<ll::Object>(&GetGameObject()));
 }
 
 bool AdManager::IsBannerADReady() const {

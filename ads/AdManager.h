@@ -13,12 +13,14 @@
 #include <functional>
 #include <string>
 
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 #include "platform/routine/Routine.h"
 
 class AdManager : public SingletonComponent<AdManager> {
  public:
-  static constexpr const char* REMOVE_AD_KEY = "REMOVE_NO_KEY";
+  // 1 when the player removed the ads, −1 (the default) when not.
+  static constexpr ll::StoredKey REMOVE_AD_KEY{"REMOVE_NO_KEY", ll::StoredType::Integer, -1, -1, 1};
 
   // Survives scene loads; pacing from the bundle's interstitial interval; reads the flag;
   // subscribes to the handler's interstitial-closed and reward events; initialises the handler.

@@ -2,10 +2,32 @@
 // through the module's exports). Main thread, between frames.
 #include <emscripten.h>
 
+#include <string>
+#include <utility>
+
 #include "app/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+
+namespace {
+// The store lives in the module's memory file system, copied into IndexedDB by the page after
+// commits (web/store.js): no thread for checkpoints and no shared memory for a WAL index, and a
+// crash loses the memory layer, never half a commit, so the rollback journal stays in memory.
+// Chosen before main() opens the store.
+const bool kStoreOptionsSet = [] {
+  ll::PrefsOpenOptions options;
+  options.journal = ll::PrefsOpenOptions::Journal::Memory;
+  options.checkpointThread = false;
+  options.onCommitted = [] {
+    EM_ASM({
+      if (Module.llStoreCommitted) Module.llStoreCommitted();
+    });
+  };
+  ll::Prefs::SetOpenOptions(std::move(options));
+  return true;
+}();
+}  // namespace
 
 extern "C" {
 

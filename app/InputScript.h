@@ -38,7 +38,7 @@ struct ScriptEvent {
 struct ScriptParse {
   std::vector<ScriptEvent> events;
   std::string error;  // "LINE: reason" when malformed
-  bool ok() const { return error.empty(); }
+  bool Ok() const { return error.empty(); }
 };
 
 ScriptParse ParseInputScript(std::string_view text);

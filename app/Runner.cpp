@@ -10,9 +10,9 @@
 
 #include "app/FrameLoop.h"
 #include "app/FrameTimes.h"
+#include "app/GameWiring.h"
 #include "app/KillTestHook.h"
 #include "app/StoreKeys.h"
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -39,7 +39,7 @@ void OnSignal(int) { g_stop = 1; }
 std::string LocateUiObject(const std::string& path, glm::vec2& out) {
   GameObject* g = Scene::Main().Find(path);
   if (!g) return "no object at this path";
-  if (!g->activeInHierarchy()) return "the object is not active";
+  if (!g->ActiveInHierarchy()) return "the object is not active";
   if (!ui::ScreenCenterOf(*g, out)) return "the object is not on a screen canvas";
   return {};
 }
@@ -114,7 +114,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
     std::stringstream ss;
     ss << in.rdbuf();
     ScriptParse parsed = ParseInputScript(ss.str());
-    if (!parsed.ok()) {
+    if (!parsed.Ok()) {
       std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
       return 2;
     }
@@ -146,7 +146,14 @@ std::optional<int> GameSession::Boot(const Options& options) {
     std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
     return 1;
   }
-  for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  {
+    // The command line's values land together: a game killed while it starts has all or none.
+    PrefsBatch sets(Prefs::Current());
+    for (const auto& [key, value] : options.sets) ApplySet(key, value);
+  }
+  // Stored (and just set) values outside their owner's range are played as they are: a line
+  // each, so that a report of odd play names its cause.
+  for (const std::string& warning : StoredValueWarnings(Prefs::Current().Dump())) LogWarning(warning);
   sdk::SetAnalyticsPath(AnalyticsFileFor(options, Prefs::Current()));
 
   Random::Main().Seed(options.seedGiven
@@ -158,7 +165,7 @@ std::optional<int> GameSession::Boot(const Options& options) {
   insets.top = static_cast<float>(options.safeArea.x);
   insets.bottom = static_cast<float>(options.safeArea.y);
   Input::Main().SetSafeInsets(insets);
-  RegisterAllComponents();
+  WireGame();
   InstallUiInput();
   LoadFirstScene();
   m_booted = true;
@@ -224,7 +231,7 @@ std::string DumpTree() {
   std::string out;
   Scene::Main().ForEachObject([&](GameObject& g) {
     std::string state;
-    for (const auto& c : g.components()) {
+    for (const auto& c : g.Components()) {
       if (c->IsDestroyed()) continue;
       std::string s = c->DumpState();
       if (s.empty()) continue;
@@ -233,7 +240,7 @@ std::string DumpTree() {
     }
     out += g.Path();
     out += '\t';
-    out += g.activeInHierarchy() ? "active" : "inactive";
+    out += g.ActiveInHierarchy() ? "active" : "inactive";
     out += '\t';
     out += state;
     out += '\n';

@@ -44,7 +44,7 @@ std::vector<Animal> Populate(int count) {
     const glm::vec3 c(-170.f + spacing * (0.5f + static_cast<float>(a % side)), 0.f,
                       -170.f + spacing * (0.5f + static_cast<float>(a / side)));
     GameObject* g = Scene::Main().CreateObject("rabbit");
-    g->transform().SetPosition(c + glm::vec3(r.Range(-4.f, 4.f), 0.f, r.Range(-4.f, 4.f)));
+    g->GetTransform().SetPosition(c + glm::vec3(r.Range(-4.f, 4.f), 0.f, r.Range(-4.f, 4.f)));
     auto* agent = g->AddComponent<NavMeshAgent>();
     agent->SetSpeed(3.5f);
     agent->SetRadius(0.4f);
@@ -82,9 +82,9 @@ void BM_CrowdUpdate(benchmark::State& state) {
   // The game's animal loop: idle, then walk to a random point of the area until the walk ends
   // (within the stopping distance of the walkable point chosen for it, or held off it).
   auto behave = [&](Animal& a) {
-    if (!a.agent->isStopped()) {
-      if (!a.agent->hasArrived() &&
-          glm::distance(a.agent->transform().position(), a.target) > a.agent->stoppingDistance())
+    if (!a.agent->IsStopped()) {
+      if (!a.agent->HasArrived() &&
+          glm::distance(a.agent->GetTransform().Position(), a.target) > a.agent->StoppingDistance())
         return;
       if (!allWalk) {
         a.agent->Stop();
@@ -96,7 +96,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
     if (a.idle > 0.f) return;
     a.target = a.area + glm::vec3(r.Range(-4.f, 4.f), 0.f, r.Range(-4.f, 4.f));
     a.agent->Resume();
-    if (a.agent->SetDestination(a.target)) a.target = a.agent->destination();
+    if (a.agent->SetDestination(a.target)) a.target = a.agent->Destination();
   };
   for (int i = 0; i < 600; ++i) {  // ten seconds of warm-up: every animal has walked once
     moveFocus();

@@ -31,25 +31,25 @@ World BuildWorld(int animalCount) {
   World w;
   Scene& s = Scene::Main();
   GameObject* ground = s.CreateObject("Ground");
-  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->GetTransform().SetPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
   for (int i = 0; i < 100; ++i) {  // fences
     GameObject* f = s.CreateObject("Fence");
-    f->transform().SetPosition(
+    f->GetTransform().SetPosition(
         {-180.f + 36.f * static_cast<float>(i % 10), 0.75f, -180.f + 36.f * static_cast<float>(i / 10)});
     f->AddComponent<BoxCollider>()->SetSize({8, 1.5f, 0.3f});
   }
   for (int i = 0; i < 5; ++i) {  // site triggers
     GameObject* site = s.CreateObject("Site");
     site->SetTag("Sell");
-    site->transform().SetPosition({-40.f + 20.f * static_cast<float>(i), 1, 30});
+    site->GetTransform().SetPosition({-40.f + 20.f * static_cast<float>(i), 1, 30});
     auto* b = site->AddComponent<BoxCollider>();
     b->SetSize({6, 2, 6});
     b->SetTrigger(true);
   }
   GameObject* truck = s.CreateObject("Truck");
   truck->SetTag("Player");
-  truck->transform().SetPosition({0, 0.6f, 0});
+  truck->GetTransform().SetPosition({0, 0.6f, 0});
   truck->AddComponent<BoxCollider>()->SetSize({1.8f, 1.2f, 3.5f});
   w.truck = truck->AddComponent<Rigidbody>();
   GameObject* range = s.CreateObject("CatchRange", truck);
@@ -67,7 +67,7 @@ World BuildWorld(int animalCount) {
     GameObject* g = s.CreateObject("rabbit");
     g->SetTag("Animal");
     Random& r = Random::Main();
-    g->transform().SetPosition({ax + r.Range(-4.f, 4.f), 0.5f, az + r.Range(-4.f, 4.f)});
+    g->GetTransform().SetPosition({ax + r.Range(-4.f, 4.f), 0.5f, az + r.Range(-4.f, 4.f)});
     const float angle = r.Range(0.f, 6.2831853f);
     auto* c = g->AddComponent<CapsuleCollider>();
     c->SetRadius(0.4f);
@@ -87,8 +87,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     const size_t runners = static_cast<size_t>(frame / 120);  // who runs changes every 2 s
     for (size_t i = runners % 5; i < w.animals.size(); i += 5) {
       Animal& a = w.animals[i];
-      Transform& tr = a.object->transform();
-      glm::vec3 p = tr.position() + a.dir * (3.5f * kDt);
+      Transform& tr = a.object->GetTransform();
+      glm::vec3 p = tr.Position() + a.dir * (3.5f * kDt);
       if (std::abs(p.x - a.area.x) > 4.f) a.dir.x = -a.dir.x;
       if (std::abs(p.z - a.area.z) > 4.f) a.dir.z = -a.dir.z;
       tr.SetPosition(p);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -42,7 +43,7 @@ constexpr int kFrames = 600;
 MeshRenderer* Mesh(GameObject* parent, const char* name, MeshShape shape, glm::vec3 pos, glm::vec3 size,
                    glm::vec4 color) {
   GameObject* g = Scene::Main().CreateObject(name, parent);
-  g->transform().SetLocalPosition(pos);
+  g->GetTransform().SetLocalPosition(pos);
   MeshRenderer* m = g->AddComponent<MeshRenderer>();
   m->shape = shape;
   m->size = size;
@@ -61,7 +62,7 @@ void BuildArea(GameObject* world, glm::vec3 at) {
   }
   for (int i = 0; i < 16; ++i) {
     GameObject* animal = s.CreateObject("Sheep", world);
-    animal->transform().SetPosition(
+    animal->GetTransform().SetPosition(
         at + glm::vec3(static_cast<float>(i % 4) * 3.f - 4.5f, 0, static_cast<float>(i / 4) * 3.f - 2.f));
     Mesh(animal, "body", MeshShape::Capsule, {0, 0.7f, 0}, {0.8f, 1.3f, 0.8f}, {0.95f, 0.95f, 0.92f, 1})->rotation = {
         90, 0, 0};
@@ -83,11 +84,11 @@ int BuildWorld() {
   Scene& s = Scene::Main();
   GameObject* cam = s.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 14, -13});
-  cam->transform().SetEulerAngles({45, 0, 0});
+  cam->GetTransform().SetPosition({0, 14, -13});
+  cam->GetTransform().SetEulerAngles({45, 0, 0});
   cam->AddComponent<Camera>();
   GameObject* sun = s.CreateObject("Sun");
-  sun->transform().SetEulerAngles({50, -30, 0});
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<DirectionalLight>();
   GameObject* world = s.CreateObject("World");
   Mesh(world, "ground", MeshShape::Plane, {0, 0, 0}, {120, 1, 120}, {0.45f, 0.78f, 0.36f, 1});
@@ -104,7 +105,7 @@ int BuildWorld() {
   Mesh(truck, "light", MeshShape::Disc, {0.5f, 0.9f, 1.21f}, {0.2f, 1, 0.2f}, {1, 1, 0.8f, 1})->rotation = {90, 0, 0};
   Mesh(truck, "light", MeshShape::Disc, {-0.5f, 0.9f, 1.21f}, {0.2f, 1, 0.2f}, {1, 1, 0.8f, 1})->rotation = {90, 0, 0};
   GameObject* smoke = s.CreateObject("Smoke", truck);
-  smoke->transform().SetLocalPosition({0.5f, 0.4f, -1.5f});
+  smoke->GetTransform().SetLocalPosition({0.5f, 0.4f, -1.5f});
   auto* fx = smoke->AddComponent<ParticleEmitter>();
   fx->ApplyPreset("smoke");
   fx->Play();
@@ -171,15 +172,15 @@ void BuildHud() {
   UiElement(stick, "knob", {0.5f, 0.5f}, {30, 20}, {90, 90})->AddComponent<Image>()->color = {1, 1, 1, 0.8f};
   GameObject* arrow = UiElement(canvas, "arrow", {0.5f, 0.5f}, {0, 300}, {60, 60});
   arrow->AddComponent<Image>()->color = {1, 0.3f, 0.3f, 1};
-  arrow->transform().SetLocalEulerAngles({0, 0, 30});
+  arrow->GetTransform().SetLocalEulerAngles({0, 0, 30});
   // Two world-space progress bars over animals.
   for (int i = 0; i < 2; ++i) {
     GameObject* w = Scene::Main().CreateObject("hunting_Slider");
     auto* c = w->AddComponent<Canvas>();
     c->worldSpace = true;
     c->size = {120, 20};
-    w->transform().SetPosition({i ? 1.5f : -4.5f, 2.f, 1.f});
-    w->transform().SetEulerAngles({45, 0, 0});
+    w->GetTransform().SetPosition({i ? 1.5f : -4.5f, 2.f, 1.f});
+    w->GetTransform().SetEulerAngles({45, 0, 0});
     auto* img = UiElement(w, "fill", {0.5f, 0.5f}, {0, 0}, {120, 20})->AddComponent<Image>();
     img->color = {0.3f, 1, 0.4f, 1};
     img->fillMethod = Image::FillMethod::Horizontal;
@@ -238,13 +239,13 @@ void RunFrames(benchmark::State& state, bool detailed) {
   w.SetDetailedTiming(detailed);
   std::vector<double> total, scene, shadow, ui, swap;
   std::vector<WindowEvent> events;
-  GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
-  if (cam) cam->transform().SetPosition({0, 14, -13});   // each run sees the same
-  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());  // warm-up: meshes, glyphs, buffers
+  GameObject* cam = Camera::Main() ? &Camera::Main()->GetGameObject() : nullptr;
+  if (cam) cam->GetTransform().SetPosition({0, 14, -13});  // each run sees the same
+  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());    // warm-up: meshes, glyphs, buffers
   for (auto _ : state) {
     w.PollEvents(events);
     RunFrame(1.f / 60.f);  // particles and the rest advance as in the game (not timed below)
-    if (cam) cam->transform().Translate({0.f, 0.f, 0.01f});
+    if (cam) cam->GetTransform().Translate({0.f, 0.f, 0.01f});
     w.Render(Scene::Main());
     const FrameTimings& t = w.LastTimings();
     state.SetIterationTime(t.totalMs / 1000.0);
@@ -272,36 +273,56 @@ void RunFrames(benchmark::State& state, bool detailed) {
   state.counters["particles"] = t.particles;
 }
 
-// What the soft shadow edges cost: frames drawn in turn with and without them, the same view
-// for both of a pair, so that the machine's other work falls on both alike.
-void BM_SoftShadowCost(benchmark::State& state) {
+// What shadows cost: frames drawn in turn with each shadow lookup, and with no shadows at all
+// (no shadow map, no lookup), the same view for every frame of a round, so that the machine's
+// other work falls on all alike. Each variant is its own program: the hard one holds no code of
+// the soft one. Counters: each variant's median and p99, and its median over the hard one's
+// (soft_over_hard is the cost of the soft edge; hard_over_off the cost of shadows).
+void BM_ShadowCost(benchmark::State& state) {
   RenderBench* b = Setup(state);
   if (!b) return;
   Window& w = *b->window;
   w.SetDetailedTiming(false);
-  std::vector<double> soft, hard;
+  struct Variant {
+    const char* name;
+    ShadowFilter filter;
+    std::vector<double> ms;
+  };
+  std::vector<Variant> variants = {
+      {"off", ShadowFilter::Off, {}}, {"hard", ShadowFilter::Hard, {}}, {"soft", ShadowFilter::Soft, {}}};
   std::vector<WindowEvent> events;
-  GameObject* cam = Camera::Main() ? &Camera::Main()->gameObject() : nullptr;
-  if (cam) cam->transform().SetPosition({0, 14, -13});
-  for (int i = 0; i < 30; ++i) w.Render(Scene::Main());
+  GameObject* cam = Camera::Main() ? &Camera::Main()->GetGameObject() : nullptr;
+  if (cam) cam->GetTransform().SetPosition({0, 14, -13});
+  for (Variant& v : variants) {  // every program built and warm before timing
+    w.SetShadowFilter(v.filter);
+    for (int i = 0; i < 10; ++i) w.Render(Scene::Main());
+  }
+  size_t round = 0;
   for (auto _ : state) {
     w.PollEvents(events);
     RunFrame(1.f / 60.f);
-    if (cam) cam->transform().Translate({0.f, 0.f, 0.01f});
-    const bool softFirst = soft.size() % 2 == 0;
-    for (int k = 0; k < 2; ++k) {
-      const bool on = (k == 0) == softFirst;
-      w.SetSoftShadows(on);
+    if (cam) cam->GetTransform().Translate({0.f, 0.f, 0.01f});
+    double sum = 0.0;
+    // The order turns every round, so that no variant always follows the same one.
+    for (size_t k = 0; k < variants.size(); ++k) {
+      Variant& v = variants[(k + round) % variants.size()];
+      w.SetShadowFilter(v.filter);
       w.Render(Scene::Main());
-      (on ? soft : hard).push_back(w.LastTimings().totalMs);
+      v.ms.push_back(w.LastTimings().totalMs);
+      sum += v.ms.back();
     }
-    state.SetIterationTime((soft.back() + hard.back()) / 2000.0);
+    ++round;
+    state.SetIterationTime(sum / static_cast<double>(variants.size()) / 1000.0);
   }
-  w.SetSoftShadows(true);
-  const double s = Percentile(soft, 0.5), h = Percentile(hard, 0.5);
-  state.counters["soft_ms"] = s;
-  state.counters["hard_ms"] = h;
-  state.counters["soft_extra_pct"] = h > 0.0 ? (s / h - 1.0) * 100.0 : 0.0;
+  w.SetShadowFilter(ShadowFilter::Soft);
+  const double hard = Percentile(variants[1].ms, 0.5);
+  for (const Variant& v : variants) {
+    const double m = Percentile(v.ms, 0.5);
+    state.counters[std::string(v.name) + "_ms"] = m;
+    state.counters[std::string(v.name) + "_p99_ms"] = Percentile(v.ms, 0.99);
+    if (v.filter != ShadowFilter::Hard && hard > 0.0) state.counters[std::string(v.name) + "_over_hard"] = m / hard;
+  }
+  if (const double off = Percentile(variants[0].ms, 0.5); off > 0.0) state.counters["hard_over_off"] = hard / off;
 }
 
 void BM_RenderFrame(benchmark::State& state) { RunFrames(state, false); }
@@ -369,7 +390,7 @@ BENCHMARK(BM_RenderFrameDetailed)->Iterations(kFrames)->UseManualTime()->Unit(be
 BENCHMARK(BM_RenderFrameRewardedAd)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameBanner)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameBannerDetailed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SoftShadowCost)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowCost)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -39,8 +39,8 @@ void BM_TweenMixed(benchmark::State& state) {
   ResetEverything();
   const int n = static_cast<int>(state.range(0));
   GameObject* parent = Scene::Main().CreateObject("parent");
-  parent->transform().SetPosition({3.f, 0.f, 1.f});
-  parent->transform().SetEulerAngles({0.f, 45.f, 0.f});
+  parent->GetTransform().SetPosition({3.f, 0.f, 1.f});
+  parent->GetTransform().SetEulerAngles({0.f, 45.f, 0.f});
   std::vector<GameObject*> objs = Objects(n, parent);
   float sink = 0.f;
   for (int i = 0; i < n; ++i) {
@@ -71,7 +71,7 @@ void BM_TweenChurn(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<GameObject*> objs = Objects(n);
   std::function<void(GameObject*)> restart = [&restart](GameObject* g) {
-    const float y = g->transform().localScale().y > 1.f ? 1.f : 1.2f;
+    const float y = g->GetTransform().LocalScale().y > 1.f ? 1.f : 1.2f;
     Tween::Scale(g, y, 0.25f).OnComplete([&restart, g] { restart(g); });
   };
   // Spread the phases so that about 1/15 of them complete every frame.

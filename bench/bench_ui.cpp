@@ -7,12 +7,12 @@
 //  - BM_UiPointerFrame: EventSystem::Process of a held pointer, as every frame of a drag.
 #include <benchmark/benchmark.h>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/Launch.h"
-#include "frame/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Frame.h"
@@ -30,9 +30,7 @@ using namespace ll;
 void OpenHud(bool popup) {
   ResetEverything();
   SetLogStderrEnabled(false);
-  RegisterUiComponents();
-  RegisterFrameComponents();
-  RegisterWindowComponents();
+  WireGame();
   Input::Main().SetScreenSize({1080, 1920});
   RunStartUpOrder(StartUpStep::Grade, StartUpStep::Currency);
   WindowMgr::Instance().OpenWindow<MainWindow>();
@@ -56,7 +54,7 @@ void BM_UiDrawList(benchmark::State& state) {
 void BM_UiRaycast(benchmark::State& state) {
   OpenHud(true);
   glm::vec2 onButton(0.f);
-  GameObject* buy = UpgradeWindow::Instance()->gameObject().Find("Root/UPGRADES/OptionRoot/options/row0/btnBuy");
+  GameObject* buy = UpgradeWindow::Instance()->GetGameObject().Find("Root/UPGRADES/OptionRoot/options/row0/btnBuy");
   ui::ScreenCenterOf(*buy, onButton);
   WindowMgr::Instance().CloseWindow<UpgradeWindow>();
   for (int i = 0; i < 30; ++i) RunFrame(1.f / 60.f);

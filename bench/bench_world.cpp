@@ -39,7 +39,7 @@ std::vector<AreaProxy*> SpawnAreas() {
 
 int AnimalCount() {
   int n = 0;
-  for (AreaProxy* a : SpawnAreas()) n += a->gameObject().childCount();
+  for (AreaProxy* a : SpawnAreas()) n += a->GetGameObject().ChildCount();
   return n;
 }
 
@@ -51,8 +51,8 @@ void Populate(int total) {
   for (int n = AnimalCount(), i = 0; n < total; ++n, ++i) {
     AreaProxy* area = areas[static_cast<size_t>(i) % areas.size()];
     if (!area->animal) continue;
-    GameObject* go = Instantiate(*area->animal, &area->gameObject());
-    go->transform().SetLocalPosition(
+    GameObject* go = Instantiate(*area->animal, &area->GetGameObject());
+    go->GetTransform().SetLocalPosition(
         glm::vec3(r.Range(-area->leftMax(), area->rightMax()), 0.f, r.Range(-area->downMax(), area->upMax())));
   }
 }

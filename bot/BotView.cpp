@@ -14,37 +14,37 @@ namespace ll::bot {
 namespace {
 const char* const kHud = "Root/";
 
-bool Shown(GameObject* g) { return g && g->activeInHierarchy(); }
+bool Shown(GameObject* g) { return g && g->ActiveInHierarchy(); }
 
 // The trigger volume tagged `tag` in `site`'s subtree.
 GameObject* TaggedTrigger(GameObject& site, std::string_view tag) {
   if (site.CompareTag(tag)) {
     for (Collider* c : site.GetComponents<Collider>())
-      if (c->isTrigger()) return &site;
+      if (c->IsTrigger()) return &site;
   }
-  for (const auto& ch : site.children())
+  for (const auto& ch : site.Children())
     if (GameObject* g = TaggedTrigger(*ch, tag)) return g;
   return nullptr;
 }
 
 // The first trigger of a site with a tag of its own (the site's name as the game tags it).
 GameObject* AnyTrigger(GameObject& site, std::string& tag) {
-  if (site.tag() != "Untagged") {
+  if (site.Tag() != "Untagged") {
     for (Collider* c : site.GetComponents<Collider>()) {
-      if (c->isTrigger()) {
-        tag = site.tag();
+      if (c->IsTrigger()) {
+        tag = site.Tag();
         return &site;
       }
     }
   }
-  for (const auto& ch : site.children())
+  for (const auto& ch : site.Children())
     if (GameObject* g = AnyTrigger(*ch, tag)) return g;
   return nullptr;
 }
 
 GameObject* FirstButton(GameObject& g) {
   if (g.GetComponent<Button>()) return &g;
-  for (const auto& ch : g.children())
+  for (const auto& ch : g.Children())
     if (GameObject* b = FirstButton(*ch)) return b;
   return nullptr;
 }
@@ -66,7 +66,7 @@ void ReadHud(View& v) {
   h.giftOffered = Shown(w->Find(r + "Gift"));
   if (GameObject* arrow = w->Find(r + "imgArrow"); Shown(arrow)) {
     h.arrowShown = true;
-    float z = arrow->transform().localEulerAngles().z;
+    float z = arrow->GetTransform().LocalEulerAngles().z;
     h.arrowDegrees = z > 180.f ? z - 360.f : z;
   }
 }
@@ -74,12 +74,12 @@ void ReadHud(View& v) {
 void ReadPopup(View& v) {
   GameObject* ui = Scene::Main().FindRoot("UIRoot");
   if (!ui) return;
-  for (const auto& layer : ui->children()) {
-    for (const auto& w : layer->children()) {
-      const std::string& n = w->name();
+  for (const auto& layer : ui->Children()) {
+    for (const auto& w : layer->Children()) {
+      const std::string& n = w->GetName();
       if (n.rfind("Win_", 0) != 0 || n == "Win_MainWindow" || n == "Win_LoadingWindow") continue;
-      if (!w->activeInHierarchy()) continue;
-      const float s = w->transform().localScale().x;
+      if (!w->ActiveInHierarchy()) continue;
+      const float s = w->GetTransform().LocalScale().x;
       if (s >= 0.999f) {
         if (v.popup.empty()) v.popup = n.substr(4);
       } else if (s > 0.001f) {
@@ -111,8 +111,8 @@ SiteCache& Sites(GameObject& level) {
     GameObject* t = TaggedTrigger(*sell, "Sell");
     cache.sell = t ? t : sell;
   }
-  for (const auto& site : level.children()) {
-    if (site->name() == "SellShop" || site->name() == "Areas" || site->name() == "door") continue;
+  for (const auto& site : level.Children()) {
+    if (site->GetName() == "SellShop" || site->GetName() == "Areas" || site->GetName() == "door") continue;
     std::string tag;
     GameObject* trig = AnyTrigger(*site, tag);
     if (!trig || tag == "Sell") continue;
@@ -134,13 +134,13 @@ void ReadWorld(View& v) {
   SiteCache& cache = Sites(*level);
   if (GameObject* sell = cache.sell.get()) {
     v.sellSeen = true;
-    v.sell = sell->transform().position();
+    v.sell = sell->GetTransform().Position();
   }
   if (GameObject* doors = level->Find("door")) {
-    for (const auto& d : doors->children()) {
+    for (const auto& d : doors->Children()) {
       SeenDoor sd;
-      sd.pos = d->transform().position();
-      const bool shown = d->activeInHierarchy();
+      sd.pos = d->GetTransform().Position();
+      const bool shown = d->ActiveInHierarchy();
       sd.sinking = shown && sd.pos.y < -0.02f;
       sd.closed = shown && !sd.sinking;
       v.doors.push_back(sd);
@@ -151,23 +151,23 @@ void ReadWorld(View& v) {
     if (!trig) continue;
     SeenSite s;
     s.name = c.name;
-    s.trigger = trig->transform().position();
+    s.trigger = trig->GetTransform().Position();
     if (GameObject* b = c.button.get()) {
       s.buttonPath = c.buttonPath;
-      s.panelShown = b->activeInHierarchy();
+      s.panelShown = b->ActiveInHierarchy();
     }
     v.sites.push_back(std::move(s));
   }
   if (GameObject* areas = level->Find("Areas")) {
     int areaIndex = 0;
-    for (const auto& area : areas->children()) {
-      for (const auto& herd : area->children()) {
-        for (const auto& a : herd->children()) {
-          if (!a->activeInHierarchy()) continue;
+    for (const auto& area : areas->Children()) {
+      for (const auto& herd : area->Children()) {
+        for (const auto& a : herd->Children()) {
+          if (!a->ActiveInHierarchy()) continue;
           SeenAnimal s;
           s.go = a.get();
-          s.pos = a->transform().position();
-          s.species = herd->name();
+          s.pos = a->GetTransform().Position();
+          s.species = herd->GetName();
           s.area = areaIndex;
           GameObject* ring = a->Find("Ring");
           GameObject* slider = a->Find("hunting_Slider");
@@ -186,9 +186,9 @@ GameObject* FindWindow(std::string_view name) {
   GameObject* ui = Scene::Main().FindRoot("UIRoot");
   if (!ui) return nullptr;
   const std::string want = "Win_" + std::string(name);
-  for (const auto& layer : ui->children()) {
-    for (const auto& w : layer->children())
-      if (w->name() == want) return w.get();
+  for (const auto& layer : ui->Children()) {
+    for (const auto& w : layer->Children())
+      if (w->GetName() == want) return w.get();
   }
   return nullptr;
 }
@@ -197,7 +197,7 @@ std::string TextAt(GameObject* root, std::string_view path) {
   if (!root) return {};
   GameObject* g = path.empty() ? root : root->Find(path);
   if (!g) return {};
-  if (Text* t = g->GetComponent<Text>()) return t->text();
+  if (Text* t = g->GetComponent<Text>()) return t->GetText();
   return {};
 }
 
@@ -245,14 +245,14 @@ View Look() {
   View v;
   if (GameObject* p = Scene::Main().FindRoot("Player")) {
     v.vehicleSeen = true;
-    v.vehicle = p->transform().position();
-    glm::vec3 f = p->transform().forward();
+    v.vehicle = p->GetTransform().Position();
+    glm::vec3 f = p->GetTransform().Forward();
     f.y = 0.f;
     if (glm::length(f) > 1e-4f) v.heading = glm::normalize(f);
     v.zoneShown = Shown(p->Find("CatchRange/Zone"));
   }
-  for (const auto& r : Scene::Main().roots())
-    if (r->name() == "Rope" && r->activeInHierarchy()) ++v.ropesOut;
+  for (const auto& r : Scene::Main().Roots())
+    if (r->GetName() == "Rope" && r->ActiveInHierarchy()) ++v.ropesOut;
   ReadWorld(v);
   ReadHud(v);
   ReadPopup(v);

@@ -14,22 +14,22 @@ struct Box2 {
 };
 
 void Collect(GameObject& g, const char* skip, float clearance, std::vector<Box2>& out) {
-  if (!g.activeInHierarchy()) return;
-  if (skip && g.name() == skip) return;
+  if (!g.ActiveInHierarchy()) return;
+  if (skip && g.GetName() == skip) return;
   for (Collider* c : g.GetComponents<Collider>()) {
-    if (c->isTrigger() || !c->enabled()) continue;
-    const Transform& t = g.transform();
+    if (c->IsTrigger() || !c->Enabled()) continue;
+    const Transform& t = g.GetTransform();
     glm::vec3 half(0.f);
-    if (c->kind() == Collider::Kind::Box) {
-      half = c->boxSize() * 0.5f;
+    if (c->GetKind() == Collider::Kind::Box) {
+      half = c->BoxSize() * 0.5f;
     } else {
-      half = glm::vec3(c->radius());
+      half = glm::vec3(c->Radius());
     }
     glm::vec2 lo(1e9f), hi(-1e9f);
     float top = -1e9f;
     for (int i = 0; i < 8; ++i) {
       glm::vec3 corner =
-          c->center() + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+          c->Center() + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
       glm::vec3 w = t.TransformPoint(corner);
       lo = glm::min(lo, glm::vec2(w.x, w.z));
       hi = glm::max(hi, glm::vec2(w.x, w.z));
@@ -39,7 +39,7 @@ void Collect(GameObject& g, const char* skip, float clearance, std::vector<Box2>
     if (top < 0.4f) continue;
     out.push_back({lo - clearance, hi + clearance});
   }
-  for (const auto& ch : g.children()) Collect(*ch, skip, clearance, out);
+  for (const auto& ch : g.Children()) Collect(*ch, skip, clearance, out);
 }
 }  // namespace
 

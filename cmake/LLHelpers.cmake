@@ -76,10 +76,23 @@ function(ll_test_dir name dir)
   ll_target_settings(${name})
   ll_include_folder(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(lassoland_game IN_LIST T_DEPS)
+    ll_link_whole(${name} lassoland_game sdkbundle)
+  endif()
   target_compile_definitions(${name} PRIVATE LL_TEST_RESOURCES="${LL_RESOURCES_DIR}"
                                              LL_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                              LL_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                              LL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "LL_RESOURCES=${LL_RESOURCES_DIR}")
+endfunction()
+
+# ll_link_whole(TARGET lib...): links every object of the static libraries `lib...` into
+# TARGET, also those nothing calls. The stored values' declarations (platform/prefs/StoredKey.h)
+# register themselves from their owners' files; a binary that reads the catalogue (the game,
+# the tests of the command line) must hold every owner, called or not.
+function(ll_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
 endfunction()

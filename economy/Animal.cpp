@@ -3,10 +3,12 @@
 #include "economy/EconomyMath.h"
 #include "frame/LocalSave.h"
 
+LL_STORED_KEYS(Animal::COUNT, Animal::OFFSET_COUNT)
+
 Animal::Animal(AnimalType _type)
     : type(_type),
-      KEY(EnumToString(_type) + "_Count"),
-      OFFSETKEY(EnumToString(_type) + "_OffsetCount"),
+      KEY(COUNT.With(EnumToString(_type))),
+      OFFSETKEY(OFFSET_COUNT.With(EnumToString(_type))),
       m_count(KEY, 0),
       m_offsetCount(OFFSETKEY, 0) {
   m_count.Load();

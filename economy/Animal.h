@@ -10,6 +10,12 @@
 
 class Animal {
  public:
+  // Sold so far and in the cage now, one key per species ("Rabbit_Count", "Cow02_OffsetCount").
+  static constexpr ll::StoredKey COUNT{"{}_Count", ll::StoredType::Integer, 0,
+                                       0,          ll::kStoredMax,          kEnumNameTexts<AnimalType>};
+  static constexpr ll::StoredKey OFFSET_COUNT{"{}_OffsetCount", ll::StoredType::Integer,   0, 0,
+                                              ll::kStoredMax,   kEnumNameTexts<AnimalType>};
+
   // Loads both counters of `_type` from the store (default 0).
   explicit Animal(AnimalType _type);
 

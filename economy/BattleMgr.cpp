@@ -3,21 +3,19 @@
 #include "frame/GameStateMgr.h"
 #include "frame/Send.h"
 #include "platform/core/Clock.h"
-#include "windows/MainWindow.h"
 
 void BattleMgr::OnUpdate() {
   giftTimer += ll::Clock::Main().DeltaTime();
-  MainWindow* hud = MainWindow::Instance();
   if (canCount) {
     if (giftTimer >= giftDuration) {
-      if (hud) hud->EnableGift(true);
+      GiftHooks::enableGift(true);
       canCount = false;
       giftTimer = 0.f;  // the overshoot is dropped
     }
   } else {
-    if (hud) hud->RefreshGiftFill(1.f - giftTimer / giftEnableTime);
+    GiftHooks::refreshGiftFill(1.f - giftTimer / giftEnableTime);
     if (giftTimer >= giftEnableTime) {
-      if (hud) hud->EnableGift(false);
+      GiftHooks::enableGift(false);
       canCount = true;
       giftTimer = 0.f;
     }

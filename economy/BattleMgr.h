@@ -3,7 +3,17 @@
 // (giftEnableTime, 30 s) while the main window shows the gift button with its countdown ring.
 // Nothing is stored. Main thread only.
 #pragma once
+#include "frame/Hook.h"
 #include "frame/Singleton.h"
+
+// The gift timer's calls into the main window, installed from the top (WireGame); without a
+// main window they do nothing.
+struct GiftHooks {
+  // MainWindow.EnableGift: true shows the gift button with its ring full, false hides it.
+  static inline ll::Hook<void(bool)> enableGift;
+  // MainWindow.RefreshGiftFill: the countdown ring's fill, 1 down to 0.
+  static inline ll::Hook<void(float)> refreshGiftFill;
+};
 
 class BattleMgr : public Singleton<BattleMgr> {
  public:

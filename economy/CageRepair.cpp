@@ -45,7 +45,7 @@ bool RepairStoredCage(int32_t maxCapacity) {
   bool rowsKnown = !RefAnimal::cacheMap.empty();
   for (int32_t i = 0; i < kAnimalTypeCount; ++i) {
     const auto type = static_cast<AnimalType>(i);
-    const std::string key = EnumToString(type) + "_OffsetCount";
+    const std::string key = Animal::OFFSET_COUNT.With(EnumToString(type));
     int32_t n = LocalSave::GetInt(key, 0);
     if (n < 0 || n > maxCount) {
       const int32_t fixed = std::clamp(n, 0, maxCount);
@@ -88,7 +88,7 @@ bool RepairStoredCage(int32_t maxCapacity) {
 
   if (rowsKnown) {
     struct Offset {
-      const char* key;
+      std::string_view key;
       int64_t worth;
     };
     for (const Offset& o : {Offset{CurrencyMgr::OFFSET_GOLD, gold}, Offset{CurrencyMgr::OFFSET_FUR, fur},

@@ -9,6 +9,11 @@
 #include "frame/Send.h"
 #include "platform/core/Log.h"
 
+LL_STORED_KEYS(CapacityMgr::CUR_CAPACITY)
+
+// CurCapacity is written through LocalSave, not a Persisted field: the stored number is the
+// field plus the units still leaving the cage (StoredUnits), so that a game killed during an
+// unloading finds those animals back in the cage.
 void CapacityMgr::Init() {
   maxCapacity = UpgradeMgr::Instance().m_finCapacity;
   econ::RepairStoredCage(maxCapacity);

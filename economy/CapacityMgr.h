@@ -18,7 +18,8 @@
 
 class CapacityMgr : public Singleton<CapacityMgr> {
  public:
-  static constexpr const char* CUR_CAPACITY = "CurCapacity";
+  // The units of the animals in the cage plus those still being unloaded (see StoredUnits).
+  static constexpr ll::StoredKey CUR_CAPACITY{"CurCapacity", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
 
   // maxCapacity = m_finCapacity of UpgradeMgr; the stored cage checked and repaired
   // (econ::RepairStoredCage); CurCapacity from its key through the setter (one

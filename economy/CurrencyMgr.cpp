@@ -8,22 +8,20 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
-namespace {
-constexpr const char* kInFlightKeys[3] = {CurrencyMgr::IN_FLIGHT_GOLD, CurrencyMgr::IN_FLIGHT_FUR,
-                                          CurrencyMgr::IN_FLIGHT_DIAMOND};
-}  // namespace
+LL_STORED_KEYS(CurrencyMgr::GOLD, CurrencyMgr::FUR, CurrencyMgr::DIAMOND, CurrencyMgr::EXTRA_GOLD,
+               CurrencyMgr::OFFSET_GOLD, CurrencyMgr::OFFSET_FUR, CurrencyMgr::OFFSET_DIAMOND,
+               CurrencyMgr::IN_FLIGHT_GOLD, CurrencyMgr::IN_FLIGHT_FUR, CurrencyMgr::IN_FLIGHT_DIAMOND)
 
 void CurrencyMgr::Init() {
   // The payout of coins that never landed and the emptied ledger land together.
   LocalSave::Batch batch;
-  const int32_t extraGold = LocalSave::GetInt(EXTRA_GOLD, 0);
+  const int32_t extraGold = m_extraGold.Stored();
   int32_t landed[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
-    const int32_t held = LocalSave::GetInt(kInFlightKeys[i], 0);
-    m_inFlight[i] = 0;
+    const int32_t held = m_inFlight[i].Load();
     if (held == 0) continue;
     if (held > 0) landed[i] = econ::ApplyBonus(held, extraGold);
-    LocalSave::SetInt(kInFlightKeys[i], 0);
+    m_inFlight[i].Set(0);
   }
   if (landed[0] || landed[1] || landed[2]) {
     ll::LogInfo(ll::Format(
@@ -31,12 +29,12 @@ void CurrencyMgr::Init() {
         "{2} Diamond",
         landed[0], landed[1], landed[2]));
   }
-  SetGold(econ::SaturatingAdd(LocalSave::GetInt(GOLD, 0), landed[0]));
-  SetFur(econ::SaturatingAdd(LocalSave::GetInt(FUR, 0), landed[1]));
-  SetDiamond(econ::SaturatingAdd(LocalSave::GetInt(DIAMOND, 0), landed[2]));
-  SetOffsetGold(LocalSave::GetInt(OFFSET_GOLD, 0));
-  SetOffsetFur(LocalSave::GetInt(OFFSET_FUR, 0));
-  SetOffsetDiamond(LocalSave::GetInt(OFFSET_DIAMOND, 0));
+  SetGold(econ::SaturatingAdd(m_gold.Stored(), landed[0]));
+  SetFur(econ::SaturatingAdd(m_fur.Stored(), landed[1]));
+  SetDiamond(econ::SaturatingAdd(m_diamond.Stored(), landed[2]));
+  SetOffsetGold(m_offsetGold.Stored());
+  SetOffsetFur(m_offsetFur.Stored());
+  SetOffsetDiamond(m_offsetDiamond.Stored());
   m_extraGold.Load();  // the same value as extraGold above, taken straight into the field
   maxExtraGold = 10;
   InitMsg();
@@ -46,8 +44,7 @@ void CurrencyMgr::AddInFlight(int32_t gold, int32_t fur, int32_t diamond) {
   const int32_t add[3] = {gold, fur, diamond};
   for (int i = 0; i < 3; ++i) {
     if (add[i] == 0) continue;
-    m_inFlight[i] = econ::SaturatingAdd(m_inFlight[i], add[i]);
-    LocalSave::SetInt(kInFlightKeys[i], m_inFlight[i]);
+    m_inFlight[i].Set(econ::SaturatingAdd(m_inFlight[i], add[i]));
   }
 }
 
@@ -119,8 +116,7 @@ void CurrencyMgr::GoldAdd(MsgArgs objs) {
   AddTo(type, econ::ApplyBonus(amount, m_extraGold));
   const int i = static_cast<int>(type);
   if (i >= 0 && i < 3 && m_inFlight[i] > 0 && amount > 0) {
-    m_inFlight[i] = std::max(econ::SaturatingAdd(m_inFlight[i], -static_cast<int64_t>(amount)), 0);
-    LocalSave::SetInt(kInFlightKeys[i], m_inFlight[i]);
+    m_inFlight[i].Set(std::max(econ::SaturatingAdd(m_inFlight[i], -static_cast<int64_t>(amount)), 0));
   }
 }
 

@@ -20,16 +20,16 @@
 
 class CurrencyMgr : public Singleton<CurrencyMgr> {
  public:
-  static constexpr const char* GOLD = "Gold";
-  static constexpr const char* FUR = "Fur";
-  static constexpr const char* DIAMOND = "Diamond";
-  static constexpr const char* EXTRA_GOLD = "ExtraGold";
-  static constexpr const char* OFFSET_GOLD = "OffsetGold";
-  static constexpr const char* OFFSET_FUR = "OffsetFur";
-  static constexpr const char* OFFSET_DIAMOND = "OffsetDiamond";
-  static constexpr const char* IN_FLIGHT_GOLD = "InFlightGold";
-  static constexpr const char* IN_FLIGHT_FUR = "InFlightFur";
-  static constexpr const char* IN_FLIGHT_DIAMOND = "InFlightDiamond";
+  static constexpr ll::StoredKey GOLD{"Gold", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey FUR{"Fur", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey DIAMOND{"Diamond", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey EXTRA_GOLD{"ExtraGold", ll::StoredType::Integer, 0, 0, 10};
+  static constexpr ll::StoredKey OFFSET_GOLD{"OffsetGold", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey OFFSET_FUR{"OffsetFur", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey OFFSET_DIAMOND{"OffsetDiamond", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey IN_FLIGHT_GOLD{"InFlightGold", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey IN_FLIGHT_FUR{"InFlightFur", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey IN_FLIGHT_DIAMOND{"InFlightDiamond", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
 
   // Loads the balances (plus what the in-flight ledger held, paid with the bonus) and offsets
   // through their setters (each change message sent once), reads ExtraGold, sets
@@ -91,12 +91,14 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   // Adds `amount` to the balance of `type` through its setter (saturating).
   void AddTo(PayType type, int32_t amount);
 
-  Persisted<int32_t> m_gold{GOLD, 0};
-  Persisted<int32_t> m_fur{FUR, 0};
-  Persisted<int32_t> m_diamond{DIAMOND, 0};
-  Persisted<int32_t> m_extraGold{EXTRA_GOLD, 0};
-  Persisted<int32_t> m_offsetGold{OFFSET_GOLD, 0};
-  Persisted<int32_t> m_offsetFur{OFFSET_FUR, 0};
-  Persisted<int32_t> m_offsetDiamond{OFFSET_DIAMOND, 0};
-  int32_t m_inFlight[3]{0, 0, 0};  // by PayType Gold, Fur, Diamond
+  Persisted<int32_t> m_gold{GOLD};
+  Persisted<int32_t> m_fur{FUR};
+  Persisted<int32_t> m_diamond{DIAMOND};
+  Persisted<int32_t> m_extraGold{EXTRA_GOLD};
+  Persisted<int32_t> m_offsetGold{OFFSET_GOLD};
+  Persisted<int32_t> m_offsetFur{OFFSET_FUR};
+  Persisted<int32_t> m_offsetDiamond{OFFSET_DIAMOND};
+  // The in-flight ledger, by PayType Gold, Fur, Diamond.
+  Persisted<int32_t> m_inFlight[3]{Persisted<int32_t>{IN_FLIGHT_GOLD}, Persisted<int32_t>{IN_FLIGHT_FUR},
+                                   Persisted<int32_t>{IN_FLIGHT_DIAMOND}};
 };

@@ -7,6 +7,8 @@
 #include "frame/Send.h"
 #include "platform/core/Clock.h"
 
+LL_STORED_KEYS(FarmMgr::DURATION, FarmMgr::QUANTITY, FarmMgr::NOW_GOLD)
+
 void FarmMgr::Init() {
   m_duration.Load();
   m_quantity.Load();

@@ -10,9 +10,10 @@
 
 class FarmMgr : public Singleton<FarmMgr> {
  public:
-  static constexpr const char* DURATION = "Duration";
-  static constexpr const char* QUANTITY = "Quantity";
-  static constexpr const char* NOW_GOLD = "NowGold";
+  // The levels run from 1 to their caps (maxDuration, maxQuantity).
+  static constexpr ll::StoredKey DURATION{"Duration", ll::StoredType::Integer, 1, 1, 20};
+  static constexpr ll::StoredKey QUANTITY{"Quantity", ll::StoredType::Integer, 1, 1, 50};
+  static constexpr ll::StoredKey NOW_GOLD{"NowGold", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
 
   // Reads the levels and NowGold straight into the fields (no message), getTimer = 0, then
   // Caculate. Called by Launch.
@@ -53,7 +54,7 @@ class FarmMgr : public Singleton<FarmMgr> {
   float getTimer{0.f};
 
  private:
-  Persisted<int32_t> m_duration{DURATION, 1};
-  Persisted<int32_t> m_quantity{QUANTITY, 1};
-  Persisted<int32_t> m_nowGold{NOW_GOLD, 0};
+  Persisted<int32_t> m_duration{DURATION};
+  Persisted<int32_t> m_quantity{QUANTITY};
+  Persisted<int32_t> m_nowGold{NOW_GOLD};
 };

@@ -4,10 +4,12 @@
 #include "frame/LocalSave.h"
 #include "platform/core/Log.h"
 
+LL_STORED_KEYS(GradeMgr::GRADE, GradeMgr::EXP, GradeMgr::EXTRA_EXP)
+
 void GradeMgr::Init() {
   m_curGrade.Load();
   m_curExp.Load();
-  SetExtraEXP(LocalSave::GetInt(EXTRA_EXP, 0));
+  SetExtraEXP(m_extraEXP.Stored());
   maxExreaEXP = 10;
   MaxExpCalculation();
   InitMsg();

@@ -10,9 +10,9 @@
 
 class GradeMgr : public Singleton<GradeMgr> {
  public:
-  static constexpr const char* GRADE = "Grade";
-  static constexpr const char* EXP = "Exp";
-  static constexpr const char* EXTRA_EXP = "ExtraEXP";
+  static constexpr ll::StoredKey GRADE{"Grade", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
+  static constexpr ll::StoredKey EXP{"Exp", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey EXTRA_EXP{"ExtraEXP", ll::StoredType::Integer, 0, 0, 10};
   static constexpr int32_t DefaultMaxExp = 100;
   static constexpr int32_t GradeMaxExp = 100;
 
@@ -44,7 +44,7 @@ class GradeMgr : public Singleton<GradeMgr> {
   int32_t maxExreaEXP{0};
 
  private:
-  Persisted<int32_t> m_curGrade{GRADE, 1};
-  Persisted<int32_t> m_curExp{EXP, 0};
-  Persisted<int32_t> m_extraEXP{EXTRA_EXP, 0};
+  Persisted<int32_t> m_curGrade{GRADE};
+  Persisted<int32_t> m_curExp{EXP};
+  Persisted<int32_t> m_extraEXP{EXTRA_EXP};
 };

@@ -3,9 +3,11 @@
 #include "economy/EconomyMath.h"
 #include "frame/LocalSave.h"
 
+LL_STORED_KEYS(LevelMgr::LEVEL, LevelMgr::LOG_LEVEL)
+
 void LevelMgr::Init() {
-  SetLevel(LocalSave::GetInt(LEVEL, 1));
-  SetLogLevel(LocalSave::GetInt(LOG_LEVEL, 1));
+  SetLevel(m_level.Stored());
+  SetLogLevel(m_logLevel.Stored());
 }
 
 void LevelMgr::SetLevel(int32_t value) { m_level.Set(value); }

@@ -24,10 +24,11 @@ class LevelMgr : public Singleton<LevelMgr> {
   void LevelUp();
 
   int32_t maxLevel{2};
-  std::string LEVEL{"Level"};
-  std::string LOG_LEVEL{"LogLevel"};
+  // Level runs from 1 to maxLevel; LogLevel counts on from 1.
+  static constexpr ll::StoredKey LEVEL{"Level", ll::StoredType::Integer, 1, 1, 2};
+  static constexpr ll::StoredKey LOG_LEVEL{"LogLevel", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
 
  private:
-  Persisted<int32_t> m_level{LEVEL, 1};
-  Persisted<int32_t> m_logLevel{LOG_LEVEL, 1};
+  Persisted<int32_t> m_level{LEVEL};
+  Persisted<int32_t> m_logLevel{LOG_LEVEL};
 };

@@ -5,6 +5,8 @@
 #include "frame/LocalSave.h"
 #include "frame/Send.h"
 
+LL_STORED_KEYS(ScoreMgr::BEST_SCORE)
+
 void ScoreMgr::Init() { m_bestScore.Load(); }
 
 void ScoreMgr::SetScore(int32_t value) {

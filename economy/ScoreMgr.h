@@ -9,6 +9,8 @@
 
 class ScoreMgr : public Singleton<ScoreMgr> {
  public:
+  // Named after TaskType::BestScore.
+  static constexpr ll::StoredKey BEST_SCORE{"BestScore", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
   // Reads BestScore (default 0). Called by Launch.
   void Init();
   void Clear() {}
@@ -23,5 +25,5 @@ class ScoreMgr : public Singleton<ScoreMgr> {
 
  private:
   int32_t m_score{0};
-  Persisted<int32_t> m_bestScore{std::string(EnumToString(TaskType::BestScore)), 0};
+  Persisted<int32_t> m_bestScore{BEST_SCORE};
 };

@@ -16,19 +16,23 @@ namespace {
 ll::DateTime Today() { return ll::DateTime::NowLocal().Date(); }
 }  // namespace
 
+LL_STORED_KEYS(SignMgr::SIGN_IN_DAY, SignMgr::LAST_SIGNED_TIME)
+
 void SignMgr::Init() {
   ComputeDayInterval();
   InitList();
 }
 
-int32_t SignMgr::SignDay() const { return LocalSave::GetInt(TaskType::SignInDay, 0); }
+int32_t SignMgr::SignDay() const { return m_signDay.Load(); }
 
 void SignMgr::SetSignDay(int32_t value) {
-  LocalSave::SetInt(TaskType::SignInDay, value);
+  m_signDay.Set(value);
   Send::SendMsg(SendType::TaskValueChange, {TaskType::SignInDay});
   Send::SendMsg(SendType::SignDayChange, {SignDay()});
 }
 
+// Read and written through LocalSave, not a Persisted field: the default of an absent key is
+// yesterday's date at the moment of reading, not a constant.
 std::string SignMgr::LastSignedTime() const {
   return LocalSave::GetString(LAST_SIGNED_TIME, Today().AddDays(-1).ToText());
 }

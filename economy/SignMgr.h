@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "economy/SignInfo.h"
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 
 class SignMgr : public Singleton<SignMgr> {
  public:
-  static constexpr const char* LAST_SIGNED_TIME = "LastSignedTime";
+  // Named after TaskType::SignInDay; it is also the progress of the sign-in tasks.
+  static constexpr ll::StoredKey SIGN_IN_DAY{"SignInDay", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey LAST_SIGNED_TIME{"LastSignedTime", ll::StoredType::Date, 0, ll::kStoredMin,
+                                                  ll::kStoredMax};
 
   // dayInterval from LastSignedTime to today, then InitList. Called by Launch.
   void Init();
@@ -42,5 +46,7 @@ class SignMgr : public Singleton<SignMgr> {
   std::vector<SignInfo> signInfoList;
 
  private:
+  // Read afresh at every call: the tasks' producers may write the key too.
+  mutable Persisted<int32_t> m_signDay{SIGN_IN_DAY};
   void ComputeDayInterval();
 };

@@ -5,13 +5,17 @@
 #include "frame/Send.h"
 #include "platform/core/Format.h"
 
-TaskInfo::TaskInfo(const RefTask* _refTask) : refTask(_refTask) { Refresh(); }
+LL_STORED_KEYS(TaskInfo::TASK_COMPLETE)
 
-std::string TaskInfo::CompleteKey() const { return "TaskComplete" + ll::ToText(refTask ? refTask->TaskId : 0); }
+TaskInfo::TaskInfo(const RefTask* _refTask) : refTask(_refTask), m_complete(CompleteKey(), false) { Refresh(); }
+
+std::string TaskInfo::CompleteKey() const { return TASK_COMPLETE.With(ll::ToText(refTask ? refTask->TaskId : 0)); }
 
 void TaskInfo::Refresh() {
   if (!refTask) return;
-  taskState = LocalSave::GetBool(CompleteKey(), false) ? TaskState::Complete : TaskState::Doing;
+  taskState = m_complete.Load() ? TaskState::Complete : TaskState::Doing;
+  // The progress key is shared by every task of the type and written by its producers
+  // (TaskMgr::TaskValueChange, SignMgr, ScoreMgr): read afresh, never held in a field.
   SetCurValue(LocalSave::GetInt(refTask->TaskType, 0));
 }
 
@@ -22,7 +26,7 @@ void TaskInfo::SetCurValue(int32_t value) {
 
 void TaskInfo::CompleteTask() {
   if (!refTask) return;
-  LocalSave::SetBool(CompleteKey(), true);
+  m_complete.Set(true);
   Refresh();
   Send::SendMsg(SendType::TaskComplete, {refTask->TaskId});
 }

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "frame/EconomyTypes.h"
+#include "frame/LocalSave.h"
 
 class RefTask;
 
 class TaskInfo {
  public:
+  // One bool per task, by TaskId in decimal ("TaskComplete12").
+  static constexpr ll::StoredKey TASK_COMPLETE{"TaskComplete{}", ll::StoredType::Bool, 0, 0, 1};
+
   // Binds the row and refreshes at once (which may complete the task).
   explicit TaskInfo(const RefTask* _refTask);
 
@@ -30,4 +34,5 @@ class TaskInfo {
 
  private:
   int32_t m_curValue{0};
+  Persisted<bool> m_complete;
 };

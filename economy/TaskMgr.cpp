@@ -5,6 +5,8 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
+LL_STORED_KEYS(TaskMgr::TASK_PROGRESS)
+
 void TaskMgr::Init() {
   InitList();
   Send::RegisterMsg(SendType::TaskValueChange, BroadcastCallBack::Bind<&TaskMgr::OnTaskValueChange>(this));
@@ -32,6 +34,8 @@ void TaskMgr::OnTaskValueChange(MsgArgs objs) {
 }
 
 void TaskMgr::TaskValueChange(TaskType taskType, int32_t value) {
+  // Through LocalSave, not a Persisted field: the key is shared by every task of the type,
+  // which each read it afresh (TaskInfo::Refresh).
   LocalSave::SetInt(taskType, value);
   Send::SendMsg(SendType::TaskValueChange, {taskType});
 }

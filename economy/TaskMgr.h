@@ -6,11 +6,15 @@
 
 #include "economy/TaskInfo.h"
 #include "frame/EconomyTypes.h"
+#include "frame/LocalSave.h"
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 
 class TaskMgr : public Singleton<TaskMgr> {
  public:
+  // The progress of the tasks of each TaskType, under the type's name ("GameTimes").
+  static constexpr ll::StoredKey TASK_PROGRESS{"{}", ll::StoredType::Integer, 0,
+                                               0,    ll::kStoredMax,          kEnumNameTexts<TaskType>};
   // InitList, then registers OnTaskValueChange for TaskValueChange. Called by Launch.
   void Init();
   // Removes the OnTaskValueChange listener.

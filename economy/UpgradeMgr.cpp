@@ -10,6 +10,10 @@ namespace {
 int32_t Linear(int32_t a, int32_t level, int32_t b) { return econ::SaturatingAdd(b, static_cast<int64_t>(a) * level); }
 }  // namespace
 
+LL_STORED_KEYS(UpgradeMgr::CATCH_POWER, UpgradeMgr::CAPACITY, UpgradeMgr::MOVE_SPEED, UpgradeMgr::CATCH_RANGE,
+               UpgradeMgr::ROPE, UpgradeMgr::EXTRA_POWER, UpgradeMgr::EXTRA_CAPACITY, UpgradeMgr::EXTRA_SPEED,
+               UpgradeMgr::SHOP_EXTRA_POWER, UpgradeMgr::BLACK_SHOP_CAR)
+
 void UpgradeMgr::Init() {
   m_catchPower.Load();
   m_capacity.Load();

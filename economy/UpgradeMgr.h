@@ -14,16 +14,18 @@
 
 class UpgradeMgr : public Singleton<UpgradeMgr> {
  public:
-  static constexpr const char* CATCH_POWER = "CatchPower";
-  static constexpr const char* CAPACITY = "Capacity";
-  static constexpr const char* MOVE_SPEED = "MoveSpeed";
-  static constexpr const char* CATCH_RANGE = "CatchRange";
-  static constexpr const char* ROPE = "Rope";
-  static constexpr const char* EXTRA_POWER = "ExtraPower";
-  static constexpr const char* EXTRA_CAPACITY = "ExtraCapacity";
-  static constexpr const char* EXTRA_SPEED = "ExtraSpeed";
-  static constexpr const char* SHOP_EXTRA_POWER = "ShopPowerExtra";  // the words are swapped in the key
-  static constexpr const char* BLACK_SHOP_CAR = "BlackShopCar";
+  // The five Gold upgrades have no upper limit; the black market's and the shop's are capped.
+  static constexpr ll::StoredKey CATCH_POWER{"CatchPower", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
+  static constexpr ll::StoredKey CAPACITY{"Capacity", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
+  static constexpr ll::StoredKey MOVE_SPEED{"MoveSpeed", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
+  static constexpr ll::StoredKey CATCH_RANGE{"CatchRange", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
+  static constexpr ll::StoredKey ROPE{"Rope", ll::StoredType::Integer, 1, 1, ll::kStoredMax};
+  static constexpr ll::StoredKey EXTRA_POWER{"ExtraPower", ll::StoredType::Integer, 0, 0, 10};
+  static constexpr ll::StoredKey EXTRA_CAPACITY{"ExtraCapacity", ll::StoredType::Integer, 0, 0, 10};
+  static constexpr ll::StoredKey EXTRA_SPEED{"ExtraSpeed", ll::StoredType::Integer, 0, 0, 10};
+  // The words are swapped in the key.
+  static constexpr ll::StoredKey SHOP_EXTRA_POWER{"ShopPowerExtra", ll::StoredType::Integer, 0, 0, 10};
+  static constexpr ll::StoredKey BLACK_SHOP_CAR{"BlackShopCar", ll::StoredType::Integer, 0, 0, 5};
 
   // Reads the ten levels (defaults 1 for the five Gold upgrades, 0 for the rest), sets
   // maxShopExtraPower to 10, recomputes final values and prices. Sends nothing. Called by Launch.
@@ -89,14 +91,14 @@ class UpgradeMgr : public Singleton<UpgradeMgr> {
   // Tells the cargo manager and the main window about a new m_finCapacity.
   void PushCapacity();
 
-  Persisted<int32_t> m_catchPower{CATCH_POWER, 1};
-  Persisted<int32_t> m_capacity{CAPACITY, 1};
-  Persisted<int32_t> m_moveSpeed{MOVE_SPEED, 1};
-  Persisted<int32_t> m_catchRange{CATCH_RANGE, 1};
-  Persisted<int32_t> m_rope{ROPE, 1};
-  Persisted<int32_t> m_extraPower{EXTRA_POWER, 0};
-  Persisted<int32_t> m_extraCapacity{EXTRA_CAPACITY, 0};
-  Persisted<int32_t> m_extraSpeed{EXTRA_SPEED, 0};
-  Persisted<int32_t> m_shopExtraPower{SHOP_EXTRA_POWER, 0};
-  Persisted<int32_t> m_blackShopCar{BLACK_SHOP_CAR, 0};
+  Persisted<int32_t> m_catchPower{CATCH_POWER};
+  Persisted<int32_t> m_capacity{CAPACITY};
+  Persisted<int32_t> m_moveSpeed{MOVE_SPEED};
+  Persisted<int32_t> m_catchRange{CATCH_RANGE};
+  Persisted<int32_t> m_rope{ROPE};
+  Persisted<int32_t> m_extraPower{EXTRA_POWER};
+  Persisted<int32_t> m_extraCapacity{EXTRA_CAPACITY};
+  Persisted<int32_t> m_extraSpeed{EXTRA_SPEED};
+  Persisted<int32_t> m_shopExtraPower{SHOP_EXTRA_POWER};
+  Persisted<int32_t> m_blackShopCar{BLACK_SHOP_CAR};
 };

@@ -8,8 +8,10 @@
 //         {TaskType::Nothing, "Nothing"}, {TaskType::SignInDay, "SignInDay"}, ...};
 //   };
 //
-// Index: EnumName, EnumNames (the trait), NamedEnum, EnumTypeName, EnumToString, EnumTryParse.
+// Index: EnumName, EnumNames (the trait), NamedEnum, EnumTypeName, EnumToString, EnumTryParse,
+//        kEnumNameTexts.
 #pragma once
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -89,3 +91,12 @@ std::optional<E> EnumTryParse(std::string_view text, bool ignoreCase) {
     if (enum_detail::SameText(n.name, text, ignoreCase)) return n.value;
   return std::nullopt;
 }
+
+// The names of E's values in table order, as a constant array (the parts of a family of
+// stored keys built from the names, platform/prefs/StoredKey.h).
+template <NamedEnum E>
+inline constexpr auto kEnumNameTexts = [] {
+  std::array<std::string_view, std::size(EnumNames<E>::names)> out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = EnumNames<E>::names[i].name;
+  return out;
+}();

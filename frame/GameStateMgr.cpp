@@ -2,13 +2,7 @@
 
 #include <string>
 
-#include "economy/BattleMgr.h"
 #include "platform/core/Format.h"
-#include "windows/BattleWindow.h"
-#include "windows/GameOverWindow.h"
-#include "windows/LoadingWindow.h"
-#include "windows/MainWindow.h"
-#include "windows/WindowMgr.h"
 
 const char* GameStateName(GameState s) {
   switch (s) {
@@ -30,22 +24,18 @@ void GameStateMgr::SwitchState(GameState state) {
   if (state == curState) ll::LogError("The Same State, Please Check Code");
   preState = curState;
   curState = state;
-  for (int g = 0; g < kGameStateCount; ++g) WindowMgr::Instance().CloseGroupWindow(g);
+  for (int g = 0; g < kGameStateCount; ++g) GameStateHooks::closeGroupWindow(g);
   switch (curState) {
     case GameState::None:
       break;
     case GameState::Loading:
-      WindowMgr::Instance().OpenWindow<LoadingWindow>();
-      break;
     case GameState::Main:
-      WindowMgr::Instance().OpenWindow<MainWindow>();
+    case GameState::GameOver:
+      GameStateHooks::openStateWindow(curState);
       break;
     case GameState::Battle:
-      WindowMgr::Instance().OpenWindow<BattleWindow>();
-      BattleMgr::Instance().StartBattle();
-      break;
-    case GameState::GameOver:
-      WindowMgr::Instance().OpenWindow<GameOverWindow>();
+      GameStateHooks::openStateWindow(curState);
+      GameStateHooks::startBattle();
       break;
     default: {
       const char* name = GameStateName(curState);

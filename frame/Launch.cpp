@@ -1,33 +1,15 @@
 #include "frame/Launch.h"
 
 #include <clocale>
-#include <iterator>
 #include <locale>
 
-#include "economy/BattleMgr.h"
-#include "economy/CapacityMgr.h"
-#include "economy/CurrencyMgr.h"
-#include "economy/FarmMgr.h"
-#include "economy/GradeMgr.h"
-#include "economy/LevelMgr.h"
-#include "economy/ScoreMgr.h"
-#include "economy/ShopMgr.h"
-#include "economy/SignMgr.h"
-#include "economy/TaskMgr.h"
-#include "economy/UpgradeMgr.h"
 #include "frame/CoDelegator.h"
 #include "frame/GameStateMgr.h"
-#include "frame/ObjectPool.h"
 #include "frame/RefDataMgr.h"
 #include "frame/SaveWarning.h"
-#include "frame/SettingsMgr.h"
 #include "frame/SoundMgr.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Screen.h"
-#include "sdkbundle/SDKBundle.h"
-#include "world/AnimalMgr.h"
-#include "world/BGMgr.h"
-#include "world/CameraMgr.h"
-#include "world/PlayerMgr.h"
 
 void Launch::Awake() {
   ll::LogInfo(" Launch Awake Begin......");
@@ -36,11 +18,11 @@ void Launch::Awake() {
   // own formatting ignores the locale, and the C library's is pinned here for anything else.
   std::setlocale(LC_ALL, "C");
   std::locale::global(std::locale::classic());
-  if (!gameObject().GetComponent<CoDelegator>()) gameObject().AddComponent<CoDelegator>();
-  if (!gameObject().GetComponent<SoundMgr>()) gameObject().AddComponent<SoundMgr>();
+  if (!GetGameObject().GetComponent<CoDelegator>()) GetGameObject().AddComponent<CoDelegator>();
+  if (!GetGameObject().GetComponent<SoundMgr>()) GetGameObject().AddComponent<SoundMgr>();
   SaveWarning::Install();  // tells the player when progress cannot be saved
   ll::Screen::SetSleepTimeout(ll::Screen::NeverSleep);
-  gameObject().DontDestroyOnLoad();
+  GetGameObject().DontDestroyOnLoad();
   _Instance = this;
 }
 
@@ -53,51 +35,27 @@ void Launch::InitClient() {
 }
 
 void RunStartUpOrder(StartUpStep first, StartUpStep last) {
-  using Step = void (*)();
-  static constexpr Step kOrder[] = {
-      [] { ObjectPool::Instance().Init(); },
-      [] { GradeMgr::Instance().Init(); },
-      [] { UpgradeMgr::Instance().Init(); },
-      [] { CapacityMgr::Instance().Init(); },
-      [] { CurrencyMgr::Instance().Init(); },
-      [] { ScoreMgr::Instance().Init(); },
-      [] { ShopMgr::Instance().Init(); },
-      [] { FarmMgr::Instance().Init(); },
-      [] { AnimalMgr::Instance().Init(); },
-      [] { TaskMgr::Instance().Init(); },
-      [] { SignMgr::Instance().Init(); },
-      [] { SettingsMgr::Instance().Init(); },
-      [] { LevelMgr::Instance().Init(); },
-      [] { BGMgr::Instance().Init(); },
-      [] {
-        PlayerMgr::Instance().InitPlayer();
-        PlayerMgr::Instance().InitMsg();
-      },
-      [] { CameraMgr::Instance()->Init(); },
-  };
-  static_assert(std::size(kOrder) == static_cast<size_t>(StartUpStep::Camera) + 1, "one entry per step");
-  for (auto i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) kOrder[i]();
+  // Without the wiring of the top no manager would start: a build or a test that forgot it.
+  LL_ASSERT(LaunchHooks::startUpStep.Installed());
+  for (auto i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) {
+    LaunchHooks::startUpStep(static_cast<StartUpStep>(i));
+  }
 }
 
 void Launch::InitLogic() {
   RunStartUpOrder();
   GameStateMgr::Instance().SwitchState(GameState::Main);
   // The music starts with the first frame of play, at the stored sound setting.
-  if (SoundMgr* sound = gameObject().GetComponent<SoundMgr>()) sound->StartMusic();
-  SDKBundle::OnGameStarted();
+  if (SoundMgr* sound = GetGameObject().GetComponent<SoundMgr>()) sound->StartMusic();
+  LaunchHooks::gameStarted();
 }
 
 void Launch::Update() {
-  PlayerMgr::Instance().OnUpdate();
-  FarmMgr::Instance().OnUpdate();
-  BattleMgr::Instance().OnUpdate();
+  LaunchHooks::playerUpdate();
+  LaunchHooks::farmUpdate();
+  LaunchHooks::giftUpdate();
 }
 
-void Launch::LateUpdate() { CameraMgr::Instance()->m_LateUpdate(); }
+void Launch::LateUpdate() { LaunchHooks::cameraLateUpdate(); }
 
-void Launch::ClearMsg() {
-  PlayerMgr::Instance().ClearMsg();
-  CurrencyMgr::Instance().Clear();
-  CapacityMgr::Instance().Clear();
-  BGMgr::Instance().ClearMsg();
-}
+void Launch::ClearMsg() { LaunchHooks::clearMsg(); }

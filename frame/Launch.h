@@ -4,6 +4,9 @@
 // manager in a fixed order; every frame it drives the vehicle, the farm and the gift timer,
 // and after every frame the camera. Main thread only.
 #pragma once
+#include <cstddef>
+
+#include "frame/Hook.h"
 #include "frame/Singleton.h"
 
 // The managers' start-up steps in their binding order: each manager reads the values of the
@@ -25,6 +28,23 @@ enum class StartUpStep {
   World,
   Player,  // InitPlayer, then InitMsg
   Camera,
+};
+constexpr size_t kStartUpStepCount = static_cast<size_t>(StartUpStep::Camera) + 1;
+
+// What Launch calls in the folders above frame/, installed from the top (WireGame).
+struct LaunchHooks {
+  // Runs one step of the start-up order on its manager.
+  static inline ll::Hook<void(StartUpStep)> startUpStep;
+  // Per frame, in this order: PlayerMgr.OnUpdate, FarmMgr.OnUpdate, BattleMgr.OnUpdate.
+  static inline ll::Hook<void()> playerUpdate;
+  static inline ll::Hook<void()> farmUpdate;
+  static inline ll::Hook<void()> giftUpdate;
+  // After every frame: CameraMgr.m_LateUpdate.
+  static inline ll::Hook<void()> cameraLateUpdate;
+  // PlayerMgr.ClearMsg, CurrencyMgr.Clear, CapacityMgr.Clear, BGMgr.ClearMsg, in this order.
+  static inline ll::Hook<void()> clearMsg;
+  // SDKBundle.OnGameStarted, the last start-up step.
+  static inline ll::Hook<void()> gameStarted;
 };
 
 // Initialises the managers from `first` to `last`, in the start-up order. Launch runs all of

@@ -22,7 +22,7 @@ ll::Routine LoadSceneMgr::LoadSceneAsyn(std::string sceneName, GameState nextSta
   // A missing scene gives an operation that is already done: the state still moves on.
   std::shared_ptr<ll::SceneLoadOperation> op = ll::SceneLoader::LoadAsync(sceneName);
   while (true) {
-    const float progress = op->progress();
+    const float progress = op->Progress();
     if (progress >= 1.f) {
       GameStateMgr::Instance().SwitchState(nextState);
       co_return;

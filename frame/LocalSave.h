@@ -33,6 +33,7 @@
 
 #include "frame/EnumNames.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/StoredKey.h"
 
 class LocalSave {
  public:
@@ -82,14 +83,16 @@ class LocalSave {
 // that the field and the store cannot drift apart and a setter is one line plus its own
 // follow-ups (recomputing, the change message), in the order it had:
 //
-//   Persisted<int32_t> m_gold{GOLD, 0};          // key and default beside the field
+//   static constexpr ll::StoredKey GOLD{"Gold", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+//   Persisted<int32_t> m_gold{GOLD};             // key and default from the declaration
 //   void CurrencyMgr::SetGold(int32_t value) {
 //     const int32_t old = m_gold.Set(value);     // the field, then the key
 //     Send::SendMsg(SendType::GoldChange, {old, value, UIInfoType::Gold});
 //   }
 //
 // Load() reads the key into the field (the default when absent) without writing it: the
-// start-up values that are taken straight into the field. Reads go through `Get()` or the
+// start-up values that are taken straight into the field. Stored() reads the key without
+// touching the field: a start-up value that goes through the setter (and its message). Reads go through `Get()` or the
 // conversion; there is no assignment, so nothing stores the field past the key. Inside a
 // LocalSave::Batch the key joins the batch like any other write. T: int32_t, bool, float or
 // std::string, stored with LocalSave's encodings.
@@ -101,6 +104,12 @@ class Persisted {
 
  public:
   Persisted(std::string key, T defaultValue) : m_key(std::move(key)), m_value(defaultValue), m_default(defaultValue) {}
+  // The declared key with its declared default (integer, bool and float keys).
+  explicit Persisted(const ll::StoredKey& declared) requires(!std::is_same_v<T, std::string>)
+      : Persisted(std::string(declared.key), DeclaredDefault(declared)) {}
+  // The declared key with a default of the owner's (text keys).
+  Persisted(const ll::StoredKey& declared, T defaultValue)
+      : Persisted(std::string(declared.key), std::move(defaultValue)) {}
 
   const T& Get() const { return m_value; }
   operator const T&() const { return m_value; }  // NOLINT: reads like the plain field it replaces
@@ -122,19 +131,31 @@ class Persisted {
   }
   // Reads the key into the field, the default when absent; writes nothing.
   const T& Load() {
-    if constexpr (std::is_same_v<T, int32_t>) {
-      m_value = LocalSave::GetInt(m_key, m_default);
-    } else if constexpr (std::is_same_v<T, bool>) {
-      m_value = LocalSave::GetBool(m_key, m_default);
-    } else if constexpr (std::is_same_v<T, float>) {
-      m_value = LocalSave::GetFloat(m_key, m_default);
-    } else {
-      m_value = LocalSave::GetString(m_key, m_default);
-    }
+    m_value = Stored();
     return m_value;
+  }
+  // The stored value, the default when absent; the field stays as it is.
+  T Stored() const {
+    if constexpr (std::is_same_v<T, int32_t>) {
+      return LocalSave::GetInt(m_key, m_default);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return LocalSave::GetBool(m_key, m_default);
+    } else if constexpr (std::is_same_v<T, float>) {
+      return LocalSave::GetFloat(m_key, m_default);
+    } else {
+      return LocalSave::GetString(m_key, m_default);
+    }
   }
 
  private:
+  static T DeclaredDefault(const ll::StoredKey& declared) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return declared.defaultValue == 1;
+    } else {
+      return static_cast<T>(declared.defaultValue);
+    }
+  }
+
   std::string m_key;
   T m_value;
   T m_default;

@@ -35,8 +35,8 @@ ll::GameObject* ObjectPool::GetGO(const std::string& path, const std::string& te
   }
   go->SetName(poolName);
   if (isResetPos) {
-    go->transform().SetLocalPosition(glm::vec3(0.f));
-    go->transform().SetLocalEulerAngles(glm::vec3(0.f));
+    go->GetTransform().SetLocalPosition(glm::vec3(0.f));
+    go->GetTransform().SetLocalEulerAngles(glm::vec3(0.f));
   }
   go->SetActive(true);
   return go;
@@ -60,7 +60,7 @@ ll::GameObject* ObjectPool::Recycle(ll::GameObject* o, bool isResetParent) {
     ll::LogWarning("ObjectPool.Recycle: the object is gone");
     return nullptr;
   }
-  auto& list = poolDic[o->name()];
+  auto& list = poolDic[o->GetName()];
   // Filing an object twice would hand it out to two users.
   const ll::Ref<ll::GameObject> ref(o);
   if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);

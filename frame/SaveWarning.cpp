@@ -24,7 +24,7 @@ SaveWarning* SaveWarning::Install() {
 void SaveWarning::Build() {
   // A dark strip along the bottom edge, below the steering stick and clear of the counters,
   // with up to two lines of text in it.
-  ll::GameObject* strip = ll::Scene::Main().CreateObject("strip", &gameObject());
+  ll::GameObject* strip = ll::Scene::Main().CreateObject("strip", &GetGameObject());
   ll::RectTransform::AddTo(strip, {0.f, 0.f}, {1.f, 0.f}, {0.f, 84.f}, {0.f, 0.f}, {0.5f, 0.f});
   auto* bg = strip->AddComponent<ll::Image>();
   bg->color = glm::vec4(0.35f, 0.05f, 0.05f, 0.92f);

@@ -1,11 +1,11 @@
 #include "frame/SettingsMgr.h"
 
-#include "frame/LocalSave.h"
+LL_STORED_KEYS(SettingsMgr::MUSIC_KEY, SettingsMgr::VIRATE_KEY)
 
-bool SettingsMgr::OpenMusic() const { return LocalSave::GetBool(MUSIC_KEY, true); }
+bool SettingsMgr::OpenMusic() const { return m_music.Load(); }
 
-void SettingsMgr::SetOpenMusic(bool value) { LocalSave::SetBool(MUSIC_KEY, value); }
+void SettingsMgr::SetOpenMusic(bool value) { m_music.Set(value); }
 
-bool SettingsMgr::OpenVirate() const { return LocalSave::GetBool(VIRATE_KEY, true); }
+bool SettingsMgr::OpenVirate() const { return m_virate.Load(); }
 
-void SettingsMgr::SetOpenVirate(bool value) { LocalSave::SetBool(VIRATE_KEY, value); }
+void SettingsMgr::SetOpenVirate(bool value) { m_virate.Set(value); }

@@ -1,13 +1,14 @@
 // SettingsMgr: the two player settings, sound and vibration. Each property reads the store at
-// every access (nothing is cached), so a window that writes the keys through LocalSave and
-// this manager always agree. Main thread only.
+// every access (nothing is cached), so a window that writes the keys and this manager always
+// agree. Main thread only.
 #pragma once
+#include "frame/LocalSave.h"
 #include "frame/Singleton.h"
 
 class SettingsMgr : public Singleton<SettingsMgr> {
  public:
-  static constexpr const char* MUSIC_KEY = "OpenMusic";
-  static constexpr const char* VIRATE_KEY = "OpenVirate";
+  static constexpr ll::StoredKey MUSIC_KEY{"OpenMusic", ll::StoredType::Bool, 1, 0, 1};
+  static constexpr ll::StoredKey VIRATE_KEY{"OpenVirate", ll::StoredType::Bool, 1, 0, 1};
 
   // Nothing to set up or clear: the values live in the store only.
   void Init() {}
@@ -21,4 +22,9 @@ class SettingsMgr : public Singleton<SettingsMgr> {
   bool OpenVirate() const;
   // Stores the vibration setting (1 or 0).
   void SetOpenVirate(bool value);
+
+ private:
+  // Loaded at every read: nothing of the setting is kept between accesses.
+  mutable Persisted<bool> m_music{MUSIC_KEY};
+  mutable Persisted<bool> m_virate{VIRATE_KEY};
 };

@@ -70,13 +70,16 @@ class SingletonComponent : public ll::Component {
     return found;
   }
 
+  // The component Instance last returned while it lives, or nullptr; finds and creates nothing.
+  static T* Existing() { return _Instance.get(); }
+
   const char* TypeName() const override { return s_name.c_str(); }
 
   // Creation step: a duplicate destroys itself and its scene object.
   void Awake() override {
     if (Instance() != static_cast<T*>(this)) {
       ll::LogWarning(std::string("has instance destory ") + std::string(ll::TypeShortName<T>()));
-      ll::Scene::Main().Destroy(&gameObject());
+      ll::Scene::Main().Destroy(&GetGameObject());
       return;
     }
     OnSingletonAwake();

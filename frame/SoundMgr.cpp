@@ -7,11 +7,11 @@
 
 void SoundMgr::OnSingletonAwake() {
   ll::Scene& scene = ll::Scene::Main();
-  ll::GameObject* music = scene.CreateObject("musicBg", &gameObject());
+  ll::GameObject* music = scene.CreateObject("musicBg", &GetGameObject());
   ll::AudioSource* bg = music->AddComponent<ll::AudioSource>();
   bg->SetLoop(true);
   m_bgSource = bg;
-  ll::GameObject* sound = scene.CreateObject("soundGo", &gameObject());
+  ll::GameObject* sound = scene.CreateObject("soundGo", &GetGameObject());
   m_soundSource = sound->AddComponent<ll::AudioSource>();
 }
 
@@ -35,7 +35,7 @@ void SoundMgr::PlaySound(const std::string& _name) {
 
 float SoundMgr::GetMusicLength() const {
   const ll::AudioSource* bg = m_bgSource.get();
-  return bg && bg->clip() ? bg->clip()->length : 0.f;
+  return bg && bg->Clip() ? bg->Clip()->length : 0.f;
 }
 
 void SoundMgr::SetMusicVol(float vol, bool close) {

@@ -3,15 +3,15 @@
 namespace {
 void SetPosAxis(ll::GameObject* go, int axis, float v) {
   if (!go) return;
-  glm::vec3 p = go->transform().localPosition();
+  glm::vec3 p = go->GetTransform().LocalPosition();
   p[axis] = v;
-  go->transform().SetLocalPosition(p);
+  go->GetTransform().SetLocalPosition(p);
 }
 void SetRotAxis(ll::GameObject* go, int axis, float v) {
   if (!go) return;
-  glm::vec3 e = go->transform().localEulerAngles();
+  glm::vec3 e = go->GetTransform().LocalEulerAngles();
   e[axis] = v;
-  go->transform().SetLocalEulerAngles(e);
+  go->GetTransform().SetLocalEulerAngles(e);
 }
 }  // namespace
 
@@ -22,5 +22,5 @@ void Util::SetRotX(ll::GameObject* go, float degrees) { SetRotAxis(go, 0, degree
 void Util::SetRotY(ll::GameObject* go, float degrees) { SetRotAxis(go, 1, degrees); }
 void Util::SetRotZ(ll::GameObject* go, float degrees) { SetRotAxis(go, 2, degrees); }
 void Util::SetScale(ll::GameObject* go, float scale) {
-  if (go) go->transform().SetLocalScale(glm::vec3(scale));
+  if (go) go->GetTransform().SetLocalScale(glm::vec3(scale));
 }

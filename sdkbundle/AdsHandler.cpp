@@ -33,7 +33,7 @@ AdsHandler::~AdsHandler() {
   for (ll::RoutineHandle h : {CoLoadInter, CoLoadReward, CoLoadBanner}) BundleRoutineRunner::StopRoutine(h);
 }
 
-void AdsHandler::OnSingletonAwake() { gameObject().DontDestroyOnLoad(); }
+void AdsHandler::OnSingletonAwake() { GetGameObject().DontDestroyOnLoad(); }
 
 void AdsHandler::Init() {
   if (m_initStarted) return;

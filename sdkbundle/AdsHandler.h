@@ -58,8 +58,8 @@ class AdsHandler : public BundleSingletonComponent<AdsHandler> {
   std::string DumpState() const override;
 
   // Handlers that ran off the main thread (always 0: they are reached through the queue).
-  int offMainThreadCalls() const { return m_offMainThread; }
-  MainThreadQueue& queue() { return *m_queue; }
+  int OffMainThreadCalls() const { return m_offMainThread; }
+  MainThreadQueue& Queue() { return *m_queue; }
 
   // Configured and test unit ids.
   std::string rewardId, interId, bannerId;

@@ -15,9 +15,17 @@ namespace OrbGames::Bundles::Internal {
 
 // ---- stored values ----
 
+LL_STORED_KEYS(AnalyticsStorageHelper::GAME_COUNT_KEY, AnalyticsStorageHelper::SUCCESSFUL_GAME_COUNT_KEY,
+               AnalyticsStorageHelper::LEVEL_KEY, AnalyticsStorageHelper::HIGH_SCORE_KEY,
+               AnalyticsStorageHelper::APP_LAUNCH_COUNT_KEY, AnalyticsStorageHelper::FS_SHOWN_COUNT_KEY,
+               AnalyticsStorageHelper::RV_SHOWN_COUNT_KEY, AnalyticsUserIdHelper::USER_ID_KEY,
+               AnalyticsEnvironment::ANALYTICS_SERVER, AnalyticsEnvironment::REMOTE_CONFIG_SERVER)
+
+// The bundle sits below the game's frame layer (no LocalSave, no Persisted): its values are
+// read and written in the store at each use, as the bundle's own storage helpers do.
 namespace {
 ll::PrefsStore& Store() { return ll::Prefs::Current(); }
-int32_t Increment(const char* key) {
+int32_t Increment(std::string_view key) {
   const int32_t v = Store().GetInt(key, 0);
   const int32_t next = v < INT32_MAX ? v + 1 : v;
   Store().SetInt(key, next);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/StoredKey.h"
 #include "sdkbundle/BundleEvent.h"
 #include "sdkbundle/SDKBundle.h"
 
@@ -21,13 +22,18 @@ namespace OrbGames::Bundles::Internal {
 
 class AnalyticsStorageHelper {
  public:
-  static constexpr const char* GAME_COUNT_KEY = "OrbBundle_GameCount";
-  static constexpr const char* SUCCESSFUL_GAME_COUNT_KEY = "OrbBundle_SuccessfulGameCount";
-  static constexpr const char* LEVEL_KEY = "OrbBundle_Level";
-  static constexpr const char* HIGH_SCORE_KEY = "OrbBundle_HighScore";
-  static constexpr const char* APP_LAUNCH_COUNT_KEY = "OrbBundle_AppLaunchCount";
-  static constexpr const char* FS_SHOWN_COUNT_KEY = "OrbBundle_FSShownCount";
-  static constexpr const char* RV_SHOWN_COUNT_KEY = "OrbBundle_RVShownCount";
+  static constexpr ll::StoredKey GAME_COUNT_KEY{"OrbBundle_GameCount", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey SUCCESSFUL_GAME_COUNT_KEY{"OrbBundle_SuccessfulGameCount", ll::StoredType::Integer, 0,
+                                                           0, ll::kStoredMax};
+  static constexpr ll::StoredKey LEVEL_KEY{"OrbBundle_Level", ll::StoredType::Text};
+  static constexpr ll::StoredKey HIGH_SCORE_KEY{"OrbBundle_HighScore", ll::StoredType::Float, 0, -ll::kStoredFloatMax,
+                                                ll::kStoredFloatMax};
+  static constexpr ll::StoredKey APP_LAUNCH_COUNT_KEY{"OrbBundle_AppLaunchCount", ll::StoredType::Integer, 0, 0,
+                                                      ll::kStoredMax};
+  static constexpr ll::StoredKey FS_SHOWN_COUNT_KEY{"OrbBundle_FSShownCount", ll::StoredType::Integer, 0, 0,
+                                                    ll::kStoredMax};
+  static constexpr ll::StoredKey RV_SHOWN_COUNT_KEY{"OrbBundle_RVShownCount", ll::StoredType::Integer, 0, 0,
+                                                    ll::kStoredMax};
 
   static int32_t GetGameCount();
   static int32_t IncrementGameCount();
@@ -55,8 +61,16 @@ class AnalyticsStorageHelper {
 
 class AnalyticsUserIdHelper {
  public:
-  static constexpr const char* USER_ID_KEY = "ORB_ANALYTICS_USER_IDENTIFIER";
+  static constexpr ll::StoredKey USER_ID_KEY{"ORB_ANALYTICS_USER_IDENTIFIER", ll::StoredType::Text};
   static std::string GetUserId();
+};
+
+// The servers the bundle's environment settings choose. Nothing in this build chooses one;
+// the keys are declared so that a store holding them is read as the bundle would.
+struct AnalyticsEnvironment {
+  static constexpr ll::StoredKey ANALYTICS_SERVER{"AnalyticsServer", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+  static constexpr ll::StoredKey REMOTE_CONFIG_SERVER{"RemoteConfigServer", ll::StoredType::Integer, 0, 0,
+                                                      ll::kStoredMax};
 };
 
 class AnalyticsManager {

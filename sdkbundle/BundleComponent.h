@@ -30,7 +30,7 @@ class BundleSingletonComponent : public ll::Component {
   void Awake() override {
     if (Instance() != static_cast<T*>(this)) {
       ll::LogWarning(std::string("has instance destory ") + T::kObjectName);
-      ll::Scene::Main().Destroy(&gameObject());
+      ll::Scene::Main().Destroy(&GetGameObject());
       return;
     }
     OnSingletonAwake();

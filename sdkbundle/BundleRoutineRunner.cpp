@@ -7,7 +7,7 @@ namespace OrbGames::Bundles::Internal {
 ll::RoutineHandle BundleRoutineRunner::StartRoutine(ll::Routine&& routine, std::string name) {
   BundleRoutineRunner* runner = Instance();
   return ll::RoutineRunner::Main().Start(std::move(routine), std::move(name),
-                                         ll::Ref<ll::Object>(&runner->gameObject()));
+                                         ll::Ref<ll::Object>(&runner->GetGameObject()));
 }
 
 void BundleRoutineRunner::StopRoutine(ll::RoutineHandle handle) {

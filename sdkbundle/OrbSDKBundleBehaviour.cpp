@@ -35,7 +35,7 @@ void OrbSDKBundleBehaviour::ReadFields(const ll::FieldReader& f) {
 
 void OrbSDKBundleBehaviour::Awake() {
   // 1.
-  if (gameObject().parent() != nullptr) {
+  if (GetGameObject().Parent() != nullptr) {
     OrbLog::LogE(TAG, "The OrbSDKBundle object has to be at the root level of the scene.");
     return;
   }
@@ -47,12 +47,12 @@ void OrbSDKBundleBehaviour::Awake() {
   }
   // 3.
   if (OrbSDKBundleBehaviour* other = Instance(); other && other != this) {
-    ll::Scene::Main().Destroy(&gameObject());
+    ll::Scene::Main().Destroy(&GetGameObject());
     return;
   }
   Slot() = this;
-  if (!gameObject().GetComponent<BundleRoutineRunner>()) gameObject().AddComponent<BundleRoutineRunner>();
-  gameObject().DontDestroyOnLoad();
+  if (!GetGameObject().GetComponent<BundleRoutineRunner>()) GetGameObject().AddComponent<BundleRoutineRunner>();
+  GetGameObject().DontDestroyOnLoad();
   // 4.
   OrbLog::Initialize(logLevel);
   // 5.

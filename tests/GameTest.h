@@ -1,11 +1,12 @@
 // The base of the game's test fixtures: every test starts and ends on a fresh game
-// (ll::ResetEverything), with every component type registered, the reference screen
-// (750 x 1334), normal time and stderr quiet (captures still see every line). Fixtures add
-// what they need, such as a stretch of the start-up order (RunStartUpOrder in frame/Launch.h).
+// (ll::ResetEverything), wired by WireGame (app/GameWiring.h: every component type registered,
+// every call up the layers installed), on the reference screen (750 x 1334), at normal time and
+// with stderr quiet (captures still see every line). Fixtures add what they need, such as a
+// stretch of the start-up order (RunStartUpOrder in frame/Launch.h).
 #pragma once
 #include <gtest/gtest.h>
 
-#include "frame/Registration.h"
+#include "app/GameWiring.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -20,7 +21,7 @@ class GameTest : public ::testing::Test {
   static void FreshGame() {
     ResetEverything();
     SetLogStderrEnabled(false);
-    RegisterAllComponents();
+    WireGame();
     Input::Main().SetScreenSize({750, 1334});
     Clock::Main().SetTimeScale(1.f);
   }

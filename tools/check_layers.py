@@ -2,13 +2,14 @@
 """Checks every project include against the layer graph of docs/architecture.md.
 
 The graph is the fenced block tagged `layers` in docs/architecture.md: one line per folder,
-`FOLDER -> DEP DEP ...` (the folders it may include, directly; what they may include follows),
-and `FILE -> DEP ...` lines that let one file reach further (calls that go both ways by
-design). "platform" stands for every platform module but render.
+`FOLDER -> DEP DEP ...` (the folders it may include, directly; what they may include follows).
+"platform" stands for every platform module but render. There are no exceptions for single
+files: code that must call up the layers declares a hook (frame/Hook.h) that the top installs.
 
 Checks, printing FILE:LINE: and the offending line for each fault:
   - an `#include "a/b.h"` of a project folder that the including file's folder may not reach;
   - a source folder with no line in the graph;
+  - a line of the graph that names a file rather than a folder;
   - a platform module whose DEPS in platform/CMakeLists.txt differ from its line in the graph.
 Exit status 1 on any fault. Usage: tools/check_layers.py [REPO_ROOT]
 """
@@ -43,7 +44,7 @@ def read_graph():
     m = re.search(r"```layers\n(.*?)```", text, re.S)
     if not m:
         sys.exit("check_layers: docs/architecture.md has no ```layers block")
-    folders, files = {}, {}
+    folders, files = {}, []
     for n, raw in enumerate(m.group(1).splitlines(), 1):
         line = raw.split("#", 1)[0].strip()
         if not line:
@@ -52,7 +53,11 @@ def read_graph():
             sys.exit(f"check_layers: docs/architecture.md layers line {n}: expected 'NAME -> DEPS': {raw}")
         name, deps = line.split("->", 1)
         name, deps = name.strip(), deps.split()
-        (files if "." in os.path.basename(name) else folders)[name] = deps
+        if "." in os.path.basename(name):
+            files.append(f"docs/architecture.md: layers line {n} lets one file reach further ({name}); "
+                         "call up through a hook (frame/Hook.h) installed from app/ instead")
+        else:
+            folders[name] = deps
     return folders, files
 
 
@@ -109,7 +114,7 @@ def cmake_deps():
 
 def main():
     folders, files = read_graph()
-    faults = []
+    faults = list(files)
     reach_of = {f: reach(folders, f) for f in folders}
     tops = source_tops()
     for top in tops:
@@ -126,8 +131,6 @@ def main():
                     faults.append(f"{rel}:1: its folder has no line in the layers block of docs/architecture.md")
                     continue
                 allowed = {own} | reach_of[own]
-                for extra in expand(folders, files.get(rel, [])):
-                    allowed |= {extra} | reach_of.get(extra, set())
                 with open(os.path.join(ROOT, rel), encoding="utf-8", errors="replace") as fh:
                     for n, line in enumerate(fh, 1):
                         m = INCLUDE.match(line)

@@ -10,6 +10,7 @@ Usage: python3 tools/gen_windows.py [RESOURCES_DIR]
 """
 import json
 import os
+import re
 import sys
 
 BROWN = "#5D4037FF"
@@ -367,18 +368,34 @@ def sign():
     ])
 
 
+# The popups this file writes, by window name (the window's class; its template is
+# UI/Win_<name>). Each must be a row of windows/WindowRegistration.cpp.
+WINDOWS = {
+    "FarmWindow": farm,
+    "BlackmarketWindow": blackmarket,
+    "ShopWindow": shop,
+    "ExchangerWindow": exchanger,
+    "GiftWindow": gift,
+    "SettingWindow": setting,
+    "SignWindow": sign,
+}
+
+
+def declared_windows():
+    """The window names declared by the rows "  X(Name)" of windows/WindowRegistration.cpp."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows", "WindowRegistration.cpp")
+    with open(path, encoding="utf-8") as f:
+        return set(re.findall(r"^\s*X\((\w+)\)", f.read(), re.MULTILINE))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
-    out = {
-        "UI/Win_FarmWindow": farm(),
-        "UI/Win_BlackmarketWindow": blackmarket(),
-        "UI/Win_ShopWindow": shop(),
-        "UI/Win_ExchangerWindow": exchanger(),
-        "UI/Win_GiftWindow": gift(),
-        "UI/Win_SettingWindow": setting(),
-        "UI/Win_SignWindow": sign(),
-        "UI/Prefab/SignDay": sign_card(),
-    }
+    declared = declared_windows()
+    unknown = [name for name in WINDOWS if name not in declared]
+    if unknown:
+        raise SystemExit("gen_windows: %s not declared in windows/WindowRegistration.cpp" % ", ".join(unknown))
+    out = {"UI/Win_" + name: build() for name, build in WINDOWS.items()}
+    out["UI/Prefab/SignDay"] = sign_card()
     for path, tree in out.items():
         full = os.path.join(root, path + ".json")
         os.makedirs(os.path.dirname(full), exist_ok=True)

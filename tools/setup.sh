@@ -12,6 +12,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   clang-format clang-tidy dpkg-dev file
   python3-matplotlib
+  vorbis-tools
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

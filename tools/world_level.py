@@ -45,14 +45,19 @@ WHITE = [0.96, 0.95, 0.92]
 # The sites of the town and their triggers (local centre, size). The triggers lie at least
 # SITE_GAP apart (ground plan), more than the vehicle's diagonal (1.9 x 3.9: 4.34), so that a
 # vehicle standing in one site never touches another: no site's button pops up while it sells.
+# The sell site stands on the world's axis just inside the town's gate, in line with the gate
+# and every door: the straight line from anywhere to it meets at most fences whose openings it
+# slides into (see boundaries()), so steering at the arrow always arrives.
 SITE_GAP = 4.5
-SELL_POS = [-10.5, 0, 8]
-SELL_TRIGGER = ([3.5, 0, -2.25], [6.5, 3, 6.5])
-EXCHANGE_POS = [10.5, 0, 8]
-EXCHANGE_TRIGGER = ([-1, 0, 0], [6, 3, 4])
+SELL_POS = [0, 0, 7]
+SELL_TRIGGER = ([0, 0, 0], [7, 3, 7])
+EXCHANGE_POS = [11, 0, 8]
+EXCHANGE_TRIGGER = ([0, 0, 0], [5, 3, 4])
 FARM_TRIGGER = ([2, 0, 1], [5, 3, 5])          # the farm stands at (-10.5, -6)
 MARKET_TRIGGER = ([-2, 0, 1], [5, 3, 5])       # the black market stands at (10.5, -6)
 HOUSE_TRIGGER = ([0, 0, 1.5], [3.6, 3, 3])     # the further shop stands at (0, -13)
+PILLAR_SIZE = 0.9
+GATE_HALF = 5.0                                # half the gap in the town's north fence
 
 rng = random.Random(20240611)
 
@@ -99,23 +104,33 @@ def sign(label, position, color):
     ], position=position)
 
 
+def post(offset, height, color):
+    """A round post with a round collider: a vehicle that meets it glances off to the side."""
+    return node("Post", offset, [comp("CapsuleCollider", radius=0.22, height=height, center=[0, height / 2, 0]),
+                                 comp("NavObstacle", size=[0.44, height, 0.44], center=[0, height / 2, 0]),
+                                 mesh("cylinder", [0.26, height, 0.26], color, offset=[0, height / 2, 0])])
+
+
 def sell_shop():
+    """A drive-through market: a striped canopy on four posts over the unloading place, open on
+    every side, so that the vehicle drives in from wherever it comes. The posts stand inside
+    the trigger: a vehicle that meets one is already selling."""
+    half = SELL_TRIGGER[1][0] / 2 - 0.5
     roof = [[0.92, 0.2, 0.2], WHITE]
-    awning = [mesh("box", [1.2, 0.12, 3.2], roof[i % 2], offset=[-3 + i * 1.2 + 0.6, 3.1, 3.6], rotation=[-12, 0, 0])
-              for i in range(5)]
-    stall = node("Stall", [0, 0, 0], solid([6.2, 3, 2.4], [0, 1.5, 4.4]) + [
-        mesh("box", [6, 1.1, 2.2], WOOD, offset=[0, 0.55, 4.4]),
-        mesh("box", [6.2, 0.12, 2.4], DARK_WOOD, offset=[0, 1.12, 4.4]),
-        mesh("cylinder", [0.18, 3, 0.18], DARK_WOOD, offset=[-2.9, 1.5, 3.2]),
-        mesh("cylinder", [0.18, 3, 0.18], DARK_WOOD, offset=[2.9, 1.5, 3.2]),
-        mesh("box", [6, 2.6, 0.2], WOOD, offset=[0, 1.6, 5.5]),
-    ] + awning, [sign("SELL", [0, 3.9, 5.4], [0.9, 0.2, 0.2, 1])])
-    pen = node("Pen", components=[mesh("box", [5.2, 0.7, 0.12], WOOD, offset=[0, 0.45, 2.6]),
-                                  mesh("box", [0.12, 0.7, 5.2], WOOD, offset=[-2.6, 0.45, 0]),
-                                  mesh("box", [0.12, 0.7, 5.2], WOOD, offset=[2.6, 0.45, 0]),
-                                  mesh("box", [2.0, 0.7, 0.12], WOOD, offset=[-1.6, 0.45, -2.6]),
-                                  mesh("plane", [5, 1, 5], [0.7, 0.58, 0.38], offset=[0, 0.02, 0], shadow=False)])
-    return node("SellShop", SELL_POS, children=[stall, pen, trigger("Sell", SELL_TRIGGER[0], SELL_TRIGGER[1])])
+    stripes = [mesh("box", [r2(2 * half / 6), 0.14, r2(2 * half + 0.6)], roof[i % 2],
+                    offset=[r2(-half + (i + 0.5) * 2 * half / 6), 3.6, 0]) for i in range(6)]
+    trim = [mesh("box", [2 * half + 0.4, 0.35, 0.12], roof[0], offset=[0, 3.4, r2(side * (half + 0.3))])
+            for side in (-1, 1)]
+    posts = [post([r2(sx * half), 0, r2(sz * half)], 3.6, DARK_WOOD) for sx in (-1, 1) for sz in (-1, 1)]
+    canopy = node("Canopy", components=stripes + trim, children=posts + [
+        sign("SELL", [0, 4.4, r2(-half - 0.3)], [0.9, 0.2, 0.2, 1])])
+    crates = node("Crates", [r2(half + 1.4), 0, r2(half - 0.6)], [
+        mesh("box", [0.9, 0.7, 0.9], WOOD, offset=[0, 0.35, 0]),
+        mesh("box", [0.7, 0.6, 0.7], [0.62, 0.42, 0.24], offset=[0.1, 0.95, 0.05], rotation=[0, 20, 0])])
+    floor = node("Floor", components=[mesh("plane", [2 * half, 1, 2 * half], [0.7, 0.58, 0.38], offset=[0, 0.03, 0],
+                                           shadow=False)])
+    return node("SellShop", SELL_POS, children=[floor, canopy, crates,
+                                                trigger("Sell", SELL_TRIGGER[0], SELL_TRIGGER[1])])
 
 
 def building(name, size, wall, roof, extra=None):
@@ -204,11 +219,12 @@ def farm_figures():
 
 
 # ---- boundaries --------------------------------------------------------------------------
-def fence_x(name, x0, x1, z, color=WOOD, height=1.3):
-    """A fence along x from x0 to x1 at z: rails, posts, one collider."""
+def fence_x(name, x0, x1, z, color=WOOD, height=1.3, depth=0.5):
+    """A fence along x from x0 to x1 at z: rails, posts, one collider `depth` deep. A vehicle
+    that meets it at a slant slides along it (contacts have no friction)."""
     length = x1 - x0
     cx = (x0 + x1) / 2
-    comps = solid([length, 2.5, 0.5], [0, 1.25, 0]) + [
+    comps = solid([length, 2.5, depth], [0, 1.25, 0]) + [
         mesh("box", [length, 0.14, 0.1], color, offset=[0, height * 0.45, 0]),
         mesh("box", [length, 0.14, 0.1], color, offset=[0, height * 0.85, 0]),
     ]
@@ -236,19 +252,22 @@ def boundaries():
     parts.append(hedge_z("HedgeW", -HALF_WIDTH - 0.5, TOWN_Z0, END_Z))
     parts.append(hedge_z("HedgeE", HALF_WIDTH + 0.5, TOWN_Z0, END_Z))
     parts.append(fence_x("FenceS", -HALF_WIDTH, HALF_WIDTH, TOWN_Z0, WHITE, 1.0))
-    gap = 5.0
-    parts.append(fence_x("FenceTownW", -HALF_WIDTH, -gap, TOWN_Z1, WHITE, 1.0))
-    parts.append(fence_x("FenceTownE", gap, HALF_WIDTH, TOWN_Z1, WHITE, 1.0))
+    parts.append(fence_x("FenceTownW", -HALF_WIDTH, -GATE_HALF, TOWN_Z1, WHITE, 1.0))
+    parts.append(fence_x("FenceTownE", GATE_HALF, HALF_WIDTH, TOWN_Z1, WHITE, 1.0))
     half_door = DOOR_WIDTH / 2 + 0.6
     for k in range(1, AREA_COUNT):
         z = area_z(k)[1]
-        parts.append(fence_x("Fence%dW" % k, -HALF_WIDTH, -half_door, z))
-        parts.append(fence_x("Fence%dE" % k, half_door, HALF_WIDTH, z))
+        # as deep as the door pillars, so that the fence's face runs flush into them
+        parts.append(fence_x("Fence%dW" % k, -HALF_WIDTH, -half_door, z, depth=PILLAR_SIZE))
+        parts.append(fence_x("Fence%dE" % k, half_door, HALF_WIDTH, z, depth=PILLAR_SIZE))
         for side in (-1, 1):
             parts.append(node("Pillar%d%s" % (k, "W" if side < 0 else "E"), [side * (DOOR_WIDTH / 2 + 0.3), 0, z],
-                              solid([0.9, 3, 0.9], [0, 1.5, 0]) + [
-                                  mesh("box", [0.9, 3.0, 0.9], [0.62, 0.6, 0.58], offset=[0, 1.5, 0]),
-                                  mesh("box", [1.1, 0.3, 1.1], [0.5, 0.48, 0.46], offset=[0, 3.1, 0])]))
+                              # round, so that a vehicle sliding along the fence glances
+                              # off it into the opening instead of catching on a corner
+                              [box_collider([PILLAR_SIZE, 3, PILLAR_SIZE], [0, 1.5, 0]),
+                               comp("NavObstacle", size=[0.9, 3, 0.9], center=[0, 1.5, 0]),
+                               mesh("cylinder", [0.9, 3.0, 0.9], [0.62, 0.6, 0.58], offset=[0, 1.5, 0]),
+                               mesh("box", [1.1, 0.3, 1.1], [0.5, 0.48, 0.46], offset=[0, 3.1, 0])]))
     parts.append(fence_x("FenceN", -HALF_WIDTH, HALF_WIDTH, END_Z))
     return node("Bounds", children=parts)
 

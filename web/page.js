@@ -173,15 +173,15 @@
         started = true;
         $('loading').hidden = true;
       },
-      // After every frame: copy what it committed to the store; the first one reports a
-      // storage problem found at load and shows that the game runs.
+      // After frames that committed to the store (at most once a frame): copy it.
+      llStoreCommitted() {
+        LLStore.copy();
+      },
+      // After every frame; the first reports a storage problem found at load.
       llAfterFrame() {
-        if (++frames === 1) {
+        if (++frames === 1)
           LLStore.onProblem((reason) => Module.ccall('ll_page_storage_problem', null, ['string'], [reason]));
-          document.documentElement.dataset.frames = '1';
-        }
         window.llFrames = frames;
-        LLStore.afterFrame();
       },
       onAbort(what) {
         showMessage('The game stopped with an error: ' + what + '. Reloading the page starts it again.');

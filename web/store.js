@@ -4,9 +4,9 @@
 // Each file is kept as 16 KB chunks, and a copy writes only the chunks that changed since the
 // last one: a sale rewrites a few pages of the file, not all of it. A copy is one IndexedDB
 // transaction (all of it or none), taken between two frames, when no SQLite transaction is
-// open, so the copy always holds the store after some whole batch. The page asks for a copy
-// after every frame that changed a file (page.js), coalesced: while one is being written the
-// next waits and follows it. A copy that the browser refuses (private mode, quota) is reported
+// open, so the copy always holds the store after some whole batch. The game asks for a copy
+// after the frames that committed (page.js), coalesced: while one is being written the next
+// waits and follows it. A copy that the browser refuses (private mode, quota) is reported
 // to the game, which shows that progress cannot be saved and plays on, and is tried again.
 'use strict';
 const LLStore = (() => {
@@ -23,7 +23,6 @@ const LLStore = (() => {
   let db = null;
   let openProblem = '';
   const kept = new Map();  // file name -> the bytes as last written to IndexedDB
-  let fingerprint = '';
   let busy = false;
   let again = false;
   let problem = '';
@@ -108,7 +107,6 @@ const LLStore = (() => {
       FS.writeFile(dir + '/' + name, bytes);
       kept.set(name, bytes.slice());
     }
-    fingerprint = currentFingerprint();
   }
 
   function storeFiles() {
@@ -121,28 +119,10 @@ const LLStore = (() => {
     return names.filter((n) => FS.isFile(FS.stat(dir + '/' + n).mode));
   }
 
-  function currentFingerprint() {
-    return storeFiles()
-      .map((n) => {
-        const s = FS.stat(dir + '/' + n);
-        return n + ':' + s.size + ':' + s.mtime.getTime();
-      })
-      .join('|');
-  }
-
   function same(a, b) {
     if (!a || a.length !== b.length) return false;
     for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
     return true;
-  }
-
-  // After a frame: copies the folder when a file changed.
-  function afterFrame() {
-    if (!FS) return;
-    const now = currentFingerprint();
-    if (now === fingerprint) return;
-    fingerprint = now;
-    copy();
   }
 
   function fail(reason) {
@@ -226,7 +206,6 @@ const LLStore = (() => {
 
   return {
     load,
-    afterFrame,
     copy,
     stats,
     // fn(reason): the browser refused a copy (reason), or took one again ('').

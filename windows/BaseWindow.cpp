@@ -16,10 +16,10 @@ void SetGroupAlpha(ll::Object& o, float a) { static_cast<ll::CanvasGroup&>(o).al
 
 WindowInfo& BaseWindow::windowInfo() {
   if (WindowInfo* info = m_windowInfo.get()) return *info;
-  WindowInfo* info = gameObject().GetComponent<WindowInfo>();
+  WindowInfo* info = GetGameObject().GetComponent<WindowInfo>();
   if (!info) {
     ll::LogWarning(std::string("window ") + TypeName() + " has no WindowInfo; the defaults are used");
-    info = gameObject().AddComponent<WindowInfo>();
+    info = GetGameObject().AddComponent<WindowInfo>();
   }
   m_windowInfo = info;
   return *info;
@@ -28,8 +28,8 @@ WindowInfo& BaseWindow::windowInfo() {
 void BaseWindow::Awake() {
   AddClose();
   InitCtrl();
-  ll::CanvasGroup* cg = gameObject().GetComponent<ll::CanvasGroup>();
-  if (!cg) cg = gameObject().AddComponent<ll::CanvasGroup>();
+  ll::CanvasGroup* cg = GetGameObject().GetComponent<ll::CanvasGroup>();
+  if (!cg) cg = GetGameObject().AddComponent<ll::CanvasGroup>();
   canvasGroup = cg;
 }
 
@@ -37,7 +37,7 @@ void BaseWindow::AddClose() {
   if (!windowInfo().closeOnEmpty || emptyClose.get()) return;
   auto t = LocalAssetMgr::Instance().Load_UITemplate("WindowClose");
   if (!t) return;
-  ll::GameObject* go = ll::Instantiate(*t, &gameObject());
+  ll::GameObject* go = ll::Instantiate(*t, &GetGameObject());
   if (!go) return;
   go->SetName("EmptyClose");
   go->SetAsFirstSibling();
@@ -57,7 +57,7 @@ void BaseWindow::OnClose() {
     mask->ClearData();
     mask = nullptr;
   }
-  gameObject().SetActive(false);
+  GetGameObject().SetActive(false);
 }
 
 void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(TypeName()); }
@@ -68,7 +68,7 @@ void BaseWindow::DoOpen() {
   ResetWindow();
   OnPreOpen();
   InitMsg();
-  gameObject().SetActive(true);
+  GetGameObject().SetActive(true);
   PlayOpenAnim();
   AddMask();
 }
@@ -89,8 +89,8 @@ void BaseWindow::DoClose(bool needPlay) {
 }
 
 void BaseWindow::ResetWindow() {
-  gameObject().transform().SetLocalPosition(windowInfo().openPos);
-  gameObject().transform().SetLocalScale(glm::vec3(1.f));
+  GetGameObject().GetTransform().SetLocalPosition(windowInfo().openPos);
+  GetGameObject().GetTransform().SetLocalScale(glm::vec3(1.f));
   if (ll::CanvasGroup* cg = canvasGroup.get()) {
     cg->alpha = 1.f;
     cg->blocksRaycasts = true;
@@ -117,8 +117,8 @@ void BaseWindow::PlayCloseAnim() {
 
 bool BaseWindow::StartAnim(OpenAnimType type, bool opening) {
   WindowInfo& info = windowInfo();
-  ll::GameObject* go = &gameObject();
-  ll::Transform& tr = go->transform();
+  ll::GameObject* go = &GetGameObject();
+  ll::Transform& tr = go->GetTransform();
   ll::CanvasGroup* cg = canvasGroup.get();
   const float t = info.animTime;
   const float end = opening ? 1.f : 0.f;
@@ -169,5 +169,5 @@ void BaseWindow::AddMask() {
     mask->ClearData();
     mask = nullptr;
   }
-  mask = WindowMgr::Instance().GetMaskView(&gameObject());
+  mask = WindowMgr::Instance().GetMaskView(&GetGameObject());
 }

@@ -132,7 +132,7 @@ void BlackMarketInfoView::OnBuyClick() {
 
 // ---- BlackmarketWindow ----
 void BlackmarketWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   infoRoot = w->Find("Root/UPGRADES");
   btnClose = Util::GetChildControl<ll::Button>(w, "close");
   btnBuyCar = Util::GetChildControl<ll::Button>(w, "car/btnBuy");
@@ -160,14 +160,14 @@ void BlackmarketWindow::InitInfoList() {
 
 void BlackmarketWindow::OnPreOpen() {
   if (starRoot) {
-    for (const auto& star : starRoot->children())
+    for (const auto& star : starRoot->Children())
       if (auto* img = star->GetComponent<ll::Image>()) img->color = kDimStar;
   }
   RefreshUI();
 }
 
-void BlackmarketWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
-void BlackmarketWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
+void BlackmarketWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
+void BlackmarketWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void BlackmarketWindow::InitMsg() { SetButtons(true); }
 void BlackmarketWindow::ClearMsg() { SetButtons(false); }
@@ -188,7 +188,7 @@ void BlackmarketWindow::RefreshUI() {
   const int32_t c = u.BlackShopCar();
   const int32_t n = u.maxBlackShopCar;
   const glm::vec4 lit = ToolMgr::HexToColor(kLitStar);
-  const int stars = starRoot ? starRoot->childCount() : 0;
+  const int stars = starRoot ? starRoot->ChildCount() : 0;
   if (c < n) {
     SetText(txtCarLevel, ll::ToText(c) + " / " + ll::ToText(n));
     for (int i = 0; i < c && i < stars; ++i)
@@ -214,7 +214,7 @@ void BlackmarketWindow::OnBuyCarClick() {
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, u.blackShopCarPrice)) return;
     u.SetBlackShopCar(c + 1);
   }
-  PressEffect::Play(btnBuyCar ? &btnBuyCar->gameObject() : nullptr);
+  PressEffect::Play(btnBuyCar ? &btnBuyCar->GetGameObject() : nullptr);
   RefreshUI();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
 }

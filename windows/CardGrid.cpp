@@ -9,8 +9,8 @@
 void CardGrid::Arrange() {
   const int cols = std::max(1, columns);
   int i = 0;
-  for (const auto& child : gameObject().children()) {
-    if (!child->activeSelf()) continue;
+  for (const auto& child : GetGameObject().Children()) {
+    if (!child->ActiveSelf()) continue;
     ll::RectTransform* rt = child->GetComponent<ll::RectTransform>();
     if (!rt) continue;
     const int row = i / cols;

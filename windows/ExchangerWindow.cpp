@@ -15,7 +15,7 @@
 #include "windows/WindowMgr.h"
 
 void ExchangerWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   txtFur = Util::GetChildControl<ll::Text>(w, "Root/EXCHANGER/options/txtFur");
   txtGold = Util::GetChildControl<ll::Text>(w, "Root/EXCHANGER/options/txtGold");
   btnExchange = Util::GetChildControl<ll::Button>(w, "Root/EXCHANGER/options/btnExchange");
@@ -30,8 +30,8 @@ void ExchangerWindow::OnPreOpen() {
   Popup::SetText(txtGold, ll::ToText(static_cast<int64_t>(fur) * 100));
 }
 
-void ExchangerWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
-void ExchangerWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
+void ExchangerWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
+void ExchangerWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void ExchangerWindow::InitMsg() { SetButtons(true); }
 void ExchangerWindow::ClearMsg() { SetButtons(false); }

@@ -19,7 +19,7 @@
 using Popup::SetText;
 
 void FarmWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
   duration = w->Find("Root/UPGRADES/Duration");
   btnDuration = Util::GetChildControl<ll::Button>(duration, "btnBuy");
@@ -40,8 +40,8 @@ void FarmWindow::InitCtrl() {
 }
 
 void FarmWindow::OnPreOpen() { RefreshUI(); }
-void FarmWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
-void FarmWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
+void FarmWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
+void FarmWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void FarmWindow::InitMsg() { SetListeners(true); }
 void FarmWindow::ClearMsg() { SetListeners(false); }
@@ -128,7 +128,7 @@ void FarmWindow::OnBuyDuration() {
   }
   RefreshDuration();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
-  PressEffect::Play(btnDuration ? &btnDuration->gameObject() : nullptr);
+  PressEffect::Play(btnDuration ? &btnDuration->GetGameObject() : nullptr);
 }
 
 void FarmWindow::OnBuyQuantity() {
@@ -141,11 +141,11 @@ void FarmWindow::OnBuyQuantity() {
   }
   RefreshQuantity();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
-  PressEffect::Play(btnQuantity ? &btnQuantity->gameObject() : nullptr);
+  PressEffect::Play(btnQuantity ? &btnQuantity->GetGameObject() : nullptr);
 }
 
 void FarmWindow::OnCollectClick() {
-  PressEffect::Play(btnCollect ? &btnCollect->gameObject() : nullptr);
+  PressEffect::Play(btnCollect ? &btnCollect->GetGameObject() : nullptr);
   const bool any = FarmMgr::Instance().NowGold() > 0;
   {
     LocalSave::Batch batch;  // the Gold and the emptied farm store reach the store together

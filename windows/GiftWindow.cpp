@@ -16,7 +16,7 @@
 #include "windows/WindowMgr.h"
 
 void GiftWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
   btnCollect = Util::GetChildControl<ll::Button>(w, "Root/btnCollect");
   txtGold = Util::GetChildControl<ll::Text>(w, "Root/imgBox/imgGold/txtGold");
@@ -24,8 +24,8 @@ void GiftWindow::InitCtrl() {
 }
 
 void GiftWindow::OnPreOpen() { Popup::SetText(txtGold, ll::ToText(CurrencyMgr::Instance().adGold)); }
-void GiftWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
-void GiftWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
+void GiftWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
+void GiftWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void GiftWindow::InitMsg() {
   SetButtons(true);

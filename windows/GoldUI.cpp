@@ -3,4 +3,4 @@
 #include "platform/scene/GameObject.h"
 #include "windows/WorldLink.h"
 
-void GoldUI::Update() { transform().SetEulerAngles(WorldLink::Main().CameraEuler()); }
+void GoldUI::Update() { GetTransform().SetEulerAngles(WorldLink::cameraEuler()); }

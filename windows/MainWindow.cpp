@@ -21,6 +21,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
+#include "windows/GiftWindow.h"
+#include "windows/SettingWindow.h"
+#include "windows/ShopWindow.h"
+#include "windows/UpgradeWindow.h"
+#include "windows/WindowList.h"
 #include "windows/WorldLink.h"
 
 namespace {
@@ -57,12 +62,12 @@ T* Lookup(ll::GameObject* root, const char* path, const char* under = nullptr) {
                    " is missing");
   return c;
 }
-ll::GameObject* ObjectOf(ll::Component* c) { return c ? &c->gameObject() : nullptr; }
+ll::GameObject* ObjectOf(ll::Component* c) { return c ? &c->GetGameObject() : nullptr; }
 }  // namespace
 
 // ---- hooks ----
 void MainWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   ctrl = Lookup<ll::RectTransform>(w, "Root/rocker");
   imgCtrl = Lookup<ll::RectTransform>(ObjectOf(ctrl), "imgCtrl", "Root/rocker");
   imgCapacity = Lookup<ll::Image>(w, "Root/cargo/imgCapacity");
@@ -166,7 +171,7 @@ void MainWindow::SetCtrlUI(const glm::vec2& pos) { SetAnchored(ctrl, pos * plusX
 
 void MainWindow::SetCtrlImg(const glm::vec2& dir) {
   if (!ctrl || !imgCtrl) return;
-  const float r = ctrl->rect().size().x * 0.5f;
+  const float r = ctrl->Rect().size().x * 0.5f;
   // The drag is in pixels, the stick in layout units: convert before clamping, so that the
   // knob stays under the finger on every screen width.
   const glm::vec2 d = dir * plusX;
@@ -208,7 +213,8 @@ void MainWindow::RefreshUI(MsgArgs objs) {
       if (ll::Text* t = label.get()) t->SetText(ll::ToText(static_cast<int32_t>(std::trunc(v))));
     }).SetEase(ll::Ease::Linear);
   } else if (type == UIInfoType::Capacity) {
-    ll::Object* target = imgCapacity ? static_cast<ll::Object*>(imgCapacity) : static_cast<ll::Object*>(&gameObject());
+    ll::Object* target =
+        imgCapacity ? static_cast<ll::Object*>(imgCapacity) : static_cast<ll::Object*>(&GetGameObject());
     ll::Tween::Float(target, from, to, 0.5f, [this, newValue](float v) { CountCapacityStep(v, newValue); })
         .SetEase(ll::Ease::Linear)
         .OnComplete([this, newValue] { CountCapacityDone(newValue); });
@@ -228,7 +234,7 @@ void MainWindow::CountCapacityDone(int32_t newValue) {
     canScaleImg = true;
     ImgCargoScale();
   } else {
-    if (cargo) cargo->transform().SetLocalScale(glm::vec3(1.f));
+    if (cargo) cargo->GetTransform().SetLocalScale(glm::vec3(1.f));
     canScaleImg = false;
   }
 }
@@ -247,7 +253,7 @@ void MainWindow::RefreshOffsetGold(MsgArgs objs) {
   const float from = static_cast<float>(objs[0].As<int32_t>()), to = static_cast<float>(objs[1].As<int32_t>());
   ll::Ref<ll::Text> label = txtOffsetGold;
   ll::Object* target =
-      txtOffsetGold ? static_cast<ll::Object*>(txtOffsetGold) : static_cast<ll::Object*>(&gameObject());
+      txtOffsetGold ? static_cast<ll::Object*>(txtOffsetGold) : static_cast<ll::Object*>(&GetGameObject());
   m_OffsetGoldSequence =
       ll::Tween::Sequence().SetTarget(target).Append(ll::Tween::Float(target, from, to, 0.5f, [label](float v) {
         if (ll::Text* t = label.get()) t->SetText(ll::ToText(static_cast<int32_t>(std::floor(v))));
@@ -257,7 +263,7 @@ void MainWindow::RefreshOffsetGold(MsgArgs objs) {
 // ---- cargo pulse ----
 void MainWindow::ImgCargoScale() {
   if (!canScaleImg || !cargo) return;
-  ll::GameObject* go = &cargo->gameObject();
+  ll::GameObject* go = &cargo->GetGameObject();
   ll::Tween::Sequence()
       .SetTarget(go)
       .Append(ll::Tween::Scale(go, 1.1f, 0.5f).SetEase(ll::Ease::Linear))
@@ -268,7 +274,7 @@ void MainWindow::ImgCargoScale() {
 void MainWindow::StopScaleImgCargo() {
   canScaleImg = false;
   if (!cargo) return;
-  ll::GameObject* go = &cargo->gameObject();
+  ll::GameObject* go = &cargo->GetGameObject();
   ll::Tween::KillTweensOf(go, false);
   ll::Tween::Scale(go, 1.f, 0.25f).SetEase(ll::Ease::Linear);
 }
@@ -277,15 +283,15 @@ void MainWindow::StopScaleImgCargo() {
 void MainWindow::RefreshArrow(float dir, float dis) {
   if (!imgArrow) return;
   if (!(dis > 10.f)) {
-    imgArrow->gameObject().SetActive(false);
+    imgArrow->GetGameObject().SetActive(false);
     return;
   }
-  imgArrow->gameObject().SetActive(true);
-  imgArrow->transform().SetEulerAngles(glm::vec3(0.f, 0.f, dir));
+  imgArrow->GetGameObject().SetActive(true);
+  imgArrow->GetTransform().SetEulerAngles(glm::vec3(0.f, 0.f, dir));
   if (!txtDis) return;
-  txtDis->transform().SetEulerAngles(glm::vec3(0.f));
+  txtDis->GetTransform().SetEulerAngles(glm::vec3(0.f));
   const double shown = std::floor(std::min(static_cast<double>(dis), 2147483647.0));
-  SetText(txtDis->gameObject().GetComponent<ll::Text>(), ll::ToText(static_cast<int32_t>(shown)));
+  SetText(txtDis->GetGameObject().GetComponent<ll::Text>(), ll::ToText(static_cast<int32_t>(shown)));
 }
 
 // ---- flying currency ----
@@ -303,14 +309,14 @@ glm::vec2 MainWindow::CounterTarget(PayType type) {
     path = "Root/diamond";
     fallback.x = 204.f;
   }
-  ll::GameObject* counter = gameObject().Find(path);
+  ll::GameObject* counter = GetGameObject().Find(path);
   glm::mat3 toCanvas, rootToCanvas;
   ll::UiRect rect, rootRect;
   if (!counter || !ll::ui::ComputeElement(*counter, toCanvas, rect) ||
-      !ll::ui::ComputeElement(gameObject(), rootToCanvas, rootRect))
+      !ll::ui::ComputeElement(GetGameObject(), rootToCanvas, rootRect))
     return fallback;
   const glm::vec2 pivot = glm::vec2(toCanvas * glm::vec3(0.f, 0.f, 1.f));
-  const glm::vec2 centre = glm::vec2(rootToCanvas * glm::vec3(rootRect.center(), 1.f));
+  const glm::vec2 centre = glm::vec2(rootToCanvas * glm::vec3(rootRect.Center(), 1.f));
   return pivot - centre;
 }
 
@@ -327,7 +333,7 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
     Send::SendMsg(SendType::GoldAdd, {type, count});
   };
   auto t = LocalAssetMgr::Instance().Load_UITemplate(name);
-  ll::GameObject* icon = t ? ll::Instantiate(*t, &gameObject()) : nullptr;
+  ll::GameObject* icon = t ? ll::Instantiate(*t, &GetGameObject()) : nullptr;
   ll::RectTransform* rt = icon ? icon->GetComponent<ll::RectTransform>() : nullptr;
   if (!rt) {
     // Without an icon to fly, the sale is paid at once rather than lost.
@@ -336,7 +342,7 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
     return;
   }
   rt->anchoredPosition = glm::vec2(0.f, 70.f);
-  icon->transform().SetLocalScale(glm::vec3(0.f));
+  icon->GetTransform().SetLocalScale(glm::vec3(0.f));
   ll::Ref<ll::GameObject> iconRef = icon;
   ll::Tween::Sequence()
       .SetTarget(icon)
@@ -351,10 +357,10 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
 // ---- gift button ----
 void MainWindow::EnableGift(bool enable) {
   if (!btnGift) return;
-  ll::GameObject* go = &btnGift->gameObject();
+  ll::GameObject* go = &btnGift->GetGameObject();
   if (enable) {
     go->SetActive(true);
-    go->transform().SetLocalScale(glm::vec3(0.f));
+    go->GetTransform().SetLocalScale(glm::vec3(0.f));
     ll::Tween::Scale(go, 1.f, 0.25f);
     SetFill(imgGiftFill, 1.f);
     SetText(txtGiftGold, ll::ToText(CurrencyMgr::Instance().adGold));
@@ -368,33 +374,33 @@ void MainWindow::RefreshGiftFill(float percent) { SetFill(imgGiftFill, percent);
 
 // ---- window buttons ----
 void MainWindow::ChangeWindow(WindowName type) {
-  WorldLink::Main().SetPlayerCanCtrl(false);
+  WorldLink::setPlayerCanCtrl(false);
   if (!canCtrl) return;
   canCtrl = false;
   ResetCtrlUI();
-  const char* name = nullptr;
+  std::string name;
   switch (type) {
     case WindowName::Shop:
-      name = "ShopWindow";
+      name = WindowNameOf<ShopWindow>();
       break;
     case WindowName::Upgrade:
-      name = "UpgradeWindow";
+      name = WindowNameOf<UpgradeWindow>();
       break;
     case WindowName::Setting:
-      name = "SettingWindow";
+      name = WindowNameOf<SettingWindow>();
       break;
     case WindowName::Gift:
-      name = "GiftWindow";
+      name = WindowNameOf<GiftWindow>();
       break;
     case WindowName::Main:
       break;
   }
-  if (!name) return;
+  if (name.empty()) return;
   WindowMgr::Instance().OpenWindow(name);
   // A window that could not be opened (its template is missing) has no close button that
   // would give the controls back: give them back now instead of leaving the player stuck.
   if (!WindowMgr::Instance().IsOpen(name)) {
     canCtrl = true;
-    WorldLink::Main().SetPlayerCanCtrl(true);
+    WorldLink::setPlayerCanCtrl(true);
   }
 }

@@ -11,7 +11,7 @@ void MaskItemView::SetData(ll::GameObject* winTR) {
   ll::GameObject* go = m_itemGO.get();
   if (!go || !winTR) return;
   go->SetName("Mask");
-  go->SetParent(winTR->parent(), false);
+  go->SetParent(winTR->Parent(), false);
   // From the end of the layer, inserting at the window's index puts the mask directly below it.
   go->SetAsLastSibling();
   go->SetSiblingIndex(winTR->GetSiblingIndex());

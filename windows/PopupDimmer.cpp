@@ -6,15 +6,15 @@
 #include "windows/BaseWindow.h"
 
 void PopupDimmer::LateUpdate() {
-  ll::Transform& tr = gameObject().transform();
+  ll::Transform& tr = GetGameObject().GetTransform();
   // The popup's scale as it reaches the dimmer: the scales from its parent up to the window's
   // own object (the one that grows and shrinks).
   float s = 1.f;
-  for (const ll::Transform* up = tr.parent(); up; up = up->parent()) {
-    s *= up->localScale().x;
-    if (up->gameObject().GetComponent<BaseWindow>()) break;
+  for (const ll::Transform* up = tr.Parent(); up; up = up->Parent()) {
+    s *= up->LocalScale().x;
+    if (up->GetGameObject().GetComponent<BaseWindow>()) break;
   }
-  auto* img = gameObject().GetComponent<ll::Image>();
+  auto* img = GetGameObject().GetComponent<ll::Image>();
   if (!m_haveAlpha && img) {  // the template's alpha, read once its fields are in
     m_alpha = img->color.a;
     m_haveAlpha = true;

@@ -13,7 +13,7 @@ namespace Popup {
 void Grow(ll::GameObject* window, ll::TweenHandle& tween) {
   if (!window) return;
   tween.Kill(false);
-  window->transform().SetLocalScale(glm::vec3(0.f));
+  window->GetTransform().SetLocalScale(glm::vec3(0.f));
   tween = ll::Tween::Scale(window, 1.f, kAnimTime);
 }
 
@@ -24,14 +24,14 @@ void Shrink(ll::GameObject* window, ll::TweenHandle& tween) {
 }
 
 void GiveControlsBack() {
-  WorldLink::Main().SetPlayerCanCtrl(true);
+  WorldLink::setPlayerCanCtrl(true);
   if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = true;
 }
 
 void PaintButton(ll::Button* btn, const char* face, const char* outline) {
   if (!btn) return;
-  if (auto* img = btn->gameObject().GetComponent<ll::Image>()) img->color = ToolMgr::HexToColor(face);
-  if (auto* o = btn->gameObject().GetComponent<ll::Outline>()) o->effectColor = ToolMgr::HexToColor(outline);
+  if (auto* img = btn->GetGameObject().GetComponent<ll::Image>()) img->color = ToolMgr::HexToColor(face);
+  if (auto* o = btn->GetGameObject().GetComponent<ll::Outline>()) o->effectColor = ToolMgr::HexToColor(outline);
 }
 
 void PaintBuyButton(ll::Button* btn, bool canBuy) {

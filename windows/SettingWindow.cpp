@@ -13,12 +13,12 @@
 namespace {
 void ShowMark(ll::Button* btn, bool on) {
   if (!btn) return;
-  if (ll::GameObject* mark = btn->gameObject().GetChild(0)) mark->SetActive(on);
+  if (ll::GameObject* mark = btn->GetGameObject().GetChild(0)) mark->SetActive(on);
 }
 }  // namespace
 
 void SettingWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
   btnSound = Util::GetChildControl<ll::Button>(w, "Root/Sound/btnSound");
   btnVirate = Util::GetChildControl<ll::Button>(w, "Root/Virate/btnVirate");
@@ -41,19 +41,22 @@ void SettingWindow::SetButtons(bool add) {
 }
 
 void SettingWindow::Refresh() {
-  ShowMark(btnSound, LocalSave::GetBool(SettingsMgr::MUSIC_KEY, true));
-  ShowMark(btnVirate, LocalSave::GetBool(SettingsMgr::VIRATE_KEY, true));
+  const SettingsMgr& settings = SettingsMgr::Instance();
+  ShowMark(btnSound, settings.OpenMusic());
+  ShowMark(btnVirate, settings.OpenVirate());
 }
 
 void SettingWindow::OnSoundClick() {
-  LocalSave::SetBool(SettingsMgr::MUSIC_KEY, !LocalSave::GetBool(SettingsMgr::MUSIC_KEY, true));
+  SettingsMgr& settings = SettingsMgr::Instance();
+  settings.SetOpenMusic(!settings.OpenMusic());
   // A switch that changed nothing audible would be no switch: the sound player follows now.
   if (SoundMgr* sound = SoundMgr::Running()) sound->ApplySettings();
   Refresh();
 }
 
 void SettingWindow::OnVirateClick() {
-  LocalSave::SetBool(SettingsMgr::VIRATE_KEY, !LocalSave::GetBool(SettingsMgr::VIRATE_KEY, true));
+  SettingsMgr& settings = SettingsMgr::Instance();
+  settings.SetOpenVirate(!settings.OpenVirate());
   Refresh();
 }
 

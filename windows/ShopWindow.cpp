@@ -110,7 +110,7 @@ void ItemInfoView::OpenInfo(const ShopItemInfo* _itemInfo) {
   earnType = itemInfo->refShop->EarnType;
   if (imgPay) {
     const char* icon = PayIcon(payType);
-    imgPay->gameObject().SetActive(icon != nullptr);
+    imgPay->GetGameObject().SetActive(icon != nullptr);
     if (icon) UtilUI::SetSprite(imgPay, icon, "Common");
   }
 }
@@ -120,7 +120,7 @@ void ItemInfoView::RefreshUI() {
     SetText(txtGet, "--");
     SetText(txtPay, "--");
     SetText(txtLevel, "--");
-    if (imgPay) imgPay->gameObject().SetActive(false);
+    if (imgPay) imgPay->GetGameObject().SetActive(false);
     return;
   }
   const RefShop& row = *itemInfo->refShop;
@@ -180,7 +180,7 @@ void ItemInfoView::OnBtnBuyCilck() {
 
 // ---- ShopWindow ----
 void ShopWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   txtDiamond = Util::GetChildControl<ll::Text>(w, "diamond/txtDiamond");
   btnClose = Util::GetChildControl<ll::Button>(w, "btnClose");
   buyRoot = w->Find("background/Scroll");
@@ -190,11 +190,11 @@ void ShopWindow::InitCtrl() {
 
 void ShopWindow::InitDic() {
   if (!buyRoot) return;
-  for (int i = 0; i < buyRoot->childCount(); ++i) {
+  for (int i = 0; i < buyRoot->ChildCount(); ++i) {
     ll::GameObject* page = buyRoot->GetChild(i);
     const EarnType type = i < 4 ? static_cast<EarnType>(i) : EarnType::Gold;
     std::vector<std::unique_ptr<ItemInfoView>> list;
-    for (int j = 0; j + 1 < page->childCount(); ++j)
+    for (int j = 0; j + 1 < page->ChildCount(); ++j)
       list.push_back(std::make_unique<ItemInfoView>(page->GetChild(j), type, j));
     itemInfoDic.push_back(std::move(list));
   }

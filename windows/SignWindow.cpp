@@ -21,7 +21,7 @@
 
 namespace {
 void Show(ll::Component* c, bool on) {
-  if (c) c->gameObject().SetActive(on);
+  if (c) c->GetGameObject().SetActive(on);
 }
 }  // namespace
 
@@ -71,7 +71,7 @@ void SignItemView::OnGetClick() {
 
 // ---- SignWindow ----
 void SignWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   btnClose = Util::GetChildControl<ll::Button>(w, "btnClose");
   dayTemplate = w->Find("panelDay/dayPrefab");
   transListParent = w->Find("panelDay");
@@ -101,8 +101,8 @@ ll::GameObject* SignWindow::NewCard() {
   card->SetName("day" + ll::ToText(static_cast<int32_t>(signProxyList.size()) + 1));
   // The copy takes the template card's local placement.
   if (dayTemplate) {
-    card->transform().SetLocalPosition(dayTemplate->transform().localPosition());
-    card->transform().SetLocalScale(dayTemplate->transform().localScale());
+    card->GetTransform().SetLocalPosition(dayTemplate->GetTransform().LocalPosition());
+    card->GetTransform().SetLocalScale(dayTemplate->GetTransform().LocalScale());
     auto* from = dayTemplate->GetComponent<ll::RectTransform>();
     auto* to = card->GetComponent<ll::RectTransform>();
     if (from && to) {

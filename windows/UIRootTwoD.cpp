@@ -25,16 +25,16 @@ void UIRootTwoD::ReadFields(const ll::FieldReader& f) {
 
 void UIRootTwoD::Awake() {
   if (UIRootTwoD* other = s_instance.get(); other && other != this) {
-    ll::Scene::Main().Destroy(&gameObject());
+    ll::Scene::Main().Destroy(&GetGameObject());
     ll::LogInfo(" UIRoot2D Already Awaked !!! ");
     return;
   }
   s_instance = this;
-  gameObject().DontDestroyOnLoad();
+  GetGameObject().DontDestroyOnLoad();
   ll::Ref<ll::GameObject>* layers[4] = {&normalCanvas, &modalCanvas, &tipCanvas, &systemCanvas};
   for (int i = 0; i < 4; ++i) {
     if (layers[i]->get() || m_paths[i].empty()) continue;
-    ll::GameObject* layer = gameObject().Find(m_paths[i]);
+    ll::GameObject* layer = GetGameObject().Find(m_paths[i]);
     if (!layer) ll::LogWarning(std::string("UIRootTwoD: ") + kFields[i] + " \"" + m_paths[i] + "\" not found");
     *layers[i] = layer;
   }
@@ -46,7 +46,7 @@ void UIRootTwoD::SortWindow(ll::GameObject* winTR, WindowType winType) {
   ll::Ref<ll::GameObject>* layers[4] = {&normalCanvas, &modalCanvas, &tipCanvas, &systemCanvas};
   ll::GameObject* layer = layers[t]->get();
   if (!layer) {
-    ll::LogWarning(std::string("UIRootTwoD: no ") + kFields[t] + "; " + winTR->name() + " stays where it is");
+    ll::LogWarning(std::string("UIRootTwoD: no ") + kFields[t] + "; " + winTR->GetName() + " stays where it is");
     return;
   }
   winTR->SetParent(layer, false);

@@ -34,7 +34,7 @@ void SetRow(ll::Text* level, ll::Text* desc, ll::Text* price, int32_t lv, const 
 }  // namespace
 
 void UpgradeWindow::InitCtrl() {
-  ll::GameObject* w = &gameObject();
+  ll::GameObject* w = &GetGameObject();
   optionRoot = w->Find("Root/UPGRADES/OptionRoot/options");
   btnClose = Util::GetChildControl<ll::Button>(w, "Root/UPGRADES/btnClose");
   if (!optionRoot) ll::LogWarning("UpgradeWindow: control Root/UPGRADES/OptionRoot/options is missing");
@@ -63,8 +63,8 @@ void UpgradeWindow::InitCtrl() {
 
 void UpgradeWindow::OnPreOpen() { Refresh(); }
 
-void UpgradeWindow::OnOpen() { Popup::Grow(&gameObject(), m_scaleTween); }
-void UpgradeWindow::OnClose() { Popup::Shrink(&gameObject(), m_scaleTween); }
+void UpgradeWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
+void UpgradeWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void UpgradeWindow::InitMsg() { SetButtons(true); }
 void UpgradeWindow::ClearMsg() { SetButtons(false); }

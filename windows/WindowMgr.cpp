@@ -51,10 +51,10 @@ BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
 void WindowMgr::WinSetParent(BaseWindow& window) {
   UIRootTwoD* root = UIRootTwoD::EnsureInstance();
   if (!root) {
-    ll::LogError("no UIRootTwoD: window " + window.gameObject().name() + " is outside the UI layers");
+    ll::LogError("no UIRootTwoD: window " + window.GetGameObject().GetName() + " is outside the UI layers");
     return;
   }
-  root->SortWindow(&window.gameObject(), window.windowInfo().windowType);
+  root->SortWindow(&window.GetGameObject(), window.windowInfo().windowType);
 }
 
 void WindowMgr::OpenWindow(const std::string& winName) {
@@ -67,7 +67,7 @@ void WindowMgr::OpenWindow(const std::string& winName) {
   const int group = window->windowInfo().group;
   if (group != 0) CloseGroupWindow(group);
   openList.push_back(winName);
-  window->gameObject().SetAsLastSibling();
+  window->GetGameObject().SetAsLastSibling();
   window->DoOpen();
 }
 

@@ -1,26 +1,16 @@
-// WorldLink: the calls the windows make into the driving side, in one narrow place. The
-// vehicle's input gate (PlayerMgr.canCtrl) and the follow camera's rotation (CameraMgr
-// GetCameraEuler) are installed here by the world side when its managers are set up; until
-// then the gate is kept here and the camera rotation is zero. Main thread only.
+// WorldLink: the calls the windows make into the driving side (world/), installed from the top
+// (WireGame) like every call up the layers (frame/Hook.h). Main thread only.
 #pragma once
-#include <functional>
 #include <glm/glm.hpp>
 
-class WorldLink {
- public:
-  static WorldLink& Main();
+#include "frame/Hook.h"
 
+struct WorldLink {
   // PlayerMgr.canCtrl := enable (steering takes input only while true).
-  void SetPlayerCanCtrl(bool enable);
-  bool PlayerCanCtrl() const;
-  // CameraMgr.GetCameraEuler(): the camera's rotation angles in degrees.
-  glm::vec3 CameraEuler() const;
-
-  // Installed by the world side; empty until then.
-  std::function<void(bool)> setPlayerCanCtrl;
-  std::function<bool()> playerCanCtrl;
-  std::function<glm::vec3()> cameraEuler;
-
- private:
-  bool m_canCtrl{true};  // the gate while no player manager is installed
+  static inline ll::Hook<void(bool)> setPlayerCanCtrl;
+  // PlayerMgr.canCtrl.
+  static inline ll::Hook<bool()> playerCanCtrl;
+  // CameraMgr.GetCameraEuler(): the follow camera's rotation angles in degrees; zero until the
+  // camera is set up.
+  static inline ll::Hook<glm::vec3()> cameraEuler;
 };

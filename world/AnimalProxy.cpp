@@ -44,22 +44,22 @@ void AnimalProxy::ReadFields(const ll::FieldReader& f) {
 }
 
 void AnimalProxy::Awake() {
-  ll::GameObject& go = gameObject();
+  ll::GameObject& go = GetGameObject();
   nav = go.GetComponent<ll::NavMeshAgent>();
   anim = go.GetComponent<ll::Animator>();
   moveDuration = ll::Random::Main().Range(minDuration, maxDuration);
   catchRate = go.Find("hunting_Slider");
   imgRate = Util::GetChildControl<ll::Image>(catchRate.get(), "Canvas/bg/Fill");
   if (Ring* r = go.GetComponentInChildren<Ring>(true)) {
-    ring = &r->gameObject();
-    r->gameObject().SetActive(false);
+    ring = &r->GetGameObject();
+    r->GetGameObject().SetActive(false);
   }
   if (ll::GameObject* slider = catchRate.get()) slider->SetActive(false);
-  defaultScale = transform().localScale();
+  defaultScale = GetTransform().LocalScale();
   CheckType();
 }
 
-void AnimalProxy::CheckType() { animalType = AnimalTypeFromName(gameObject().name()); }
+void AnimalProxy::CheckType() { animalType = AnimalTypeFromName(GetGameObject().GetName()); }
 
 void AnimalProxy::Trigger(const char* name) {
   if (ll::Animator* a = anim.get()) a->SetTrigger(name);
@@ -84,9 +84,9 @@ void AnimalProxy::SwitchState(AnimalState s) {
       // Arrival is judged against the point the agent really walks to: a point the mesh cannot
       // hold exactly would otherwise leave the animal running on the spot for good.
       if (agent && agent->SetDestination(point))
-        target = agent->destination();
+        target = agent->Destination();
       else
-        target = transform().position();
+        target = GetTransform().Position();
       break;
     }
     case AnimalState::Idle:
@@ -99,9 +99,9 @@ void AnimalProxy::SwitchState(AnimalState s) {
 }
 
 glm::vec3 AnimalProxy::GetRandomPos() {
-  const ll::GameObject* parent = gameObject().parent();
+  const ll::GameObject* parent = GetGameObject().Parent();
   const AreaProxy* area = parent ? parent->GetComponent<AreaProxy>() : nullptr;
-  const glm::vec3 a = parent ? parent->transform().position() : transform().position();
+  const glm::vec3 a = parent ? parent->GetTransform().Position() : GetTransform().Position();
   const float left = area ? area->leftMax() : 0.f;
   const float right = area ? area->rightMax() : 0.f;
   const float down = area ? area->downMax() : 0.f;
@@ -111,16 +111,16 @@ glm::vec3 AnimalProxy::GetRandomPos() {
   // Where the rest of the herd stands or is heading, and how much room each needs: a
   // destination clear of them keeps the herd from standing inside each other.
   const ll::NavMeshAgent* self = nav.get();
-  const float myRadius = self ? self->radius() : 0.5f;
+  const float myRadius = self ? self->Radius() : 0.5f;
   m_herd.clear();
   if (parent) {
-    for (const auto& child : parent->children()) {
-      if (child.get() == &gameObject() || !child->activeInHierarchy()) continue;
+    for (const auto& child : parent->Children()) {
+      if (child.get() == &GetGameObject() || !child->ActiveInHierarchy()) continue;
       const AnimalProxy* other = child->GetComponent<AnimalProxy>();
       if (!other) continue;
       const ll::NavMeshAgent* agent = other->nav.get();
-      const float room = myRadius + (agent ? agent->radius() : 0.5f) + kHerdGap;
-      m_herd.push_back({child->transform().position(), room});
+      const float room = myRadius + (agent ? agent->Radius() : 0.5f) + kHerdGap;
+      m_herd.push_back({child->GetTransform().Position(), room});
       if (other->curState == AnimalState::Run) m_herd.push_back({other->target, room});
     }
   }
@@ -158,19 +158,19 @@ void AnimalProxy::EnableRate(bool enable) {
 }
 
 void AnimalProxy::RefreshRate() {
-  if (ll::Image* img = imgRate.get()) img->SetFillAmount(PlayerMgr::Instance().GetRate(gameObject()));
+  if (ll::Image* img = imgRate.get()) img->SetFillAmount(PlayerMgr::Instance().GetRate(GetGameObject()));
 }
 
 void AnimalProxy::ResetState() {
   isCatching = false;
   EnableRate(false);
-  ll::Tween::Scale(&gameObject(), defaultScale, kRegrowSeconds);
+  ll::Tween::Scale(&GetGameObject(), defaultScale, kRegrowSeconds);
   if (ll::GameObject* r = ring.get()) r->SetActive(false);
   isIn = false;
   m_pulled = false;
-  if (ll::NavMeshAgent* agent = nav.get(); agent && !agent->enabled()) {
+  if (ll::NavMeshAgent* agent = nav.get(); agent && !agent->Enabled()) {
     agent->SetEnabled(true);
-    agent->Warp(transform().position());
+    agent->Warp(GetTransform().Position());
   }
 }
 
@@ -183,15 +183,15 @@ void AnimalProxy::BeginPull() {
 void AnimalProxy::Flee(float dt) {
   if (isCatching) escapeSpeed = kRoughSpeed;
   const glm::vec3 vehicle = PlayerMgr::Instance().GetPos();
-  ll::Transform& t = transform();
-  glm::vec3 d = t.position() - vehicle;
+  ll::Transform& t = GetTransform();
+  glm::vec3 d = t.Position() - vehicle;
   d.y = 0.f;
   const float len = glm::length(d);
   if (len > 1e-6f) {
-    t.LookAt(t.position() + d);
-    t.SetPosition(t.position() + d / len * escapeSpeed * dt);
+    t.LookAt(t.Position() + d);
+    t.SetPosition(t.Position() + d / len * escapeSpeed * dt);
   }
-  if (glm::distance(t.position(), vehicle) > PlayerMgr::Instance().GetSafeRange()) SwitchState(AnimalState::Run);
+  if (glm::distance(t.Position(), vehicle) > PlayerMgr::Instance().GetSafeRange()) SwitchState(AnimalState::Run);
 }
 
 void AnimalProxy::Roam(float dt) {
@@ -201,9 +201,9 @@ void AnimalProxy::Roam(float dt) {
     SwitchState(AnimalState::Run);
   }
   const ll::NavMeshAgent* agent = nav.get();
-  const float stopping = agent ? agent->stoppingDistance() : 0.f;
-  if (HorizontalDistance(transform().position(), target) <= stopping) SwitchState(AnimalState::Idle);
-  if (isIn && PlayerMgr::Instance().CheckEscape(gameObject())) SwitchState(AnimalState::Escape);
+  const float stopping = agent ? agent->StoppingDistance() : 0.f;
+  if (HorizontalDistance(GetTransform().Position(), target) <= stopping) SwitchState(AnimalState::Idle);
+  if (isIn && PlayerMgr::Instance().CheckEscape(GetGameObject())) SwitchState(AnimalState::Escape);
 }
 
 void AnimalProxy::Update() {

@@ -13,8 +13,8 @@ constexpr float kGrowSeconds = 0.25f;
 }
 
 void AreaProxy::Awake() {
-  countMax = curCount = static_cast<float>(gameObject().childCount());
-  animal = LocalAssetMgr::Instance().Load_Template("Animals/" + gameObject().name());
+  countMax = curCount = static_cast<float>(GetGameObject().ChildCount());
+  animal = LocalAssetMgr::Instance().Load_Template("Animals/" + GetGameObject().GetName());
 }
 
 void AreaProxy::Update() {
@@ -27,13 +27,13 @@ void AreaProxy::Update() {
 
 ll::GameObject* AreaProxy::CreateAnimal() {
   if (!animal) return nullptr;
-  ll::GameObject* go = ll::Instantiate(*animal, &gameObject());
+  ll::GameObject* go = ll::Instantiate(*animal, &GetGameObject());
   if (!go) return nullptr;
   ll::Random& rnd = ll::Random::Main();
-  ll::Transform& t = go->transform();
+  ll::Transform& t = go->GetTransform();
   t.SetLocalPosition(glm::vec3(rnd.Range(-leftMax(), rightMax()), 0.f, rnd.Range(-downMax(), upMax())));
   t.SetEulerAngles(glm::vec3(0.f, rnd.Range(0.f, 360.f), 0.f));
-  const glm::vec3 scale = t.localScale();
+  const glm::vec3 scale = t.LocalScale();
   t.SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(go, scale, kGrowSeconds);
   curCount += 1.f;

@@ -16,7 +16,11 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
+#include "windows/BlackmarketWindow.h"
+#include "windows/ExchangerWindow.h"
+#include "windows/FarmWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/WindowList.h"
 #include "windows/WindowMgr.h"
 #include "world/DoorProxy.h"
 #include "world/PlayerMgr.h"
@@ -99,7 +103,8 @@ void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
   if (panel) panel->SetActive(enable);
 }
 
-void BGMgr::OpenSiteWindow(const char* windowName) {
+void BGMgr::OpenSiteWindow(std::string_view name) {
+  const std::string windowName(name);
   PlayerMgr::Instance().SetCtrl(false);
   WindowMgr::Instance().OpenWindow(windowName);
   // A window that could not be opened has no close button to give the controls back.
@@ -110,13 +115,13 @@ void BGMgr::OpenSiteWindow(const char* windowName) {
   if (MainWindow* hud = MainWindow::Instance()) hud->canCtrl = false;
 }
 
-void BGMgr::OnBtnExchangeClick() { OpenSiteWindow("ExchangerWindow"); }
-void BGMgr::OnFarmClick() { OpenSiteWindow("FarmWindow"); }
-void BGMgr::OnBlackMarketClick() { OpenSiteWindow("BlackmarketWindow"); }
+void BGMgr::OnBtnExchangeClick() { OpenSiteWindow(WindowNameOf<ExchangerWindow>()); }
+void BGMgr::OnFarmClick() { OpenSiteWindow(WindowNameOf<FarmWindow>()); }
+void BGMgr::OnBlackMarketClick() { OpenSiteWindow(WindowNameOf<BlackmarketWindow>()); }
 
 int BGMgr::DoorCount() const {
   ll::GameObject* root = doorRoot.get();
-  return root ? root->childCount() : 0;
+  return root ? root->ChildCount() : 0;
 }
 
 ll::GameObject* BGMgr::GetDoor(int index) const {
@@ -144,20 +149,20 @@ void BGMgr::RefreshFarm() {
   ll::GameObject* root = farmRoot.get();
   if (!root) return;
   CapacityMgr& cap = CapacityMgr::Instance();
-  for (const auto& group : root->children()) {
-    for (const auto& figure : group->children()) figure->SetActive(false);
-    const std::optional<AnimalType> type = EnumTryParse<AnimalType>(TitleCase(group->name()), false);
+  for (const auto& group : root->Children()) {
+    for (const auto& figure : group->Children()) figure->SetActive(false);
+    const std::optional<AnimalType> type = EnumTryParse<AnimalType>(TitleCase(group->GetName()), false);
     if (!type) {
-      ll::LogError("Farm group is not an animal type: " + group->name());
+      ll::LogError("Farm group is not an animal type: " + group->GetName());
       continue;
     }
-    const int c = std::min(cap.GetCountByType(*type), group->childCount());
+    const int c = std::min(cap.GetCountByType(*type), group->ChildCount());
     for (int i = 0; i < c; ++i) group->GetChild(i)->SetActive(true);
   }
 }
 
 glm::vec3 BGMgr::GetSellShopPos() const {
-  if (ll::GameObject* s = sellShop.get()) return s->transform().position();
+  if (ll::GameObject* s = sellShop.get()) return s->GetTransform().Position();
   return glm::vec3(0.f);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "frame/Send.h"
 #include "frame/Singleton.h"
@@ -60,5 +61,5 @@ class BGMgr : public Singleton<BGMgr> {
   void FindSites(ll::GameObject& level);
   // The navigation mesh of the world's ground, built once the world exists.
   void BuildWalkableGround();
-  void OpenSiteWindow(const char* windowName);
+  void OpenSiteWindow(std::string_view name);
 };

@@ -4,7 +4,6 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
-#include "windows/WorldLink.h"
 #include "world/DoorProxy.h"
 #include "world/PlayerMgr.h"
 
@@ -13,26 +12,26 @@ constexpr float kFlightSeconds = 1.f;
 }
 
 void CameraMgr::Init() {
-  offset = transform().position() - PlayerMgr::Instance().GetPos();
+  offset = GetTransform().Position() - PlayerMgr::Instance().GetPos();
   canFollow = true;
-  WorldLink::Main().cameraEuler = [] { return CameraMgr::Instance()->GetCameraEuler(); };
+  m_isSetUp = true;
 }
 
 void CameraMgr::m_LateUpdate() {
   if (!canFollow) return;
-  const glm::vec3 c = transform().position();
+  const glm::vec3 c = GetTransform().Position();
   const glm::vec3 t = PlayerMgr::Instance().GetPos() + offset;
   const float k = std::clamp(duration, 0.f, 1.f);
-  transform().SetPosition(c + (t - c) * k);
+  GetTransform().SetPosition(c + (t - c) * k);
 }
 
 void CameraMgr::MoveToDoor(ll::GameObject& door) {
   canFollow = false;
   isBack = false;
   m_door = &door;
-  ll::Tween::KillTweensOf(&gameObject());
+  ll::Tween::KillTweensOf(&GetGameObject());
   ll::Ref<ll::GameObject> doorRef(&door);
-  ll::Tween::Move(&gameObject(), door.transform().position() + offset, kFlightSeconds)
+  ll::Tween::Move(&GetGameObject(), door.GetTransform().Position() + offset, kFlightSeconds)
       .SetEase(ll::Ease::Linear)
       .OnComplete([doorRef] {
         if (ll::GameObject* d = doorRef.get())
@@ -43,15 +42,15 @@ void CameraMgr::MoveToDoor(ll::GameObject& door) {
 void CameraMgr::BackToPlayer() {
   isBack = true;
   m_door.Reset();
-  ll::Tween::KillTweensOf(&gameObject());
+  ll::Tween::KillTweensOf(&GetGameObject());
   ll::Ref<CameraMgr> self(this);
-  ll::Tween::Move(&gameObject(), PlayerMgr::Instance().GetPos() + offset, kFlightSeconds)
+  ll::Tween::Move(&GetGameObject(), PlayerMgr::Instance().GetPos() + offset, kFlightSeconds)
       .SetEase(ll::Ease::Linear)
       .OnComplete([self] {
         if (CameraMgr* cam = self.get()) cam->canFollow = true;
       });
 }
 
-glm::vec3 CameraMgr::GetCameraEuler() const { return transform().eulerAngles(); }
+glm::vec3 CameraMgr::GetCameraEuler() const { return GetTransform().EulerAngles(); }
 
 bool CameraMgr::IsShowingDoor(const ll::GameObject& door) const { return !isBack && m_door.get() == &door; }

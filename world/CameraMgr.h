@@ -27,6 +27,8 @@ class CameraMgr : public SingletonComponent<CameraMgr> {
   glm::vec3 GetCameraEuler() const;
   // True while `door` is the door the camera last flew to and it has not been sent back since.
   bool IsShowingDoor(const ll::GameObject& door) const;
+  // True once Init ran.
+  bool IsSetUp() const { return m_isSetUp; }
 
   bool canFollow{false};
   glm::vec3 offset{0.f};
@@ -34,5 +36,6 @@ class CameraMgr : public SingletonComponent<CameraMgr> {
   bool isBack{false};
 
  private:
+  bool m_isSetUp{false};
   ll::Ref<ll::GameObject> m_door;  // the door of the last flight, until the next return
 };

@@ -115,11 +115,11 @@ void CapacityUnload::CreateNew(ll::GameObject* obj, const AnimalItemInfo* info) 
     PayRow(*row);  // no figure to fly (its template is missing): the money still arrives
     return;
   }
-  ll::Transform& t = obj->transform();
+  ll::Transform& t = obj->GetTransform();
   t.SetPosition(PlayerMgr::Instance().GetPos());
   t.SetEulerAngles(glm::vec3(0.f, -90.f, 0.f));
   obj->SetActive(true);
-  const glm::vec3 scale = t.localScale();
+  const glm::vec3 scale = t.LocalScale();
   t.SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(obj, scale, kRiseSeconds);
   ll::Ref<ll::GameObject> ref(obj);

@@ -37,10 +37,10 @@ void CatchRangeProxy::Awake() {
   isFull = cap.MaxCapacity() == cap.CurCapacity();
 }
 
-void CatchRangeProxy::Update() { transform().SetLocalPosition(glm::vec3(0.f)); }
+void CatchRangeProxy::Update() { GetTransform().SetLocalPosition(glm::vec3(0.f)); }
 
 void CatchRangeProxy::ShowIndicator(bool show) {
-  if (ll::GameObject* indicator = gameObject().GetChild(0)) indicator->SetActive(show);
+  if (ll::GameObject* indicator = GetGameObject().GetChild(0)) indicator->SetActive(show);
 }
 
 RopeProxy* CatchRangeProxy::RopeOf(const ll::GameObject& animal) const {
@@ -104,7 +104,7 @@ void CatchRangeProxy::AnimalExit(ll::GameObject& animal, AnimalProxy& proxy) {
   if (!hadEntry) return;
   if (rope) {
     rope->canFollow = false;
-    ll::Scene::Main().Destroy(&rope->gameObject());
+    ll::Scene::Main().Destroy(&rope->GetGameObject());
   }
   proxy.EnableRate(false);
   proxy.isCatching = false;
@@ -145,7 +145,7 @@ void CatchRangeProxy::SetTarget(ll::GameObject& animal) {
   auto tpl = LocalAssetMgr::Instance().Load_Template("Rope");
   ll::GameObject* catchPoint = PlayerMgr::Instance().GetCatchPoint();
   if (!tpl || !catchPoint) return;
-  const glm::vec3 start = catchPoint->transform().position();
+  const glm::vec3 start = catchPoint->GetTransform().Position();
   ll::GameObject* ropeGO = ll::Instantiate(*tpl, nullptr, start);
   RopeProxy* rope = ropeGO ? ropeGO->GetComponent<RopeProxy>() : nullptr;
   if (!rope) {
@@ -168,13 +168,13 @@ void CatchRangeProxy::ThrowRope(RopeProxy& rope, ll::GameObject& animal) {
   // The throw belongs to the rope: destroying the rope (its animal left at once) ends it silently.
   ll::Ref<RopeProxy> ropeRef(&rope);
   ll::Ref<ll::GameObject> animalRef(&animal);
-  ll::Tween::Float(&rope.gameObject(), 0.f, 1.f, kThrowSeconds,
+  ll::Tween::Float(&rope.GetGameObject(), 0.f, 1.f, kThrowSeconds,
                    [ropeRef, animalRef](float v) {
                      RopeProxy* r = ropeRef.get();
                      ll::GameObject* a = animalRef.get();
                      if (!r || !a) return;
-                     ll::Transform& t = r->transform();
-                     t.SetPosition(EMath::Parabola(t.position(), a->transform().position(), kThrowHeight, v));
+                     ll::Transform& t = r->GetTransform();
+                     t.SetPosition(EMath::Parabola(t.Position(), a->GetTransform().Position(), kThrowHeight, v));
                    })
       .SetEase(ll::Ease::Linear)
       .OnComplete([ropeRef, animalRef] {
@@ -215,7 +215,7 @@ void CatchRangeProxy::StopAllCatch() {
   for (const auto& [a, ropeRef] : targetRopeDic) {
     if (RopeProxy* rope = ropeRef.get()) {
       rope->StopCatch();
-      ll::Scene::Main().Destroy(&rope->gameObject());
+      ll::Scene::Main().Destroy(&rope->GetGameObject());
     }
   }
   for (const auto& r : catchList)
@@ -240,4 +240,4 @@ std::string CatchRangeProxy::DumpState() const {
                     static_cast<int>(targetRopeDic.size()), isFull);
 }
 
-void CatchRate::LateUpdate() { transform().SetEulerAngles(CameraMgr::Instance()->GetCameraEuler()); }
+void CatchRate::LateUpdate() { GetTransform().SetEulerAngles(CameraMgr::Instance()->GetCameraEuler()); }

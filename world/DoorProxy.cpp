@@ -19,7 +19,7 @@ constexpr float kSinkDepth = -2.5f;
 }  // namespace
 
 void DoorProxy::Awake() {
-  ll::GameObject& go = gameObject();
+  ll::GameObject& go = GetGameObject();
   doorWindow = go.Find("door_Slider");
   txtDesc = Util::GetChildControl<ll::Text>(go, "door_Slider/Canvas/Image/Text");
   dust = Util::GetChildControl<ll::ParticleEmitter>(go, "dust");
@@ -30,7 +30,7 @@ void DoorProxy::Awake() {
 
 void DoorProxy::Update() {
   ll::GameObject* w = doorWindow.get();
-  if (w && w->activeSelf()) w->transform().SetEulerAngles(CameraMgr::Instance()->GetCameraEuler());
+  if (w && w->ActiveSelf()) w->GetTransform().SetEulerAngles(CameraMgr::Instance()->GetCameraEuler());
 }
 
 void DoorProxy::EnableDoorWindow(bool enable) {
@@ -63,7 +63,7 @@ void DoorProxy::MoveCamera() {
   // The vehicle waits where it is while the camera is away, so that it is still in view
   // when the camera comes back.
   player.Halt();
-  CameraMgr::Instance()->MoveToDoor(gameObject());
+  CameraMgr::Instance()->MoveToDoor(GetGameObject());
   isUnlocked = true;
 }
 
@@ -75,8 +75,8 @@ void DoorProxy::DisableDoor() {
   if (ll::ParticleEmitter* fx = dust.get()) fx->Play();
   SoundMgr::PlayEffect(Sounds::kDoor);
   HideNotice();
-  ll::Ref<ll::GameObject> self(&gameObject());
-  ll::Tween::MoveY(&gameObject(), kSinkDepth, kSinkSeconds).SetEase(ll::Ease::Linear).OnComplete([self] {
+  ll::Ref<ll::GameObject> self(&GetGameObject());
+  ll::Tween::MoveY(&GetGameObject(), kSinkDepth, kSinkSeconds).SetEase(ll::Ease::Linear).OnComplete([self] {
     ll::GameObject* door = self.get();
     if (!door) return;
     door->SetActive(false);

@@ -15,6 +15,8 @@
 #include "world/PlayerMgr.h"
 #include "world/PlayerProxy.h"
 
+LL_STORED_KEYS(PlayHints::HINT_DONE)
+
 namespace {
 constexpr float kPopSeconds = 0.2f;
 constexpr float kDrivingSpeed = 2.f;  // units per second: faster than this is driving
@@ -34,9 +36,9 @@ int32_t UpgradeLevels() {
 void Present(ll::GameObject* go, const std::string& text) {
   if (!go) return;
   ll::Text* label = go->GetComponentInChildren<ll::Text>(true);
-  const bool same = label && label->text() == text;
+  const bool same = label && label->GetText() == text;
   if (text.empty()) {
-    if (!go->activeSelf()) return;
+    if (!go->ActiveSelf()) return;
     ll::Tween::KillTweensOf(go);
     ll::Ref<ll::GameObject> ref(go);
     ll::Tween::Scale(go, 0.f, kPopSeconds).OnComplete([ref] {
@@ -47,14 +49,14 @@ void Present(ll::GameObject* go, const std::string& text) {
   if (label && !same) label->SetText(text);
   ll::Tween::KillTweensOf(go);
   go->SetActive(true);
-  go->transform().SetLocalScale(glm::vec3(0.f));
+  go->GetTransform().SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(go, 1.f, kPopSeconds);
 }
 }  // namespace
 
 void PlayHints::Start() {
   Current() = this;
-  for (size_t i = 0; i < kKeys.size(); ++i) m_done[i] = LocalSave::GetInt(kKeys[i], 0) != 0;
+  for (Persisted<int32_t>& done : m_done) done.Load();
   m_caught = CapacityMgr::Instance().GetAllcount();
   m_cargo = CapacityMgr::Instance().CurCapacity();
   m_upgrades = UpgradeLevels();
@@ -85,14 +87,13 @@ void PlayHints::OnGradeChange(MsgArgs objs) {
 
 ll::GameObject* PlayHints::HudChild(const char* path) const {
   MainWindow* hud = MainWindow::Instance();
-  return hud ? hud->gameObject().Find(path) : nullptr;
+  return hud ? hud->GetGameObject().Find(path) : nullptr;
 }
 
 void PlayHints::MarkDone(Hint h) {
   const size_t i = static_cast<size_t>(h);
-  if (m_done[i]) return;
-  m_done[i] = true;
-  LocalSave::SetInt(kKeys[i], 1);
+  if (m_done[i] != 0) return;
+  m_done[i].Set(1);
 }
 
 PlayHints::Hint PlayHints::Wanted(float dt) {

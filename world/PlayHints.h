@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
+#include "frame/LocalSave.h"
 #include "frame/Send.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -31,7 +33,9 @@ class PlayHints : public ll::Component {
   LL_COMPONENT(PlayHints)
 
   enum class Hint { Drive = 0, Stop = 1, Sell = 2, Upgrade = 3, None = 4 };
-  static constexpr std::array<const char*, 4> kKeys{"HintDrive", "HintStop", "HintSell", "HintUpgrade"};
+  // Each hint's key: 1 once the player has done what it asks (any non-zero value reads done).
+  static constexpr std::array<std::string_view, 4> kHintNames{"Drive", "Stop", "Sell", "Upgrade"};
+  static constexpr ll::StoredKey HINT_DONE{"Hint{}", ll::StoredType::Integer, 0, 0, 1, kHintNames};
   static constexpr std::array<const char*, 4> kTexts{"Press and drag to drive", "Stop near the animals to lasso them",
                                                      "The cage is full: drive to SELL",
                                                      "An upgrade is ready: tap UPGRADE"};
@@ -45,7 +49,7 @@ class PlayHints : public ll::Component {
 
   // The hint on show (None when nothing is), and whether one was done (stored).
   Hint Shown() const { return m_shown; }
-  bool Done(Hint h) const { return m_done[static_cast<size_t>(h)]; }
+  bool Done(Hint h) const { return m_done[static_cast<size_t>(h)] != 0; }
   // The banner on show ("" when none) and those waiting behind it.
   const std::string& Banner() const { return m_banner; }
   size_t BannersWaiting() const { return m_banners.size(); }
@@ -62,7 +66,9 @@ class PlayHints : public ll::Component {
   void UpdateBanner(float dt);
   ll::GameObject* HudChild(const char* path) const;
 
-  std::array<bool, 4> m_done{};
+  std::array<Persisted<int32_t>, 4> m_done{
+      Persisted<int32_t>{HINT_DONE.With(kHintNames[0]), 0}, Persisted<int32_t>{HINT_DONE.With(kHintNames[1]), 0},
+      Persisted<int32_t>{HINT_DONE.With(kHintNames[2]), 0}, Persisted<int32_t>{HINT_DONE.With(kHintNames[3]), 0}};
   Hint m_shown{Hint::None};
   float m_driven{0.f};      // seconds driven at speed
   float m_stopSeen{-1.f};   // seconds since animals were last in reach while driving (<0: never)

@@ -8,7 +8,6 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/EventSystem.h"
 #include "windows/MainWindow.h"
-#include "windows/WorldLink.h"
 #include "world/CameraMgr.h"
 #include "world/CatchRangeProxy.h"
 #include "world/PlayerProxy.h"
@@ -24,17 +23,10 @@ void PlayerMgr::InitPlayer() {
   const glm::vec3 origin(0.f);
   ll::GameObject* go = ll::Instantiate(*tpl, nullptr, origin);
   if (!go) return;
-  go->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  go->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   playerGO = go;
   proxy = go->GetComponent<PlayerProxy>();
-  InstallWorldLink();
   if (!proxy.get()) ll::LogError("Player template has no PlayerProxy");
-}
-
-void PlayerMgr::InstallWorldLink() {
-  WorldLink& link = WorldLink::Main();
-  link.setPlayerCanCtrl = [](bool enable) { PlayerMgr::Instance().SetCtrl(enable); };
-  link.playerCanCtrl = [] { return PlayerMgr::Instance().canCtrl; };
 }
 
 void PlayerMgr::InitMsg() {
@@ -50,41 +42,33 @@ void PlayerMgr::ClearMsg() {
 void PlayerMgr::OnUpdate() {
   const ll::PointerState& p = ll::Input::Main().Pointer();
   // A press that began on a button of the interface belongs to that button, not to steering;
-  // known also for presses made while the input is off, for when it comes back on.
+  // known also for presses made while the input is off, for when it comes back on. Where the
+  // finger came down is kept for as long as it stays down.
   if (p.down) {
     m_pressIgnored = ll::ui::EventSystem::Main().PointerConsumed();
-    m_resumeFrom.reset();
+    m_touchAt = p.position;
   }
   if (canCtrl && !m_pressIgnored) {
-    // The press of this frame, or a finger already down when control came back: a drive cut
-    // off by the input going off goes on from its first touch point, a press made meanwhile
-    // starts where the finger is.
-    if (!isMove && (p.down || p.held)) CtrlDown(m_resumeFrom.value_or(p.position));
-    m_resumeFrom.reset();
+    // The press of this frame, or a finger already down when control came back (its drive
+    // cut off by the input going off, or pressed while the input was off): the drive counts
+    // from where the finger first touched, so it goes the way the finger has dragged.
+    if (!isMove && (p.down || p.held)) CtrlDown(m_touchAt.value_or(p.position));
     if (isMove && p.held) CtrlDrag(p.position);
     if (isMove && p.up) CtrlUp();
   }
   if (p.up) {
     m_pressIgnored = false;
-    m_resumeFrom.reset();
+    m_touchAt.reset();
   }
 }
 
 void PlayerMgr::SetCtrl(bool enable) {
-  if (!enable && canCtrl && isMove) {
-    const glm::vec2 from = firstPos;
-    CtrlUp();
-    m_resumeFrom = from;
-  }
+  if (!enable && canCtrl && isMove) CtrlUp();
   canCtrl = enable;
 }
 
 void PlayerMgr::Halt() {
-  if (isMove) {
-    const glm::vec2 from = firstPos;
-    CtrlUp();
-    m_resumeFrom = from;
-  }
+  if (isMove) CtrlUp();
   if (PlayerProxy* p = proxy.get()) p->Halt();
 }
 
@@ -121,7 +105,7 @@ void PlayerMgr::CtrlUp() {
 }
 
 glm::vec3 PlayerMgr::GetPos() const {
-  if (ll::GameObject* go = playerGO.get()) return go->transform().position();
+  if (ll::GameObject* go = playerGO.get()) return go->GetTransform().Position();
   return glm::vec3(0.f);
 }
 
@@ -139,7 +123,7 @@ bool PlayerMgr::CheckEscape(const ll::GameObject& target) const {
   if (!isMove) return false;
   PlayerProxy* p = proxy.get();
   if (!p) return false;
-  return glm::distance(target.transform().position(), GetPos()) <= p->safeRange;
+  return glm::distance(target.GetTransform().Position(), GetPos()) <= p->safeRange;
 }
 
 namespace {

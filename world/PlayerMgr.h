@@ -25,8 +25,8 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   void ClearMsg();
   // Every frame (Launch): turns the pointer into CtrlDown / CtrlDrag / CtrlUp while canCtrl.
   // A finger that is down when control comes back (a window closed, a door flight ended)
-  // drives again, unless its press began on the interface: from its first touch point when
-  // the drive was under way as the input went off, else from where it is.
+  // drives again, unless its press began on the interface, from where it first touched: a
+  // drag held through a door's flight, or begun during it, drives the way it points.
   void OnUpdate();
   // Touch-down at `pos` (screen pixels): stick under the finger, smoke, wheels, speed ramp.
   void CtrlDown(const glm::vec2& pos);
@@ -71,12 +71,10 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   bool canBack{false};
 
  private:
-  // The windows reach the input gate through WorldLink.
-  void InstallWorldLink();
   void OnStartBattle(MsgArgs) {}
   void OnTotalReset(MsgArgs) {}
   bool m_pressIgnored{false};  // the press under way began on a UI button
-  // The first touch point of a drive that the input going off cut short, while the finger
-  // stays down: the drive goes on from it when the input comes back.
-  std::optional<glm::vec2> m_resumeFrom;
+  // Where the finger that is down came down (kept while it stays down, also while the input
+  // is off): a drive that starts or resumes counts its drag from here.
+  std::optional<glm::vec2> m_touchAt;
 };

@@ -61,8 +61,8 @@ float ArrowAngleFor(const glm::vec3& d) {
 void AutoRotate::Update() {
   if (!canAuto) return;
   const float step = glm::radians(rotateSpeed * ll::Clock::Main().DeltaTime());
-  ll::Transform& t = transform();
-  t.SetLocalRotation(t.localRotation() * glm::angleAxis(step, glm::vec3(1, 0, 0)));
+  ll::Transform& t = GetTransform();
+  t.SetLocalRotation(t.LocalRotation() * glm::angleAxis(step, glm::vec3(1, 0, 0)));
 }
 
 void AutoRotate::ReadFields(const ll::FieldReader& f) { f.Read("rotateSpeed", rotateSpeed); }
@@ -75,7 +75,7 @@ void PlayerProxy::ReadFields(const ll::FieldReader& f) {
 }
 
 void PlayerProxy::Awake() {
-  ll::GameObject& go = gameObject();
+  ll::GameObject& go = GetGameObject();
   catchRange = go.Find("CatchRange");
   catchPoint = go.Find("CatchPoint");
   cageRoot = go.Find("Pickup/CageRoot");
@@ -92,7 +92,7 @@ void PlayerProxy::Awake() {
   UpgradeMgr& up = UpgradeMgr::Instance();
   moveSpeed = moveSpeed + 0.25f * static_cast<float>(up.m_finSpeed);
   if (ll::GameObject* range = catchRange.get())
-    range->transform().SetLocalScale(glm::vec3(0.1f * static_cast<float>(up.m_finCatchRange) + 0.9f));
+    range->GetTransform().SetLocalScale(glm::vec3(0.1f * static_cast<float>(up.m_finCatchRange) + 0.9f));
   InitCage();
 }
 
@@ -107,18 +107,18 @@ void PlayerProxy::Move(const glm::vec2& dir) {
   const float len = glm::length(v);
   if (ll::Rigidbody* body = rig.get()) body->SetVelocity(len > 0.f ? v / len * offsetMoveSpeed : glm::vec3(0.f));
 
-  const glm::vec3 forward = transform().forward();
-  const float s = glm::cross(forward, transform().position() + v).y;
+  const glm::vec3 forward = GetTransform().Forward();
+  const float s = glm::cross(forward, GetTransform().Position() + v).y;
   const float yaw = WheelYawFor(s);
   TurnWheel(leftForword.get(), yaw);
   TurnWheel(rightForword.get(), yaw);
 
-  ll::Tween::Rotate(&gameObject(), glm::vec3(0.f, HeadingFor(dir), 0.f), kBodyTurnSeconds);
+  ll::Tween::Rotate(&GetGameObject(), glm::vec3(0.f, HeadingFor(dir), 0.f), kBodyTurnSeconds);
 }
 
 void PlayerProxy::TurnWheel(ll::GameObject* wheel, float yaw) {
   if (!wheel) return;
-  const float spin = WheelSpinAngle(wheel->transform().localRotation());
+  const float spin = WheelSpinAngle(wheel->GetTransform().LocalRotation());
   ll::Tween::LocalRotate(wheel, glm::vec3(spin, yaw, 0.f), kWheelTurnSeconds);
 }
 
@@ -140,7 +140,7 @@ void PlayerProxy::SpeedUp(bool up) {
       PlayerProxy* p = self.get();
       if (!p) return;
       p->offsetMoveSpeed = value;
-      if (ll::Rigidbody* body = p->rig.get()) body->SetVelocity(p->transform().forward() * value);
+      if (ll::Rigidbody* body = p->rig.get()) body->SetVelocity(p->GetTransform().Forward() * value);
     });
   }
   mSpeedUpSequence = ll::Tween::Sequence().SetTarget(this).Append(ramp);
@@ -156,7 +156,7 @@ void PlayerProxy::Halt() {
 void PlayerProxy::SetAuto(bool enable) {
   ll::GameObject* root = autoRoot.get();
   if (!root) return;
-  for (const auto& child : root->children())
+  for (const auto& child : root->Children())
     if (auto* a = child->GetComponent<AutoRotate>()) a->SetAuto(enable);
 }
 
@@ -174,14 +174,14 @@ void PlayerProxy::EnableSmoke(bool enable) {
 int PlayerProxy::ShownSlotTarget() const {
   ll::GameObject* root = cageRoot.get();
   if (!root) return 0;
-  return std::min(CapacityMgr::Instance().GetAllcount(), root->childCount());
+  return std::min(CapacityMgr::Instance().GetAllcount(), root->ChildCount());
 }
 
 void PlayerProxy::InitCage() {
   ll::GameObject* root = cageRoot.get();
   if (!root) return;
   const int n = ShownSlotTarget();
-  for (int i = 0; i < root->childCount(); ++i) root->GetChild(i)->SetActive(i < n);
+  for (int i = 0; i < root->ChildCount(); ++i) root->GetChild(i)->SetActive(i < n);
 }
 
 void PlayerProxy::RefreshCage() {
@@ -190,9 +190,9 @@ void PlayerProxy::RefreshCage() {
   const int n = ShownSlotTarget();
   for (int i = 0; i < n; ++i) {
     ll::GameObject* slot = root->GetChild(i);
-    if (!slot->activeSelf()) {
+    if (!slot->ActiveSelf()) {
       slot->SetActive(true);
-      slot->transform().SetLocalScale(glm::vec3(0.f));
+      slot->GetTransform().SetLocalScale(glm::vec3(0.f));
       ll::Tween::Scale(slot, 1.f, kSlotSeconds);
     } else if (ll::Tween::KillTweensOf(slot) > 0) {
       // Still shrinking away from the last unloading: grow back instead of vanishing.
@@ -204,9 +204,9 @@ void PlayerProxy::RefreshCage() {
 void PlayerProxy::ResetCage() {
   ll::GameObject* root = cageRoot.get();
   if (!root) return;
-  for (int i = 0; i < root->childCount(); ++i) {
+  for (int i = 0; i < root->ChildCount(); ++i) {
     ll::GameObject* slot = root->GetChild(i);
-    if (!slot->activeSelf()) continue;
+    if (!slot->ActiveSelf()) continue;
     ll::Tween::KillTweensOf(slot);
     ll::Ref<ll::GameObject> ref(slot);
     ll::Tween::Scale(slot, 0.f, kSlotSeconds).OnComplete([ref] {
@@ -235,7 +235,7 @@ void PlayerProxy::ShakeCar() {
 void PlayerProxy::IdleBob(float dt) {
   ll::GameObject* body = carBody.get();
   if (!body) return;
-  glm::vec3 p = body->transform().localPosition();
+  glm::vec3 p = body->GetTransform().LocalPosition();
   if (isUp) {
     p.y += dt;
     if (p.y >= kBobLimit) isUp = false;
@@ -243,14 +243,14 @@ void PlayerProxy::IdleBob(float dt) {
     p.y -= dt;
     if (p.y <= -kBobLimit) isUp = true;
   }
-  body->transform().SetLocalPosition(p);
+  body->GetTransform().SetLocalPosition(p);
 }
 
 void PlayerProxy::PointToSellShop() {
   MainWindow* hud = MainWindow::Instance();
   if (!hud) return;
   const glm::vec3 s = BGMgr::Instance().GetSellShopPos();
-  const glm::vec3 p = transform().position();
+  const glm::vec3 p = GetTransform().Position();
   hud->RefreshArrow(ArrowAngleFor(s - p), glm::distance(p, s));
 }
 
@@ -291,6 +291,6 @@ void PlayerProxy::OnTriggerExit(ll::GameObject& other) {
 }
 
 std::string PlayerProxy::DumpState() const {
-  const glm::vec3 p = transform().position();
+  const glm::vec3 p = GetTransform().Position();
   return ll::Format("pos={0},{1} speed={2} top={3}", p.x, p.z, offsetMoveSpeed, moveSpeed);
 }

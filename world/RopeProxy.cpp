@@ -36,9 +36,9 @@ void ShowGoldLabel(int gold) {
   const glm::vec3 at = PlayerMgr::Instance().GetPos();
   ll::GameObject* label = ll::Instantiate(*tpl, nullptr, at);
   if (!label) return;
-  label->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  label->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   if (auto* text = label->GetComponentInChildren<ll::Text>(true)) text->SetText(ll::ToText(gold));
-  label->transform().SetLocalScale(glm::vec3(0.f));
+  label->GetTransform().SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(label, kLabelScale, kLabelSeconds);
   ll::Ref<ll::GameObject> ref(label);
   ll::Tween::MoveY(label, kLabelHeight, kLabelSeconds).OnComplete([ref] {
@@ -71,7 +71,7 @@ void FinishCatch(const PullEnd& end) {
   } else {
     player.TryCatchAnimal();
   }
-  if (rope) ll::Scene::Main().Destroy(&rope->gameObject());
+  if (rope) ll::Scene::Main().Destroy(&rope->GetGameObject());
 }
 }  // namespace
 
@@ -86,7 +86,7 @@ void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
   CurrencyMgr::Instance().AddOffset(row.Gold, row.Fur, row.Diamond);
   CapacityMgr& cap = CapacityMgr::Instance();
   cap.AddCapacity(row.Rank);
-  if (ll::GameObject* parent = animal.parent())
+  if (ll::GameObject* parent = animal.Parent())
     if (auto* area = parent->GetComponent<AreaProxy>()) area->CatchAnimal();
   cap.AddAnimal(row.AnimalType);
   player.RefreshCage();
@@ -105,8 +105,8 @@ void RopeEnd::SetTarget(ll::GameObject* node) const {
 }
 
 void RopeProxy::Awake() {
-  circle = gameObject().Find("RopeCircle");
-  ll::GameObject* lift = gameObject().Find("RopeLine/RopeLine/Lift");
+  circle = GetGameObject().Find("RopeCircle");
+  ll::GameObject* lift = GetGameObject().Find("RopeLine/RopeLine/Lift");
   ll::Rope* line = lift ? lift->GetComponentInChildren<ll::Rope>(true) : nullptr;
   if (!line) return;
   ctrl[0] = RopeEnd{line, 0};
@@ -142,11 +142,11 @@ void RopeProxy::Catch() {
 }
 
 void RopeProxy::Update() {
-  ll::Transform& t = transform();
-  const glm::vec3 away = t.position() - PlayerMgr::Instance().GetPos();
-  if (glm::length(away) > 1e-6f) t.LookAt(t.position() + glm::normalize(away));
+  ll::Transform& t = GetTransform();
+  const glm::vec3 away = t.Position() - PlayerMgr::Instance().GetPos();
+  if (glm::length(away) > 1e-6f) t.LookAt(t.Position() + glm::normalize(away));
   if (canFollow)
-    if (ll::GameObject* f = followTarget.get()) t.SetPosition(f->transform().position());
+    if (ll::GameObject* f = followTarget.get()) t.SetPosition(f->GetTransform().Position());
   if (!canCatchCount) return;
   SwingRing();
   catchTimer -= ll::Clock::Main().DeltaTime();
@@ -156,7 +156,7 @@ void RopeProxy::Update() {
 void RopeProxy::SwingRing() {
   ll::GameObject* r = ring.get();
   if (!r) return;
-  const glm::vec3 e = r->transform().localEulerAngles();
+  const glm::vec3 e = r->GetTransform().LocalEulerAngles();
   const bool toLeft = isLeft;
   ll::Ref<RopeProxy> self(this);
   ll::Tween::LocalRotate(r, glm::vec3(e.x, e.y, toLeft ? kSwingAngle : -kSwingAngle), kSwingSeconds)
@@ -176,7 +176,7 @@ void RopeProxy::StartPull() {
     proxy->EnableRate(false);
     proxy->BeginPull();
   }
-  const glm::vec3 s = animal->transform().localScale();
+  const glm::vec3 s = animal->GetTransform().LocalScale();
   ll::Ref<ll::GameObject> animalRef(animal);
   // The pull belongs to the animal: it completes the catch even if the rope is destroyed
   // meanwhile (the animal got out of the zone during the pull).
@@ -187,8 +187,8 @@ void RopeProxy::StartPull() {
                          ll::GameObject* a = animalRef.get();
                          ll::GameObject* point = PlayerMgr::Instance().GetCatchPoint();
                          if (!a || !point) return;
-                         ll::Transform& t = a->transform();
-                         t.SetPosition(EMath::Parabola(t.position(), point->transform().position(), kPullHeight, v));
+                         ll::Transform& t = a->GetTransform();
+                         t.SetPosition(EMath::Parabola(t.Position(), point->GetTransform().Position(), kPullHeight, v));
                          if (v >= 0.5f) t.SetLocalScale(s * (1.f - v) * 2.f);
                        })
           .SetEase(ll::Ease::Linear)

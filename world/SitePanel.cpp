@@ -26,8 +26,8 @@ void SitePanel::ReadFields(const ll::FieldReader& f) {
 
 void SitePanel::Follow() {
   glm::vec2 at(0.f);
-  if (!WorldToLayoutPoint(transform().position() + glm::vec3(0.f, height, 0.f), at)) return;
+  if (!WorldToLayoutPoint(GetTransform().Position() + glm::vec3(0.f, height, 0.f), at)) return;
   at.x = std::clamp(at.x, minX, std::max(minX, maxX));
-  for (const auto& child : gameObject().children())
+  for (const auto& child : GetGameObject().Children())
     if (auto* rt = child->GetComponent<ll::RectTransform>()) rt->anchoredPosition = at;
 }

@@ -36,7 +36,7 @@ void TreeSwinger::Start() {
   ll::Random& rnd = ll::Random::Main();
   auto spread = [&rnd](float s) { return rnd.Range(-s, s); };
   trees.clear();
-  for (const auto& child : gameObject().children()) {
+  for (const auto& child : GetGameObject().Children()) {
     const float sx = spread(swingSpeedRandomnessX);
     const float sy = spread(swingSpeedRandomnessY);
     const float ax = spread(swingMaxAngleRandomnessX);
@@ -44,7 +44,7 @@ void TreeSwinger::Start() {
     const float d = spread(directionRandomness);
     trees.emplace_back(child.get(), swingSpeedX + sx, swingSpeedY + sy, swingMaxAngleX + ax, swingMaxAngleY + ay,
                        direction + d);
-    const glm::vec3 s = child->transform().lossyScale();
+    const glm::vec3 s = child->GetTransform().LossyScale();
     trees.back().reach = ll::LocalReach(*child) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   }
 }
@@ -56,7 +56,7 @@ void TreeSwinger::Update() {
     const SwingingTree& s = trees[i];
     ll::GameObject* tree = s.tree.get();
     if (!tree) continue;
-    const glm::vec3 at = tree->transform().position();
+    const glm::vec3 at = tree->GetTransform().Position();
     if (!view.MayShow(at, s.reach)) {
       ll::ViewReach::Skip(*this, static_cast<int>(i), at, s.reach, [](ll::Component& c, int index) {
         static_cast<TreeSwinger&>(c).PoseTree(static_cast<size_t>(index), static_cast<float>(ll::Clock::Main().Time()));
@@ -74,7 +74,7 @@ void TreeSwinger::PoseTree(size_t index, float t) {
   if (!tree) return;
   const float x = s.maxAngleX * std::sin(t * s.speedX);
   if (enableYAxisSwinging) {
-    tree->transform().SetEulerAngles(glm::vec3(x, s.maxAngleY * std::sin(t * s.speedY), 0.f));
+    tree->GetTransform().SetEulerAngles(glm::vec3(x, s.maxAngleY * std::sin(t * s.speedY), 0.f));
     return;
   }
   // The same product as the angles (x, direction, 0) give, with the fixed heading's factor
@@ -84,5 +84,5 @@ void TreeSwinger::PoseTree(size_t index, float t) {
     s.heading = glm::angleAxis(glm::radians(s.direction), glm::vec3(0, 1, 0));
   }
   const glm::quat noZ = glm::angleAxis(0.f, glm::vec3(0, 0, 1));
-  tree->transform().SetRotation(s.heading * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) * noZ);
+  tree->GetTransform().SetRotation(s.heading * glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0)) * noZ);
 }

@@ -1,8 +1,8 @@
-// Audio for the game: clips loaded from WAV resources and the AudioSource component that plays
+// Audio for the game: clips loaded from WAV and Ogg Vorbis resources and the AudioSource component that plays
 // them (one looping or single clip, plus overlapping one-shots) on the current audio device
 // (platform/audio/AudioDevice.h). Main thread only.
 //
-// Index: AudioClip, LoadAudioClip / ParseWav / ClearAudioClipCache, AudioSource.
+// Index: AudioClip, LoadAudioClip / ParseWav / ParseOgg / ClearAudioClipCache, AudioSource.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,15 +22,19 @@ struct AudioClip {
   std::vector<float> samples;  // frames * channels values
   float length{0.f};           // seconds
 
-  int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+  int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-// Loads (and caches) the clip at resource path `path` + ".wav". Missing: nothing, no log
-// (callers log their own line). Damaged: one error line "FILE: REASON" and nothing.
+// Loads (and caches) the clip at resource path `path` + ".ogg" or + ".wav" (the first that
+// exists; decoded by what the file holds). Missing: nothing, no log (callers log their own
+// line). Damaged: one error line "FILE: REASON" and nothing.
 std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
 // Decodes WAV bytes (PCM 8/16/24/32-bit, float 32/64-bit, plain or extensible header);
 // `name` is used in the error line and kept as the clip's name. Nothing on failure.
 std::shared_ptr<const AudioClip> ParseWav(std::string_view name, std::string_view bytes);
+// Decodes Ogg Vorbis bytes (any channel count up to 8, at most ten minutes); a stream cut
+// short keeps what decodes, with a warning. Nothing, and one error line, on failure.
+std::shared_ptr<const AudioClip> ParseOgg(std::string_view name, std::string_view bytes);
 void ClearAudioClipCache();
 
 // Plays clips on the current audio device. `Play` (re)starts `clip` as the source's main voice
@@ -43,24 +47,24 @@ class AudioSource : public Component {
   AudioSource() = default;
 
   // The clip `Play` starts (nothing: `Play` does nothing).
-  const std::shared_ptr<const AudioClip>& clip() const { return m_clip; }
+  const std::shared_ptr<const AudioClip>& Clip() const { return m_clip; }
   void SetClip(std::shared_ptr<const AudioClip> c) { m_clip = std::move(c); }
-  bool loop() const { return m_loop; }
+  bool Loop() const { return m_loop; }
   // Applies to the main voice at once.
   void SetLoop(bool loop);
-  float volume() const { return m_volume; }
+  float Volume() const { return m_volume; }
   // Clamped to [0, 1] (not a number: 0); applies to every running voice of the source.
   void SetVolume(float volume);
 
   // Starts `clip` from its beginning, replacing the main voice; no-op without a clip or
   // while the component is not active and enabled (a warning is logged then).
   void Play();
-  // Starts `c` once at volume() * volumeScale on top of whatever plays; no-op without a clip.
+  // Starts `c` once at Volume() * volumeScale on top of whatever plays; no-op without a clip.
   void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1.f);
   // Stops the main voice and every one-shot of this source.
   void Stop();
   // True while the main voice or any one-shot of this source is sounding.
-  bool isPlaying() const;
+  bool IsPlaying() const;
 
   void OnDisable() override { Stop(); }
   void OnDestroy() override { Stop(); }

@@ -1,4 +1,4 @@
-// WAV decoding and the clip cache.
+// WAV decoding and the clip cache (Ogg Vorbis: OggClip.cpp).
 #include <cstring>
 #include <unordered_map>
 
@@ -154,9 +154,14 @@ std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path) {
   std::string key(path);
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  auto bytes = res::ReadBytes(path, {".wav"});
+  const auto file = res::Resolve(path, {".ogg", ".wav"});
+  if (!file) return nullptr;
+  auto bytes = res::ReadBytes(path, {".ogg", ".wav"});
   if (!bytes) return nullptr;
-  std::shared_ptr<AudioClip> clip = Decode(res::Root() + "/" + key + ".wav", *bytes);
+  const std::string name = file->string();
+  // Both decoders make a fresh clip, so it may be named here before it is shared.
+  std::shared_ptr<AudioClip> clip =
+      bytes->starts_with("OggS") ? std::const_pointer_cast<AudioClip>(ParseOgg(name, *bytes)) : Decode(name, *bytes);
   if (!clip) return nullptr;
   clip->name = key;
   cache.emplace(key, clip);

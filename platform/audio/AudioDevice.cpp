@@ -26,7 +26,7 @@ double SilentAudioDevice::DeviceTime() const {
 }
 
 VoiceId SilentAudioDevice::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
-  if (!clip || clip->frames() == 0) return 0;
+  if (!clip || clip->Frames() == 0) return 0;
   const VoiceId id = NextVoiceId();
   const float v = ClampVolume(volume);
   m_voices[id] = Voice{clip->length, DeviceTime(), loop, v};

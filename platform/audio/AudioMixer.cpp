@@ -28,7 +28,7 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
 }
 
 void AudioMixer::Start(VoiceId id, std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
-  if (id == 0 || !clip || clip->frames() == 0 || clip->sampleRate <= 0) return;
+  if (id == 0 || !clip || clip->Frames() == 0 || clip->sampleRate <= 0) return;
   Voice v;
   v.id = id;
   v.step = static_cast<double>(clip->sampleRate) / m_rate;
@@ -59,7 +59,7 @@ void AudioMixer::StopAll() { m_voices.clear(); }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) const {
   const AudioClip& c = *v.clip;
-  const int64_t clipFrames = c.frames();
+  const int64_t clipFrames = c.Frames();
   const int cc = c.channels;
   const float* s = c.samples.data();
   for (int i = 0; i < frames; ++i) {
@@ -96,7 +96,7 @@ void AudioMixer::Mix(float* out, int frames) {
       MixVoice(v, out, frames);
     } else if (!v.done) {
       // A muted voice still moves on, so that it ends (or stays in step) as if heard.
-      const double end = static_cast<double>(v.clip->frames());
+      const double end = static_cast<double>(v.clip->Frames());
       v.position += v.step * frames;
       if (v.position >= end) {
         if (v.loop)

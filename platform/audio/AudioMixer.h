@@ -27,8 +27,8 @@ class AudioMixer {
   // One-shot voices that reach their clip's end are dropped.
   void Mix(float* out, int frames);
 
-  int sampleRate() const { return m_rate; }
-  int channels() const { return m_channels; }
+  int SampleRate() const { return m_rate; }
+  int Channels() const { return m_channels; }
 
  private:
   struct Voice {

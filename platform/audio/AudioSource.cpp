@@ -22,7 +22,7 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
   if (!m_clip) return;
-  if (!isActiveAndEnabled()) {
+  if (!IsActiveAndEnabled()) {
     LogWarning("AudioSource: cannot play " + m_clip->name + " on an inactive or disabled source");
     return;
   }
@@ -33,7 +33,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
   if (!c) return;
-  if (!isActiveAndEnabled()) {
+  if (!IsActiveAndEnabled()) {
     LogWarning("AudioSource: cannot play " + c->name + " on an inactive or disabled source");
     return;
   }
@@ -52,7 +52,7 @@ void AudioSource::Stop() {
   m_oneShots.clear();
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
   const AudioDevice& d = GetAudioDevice();
   if (m_mainVoice != 0 && d.IsPlaying(m_mainVoice)) return true;
   for (const OneShot& s : m_oneShots)
@@ -86,7 +86,7 @@ void AudioSource::ReadFields(const FieldReader& fields) {
 
 std::string AudioSource::DumpState() const {
   std::string s = m_clip ? m_clip->name : std::string("no clip");
-  s += isPlaying() ? " playing" : " stopped";
+  s += IsPlaying() ? " playing" : " stopped";
   s += " vol " + ToText(m_volume);
   if (m_loop) s += " loop";
   return s;

@@ -41,7 +41,7 @@ class SdlAudioDevice : public AudioDevice {
 
   const char* Name() const override { return "sdl"; }
   VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override {
-    if (!clip || clip->frames() == 0) return 0;
+    if (!clip || clip->Frames() == 0) return 0;
     const VoiceId id = NextVoiceId();
     Locked([&] { m_mixer.Start(id, clip, loop, volume); });
     return id;
@@ -73,7 +73,7 @@ class SdlAudioDevice : public AudioDevice {
   // SDL's audio thread, with the device lock held.
   static void Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioDevice*>(user);
-    const int frameBytes = static_cast<int>(sizeof(float)) * self->m_mixer.channels();
+    const int frameBytes = static_cast<int>(sizeof(float)) * self->m_mixer.Channels();
     self->m_mixer.Mix(reinterpret_cast<float*>(stream), len / frameBytes);
   }
   template <typename F>

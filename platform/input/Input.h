@@ -27,7 +27,7 @@ class Input {
   bool GetMouseButtonDown() const { return m_state.down; }
   bool GetMouseButton() const { return m_state.held; }
   bool GetMouseButtonUp() const { return m_state.up; }
-  glm::vec2 mousePosition() const { return m_state.position; }
+  glm::vec2 MousePosition() const { return m_state.position; }
 
   // Screen size in pixels (the app sets it from --screen or the window's drawable size).
   glm::ivec2 ScreenSize() const { return m_screen; }

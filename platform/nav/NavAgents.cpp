@@ -30,8 +30,8 @@ void NavWorld::Impl::Register(NavMeshAgent* a) {
   a->m_crowd = -1;
   a->m_crowdIndex = -1;
   a->m_onMesh = false;
-  a->m_lastLocal = a->transform().localPosition();
-  if (mesh && Place(*a, a->transform().position(), kPlaceReach)) WriteTransform(*a);
+  a->m_lastLocal = a->GetTransform().LocalPosition();
+  if (mesh && Place(*a, a->GetTransform().Position(), kPlaceReach)) WriteTransform(*a);
 }
 
 void NavWorld::Impl::Unregister(NavMeshAgent* a) {
@@ -85,16 +85,16 @@ void NavWorld::Impl::PlaceAll() {
     a->m_velocity = glm::vec3(0.f);
     a->m_onMesh = false;
     if (!mesh) continue;
-    if (Place(*a, a->transform().position(), kPlaceReach)) WriteTransform(*a);
+    if (Place(*a, a->GetTransform().Position(), kPlaceReach)) WriteTransform(*a);
     if (a->m_hasPath && !Project(a->m_target, glm::vec3(kPlaceReach), &a->m_targetRef, &a->m_target))
       a->m_hasPath = false;
   }
 }
 
 void NavWorld::Impl::WriteTransform(NavMeshAgent& a) {
-  Transform& t = a.transform();
+  Transform& t = a.GetTransform();
   t.SetPosition(a.m_position);
-  a.m_lastLocal = t.localPosition();
+  a.m_lastLocal = t.LocalPosition();
 }
 
 // ---- crowd membership ----
@@ -172,7 +172,7 @@ void NavWorld::Impl::EnterCrowd(NavMeshAgent& a, int set) {
     if (!a.m_warned) {
       a.m_warned = true;
       LogWarning(Format("navigation: more than {0} agents walk at once; \"{1}\" waits", settings.maxAgents,
-                        a.gameObject().name()));
+                        a.GetGameObject().GetName()));
     }
     return;
   }
@@ -201,11 +201,11 @@ void NavWorld::Impl::LeaveCrowd(NavMeshAgent& a) {
 // ---- the frame step ----
 
 void NavWorld::Impl::FollowGameMoves(NavMeshAgent& a) {
-  Transform& t = a.transform();
-  const glm::vec3 local = t.localPosition();
+  Transform& t = a.GetTransform();
+  const glm::vec3 local = t.LocalPosition();
   if (local == a.m_lastLocal) return;
   a.m_lastLocal = local;
-  if (!SlideTo(a, t.position())) return;  // far from any walkable ground: left where the game put it
+  if (!SlideTo(a, t.Position())) return;  // far from any walkable ground: left where the game put it
   LeaveCrowd(a);                          // the crowd owns positions: re-enter at the new one
   WriteTransform(a);
 }
@@ -289,8 +289,8 @@ void NavWorld::Impl::ReadBack(NavMeshAgent& a, float dt) {
 
   const float v = glm::length(glm::vec2(a.m_velocity.x, a.m_velocity.z));
   if (!arrived && v > 0.05f && a.m_angularSpeed > 0.f) {
-    Transform& t = a.transform();
-    glm::vec3 eul = t.eulerAngles();
+    Transform& t = a.GetTransform();
+    glm::vec3 eul = t.EulerAngles();
     const float want = glm::degrees(std::atan2(a.m_velocity.x, a.m_velocity.z));
     const float diff = std::fmod(want - eul.y + 540.f, 360.f) - 180.f;
     const float step = a.m_angularSpeed * dt;
@@ -350,14 +350,14 @@ void NavWorld::Impl::Update(float dt) {
 
 NavMeshAgent::~NavMeshAgent() {
   if (!m_registered) return;
-  if (NavWorld* w = NavWorld::Existing()) w->impl().Unregister(this);
+  if (NavWorld* w = NavWorld::Existing()) w->GetImpl().Unregister(this);
 }
 
-void NavMeshAgent::OnEnable() { NavWorld::Main().impl().Register(this); }
+void NavMeshAgent::OnEnable() { NavWorld::Main().GetImpl().Register(this); }
 
 void NavMeshAgent::OnDisable() {
   if (!m_registered) return;
-  if (NavWorld* w = NavWorld::Existing()) w->impl().Unregister(this);
+  if (NavWorld* w = NavWorld::Existing()) w->GetImpl().Unregister(this);
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& point) {
@@ -366,11 +366,11 @@ bool NavMeshAgent::SetDestination(const glm::vec3& point) {
     if (!m_warned) {
       m_warned = true;
       LogWarning(
-          Format("navigation: \"{0}\" is not on a navigation mesh; SetDestination ignored", gameObject().name()));
+          Format("navigation: \"{0}\" is not on a navigation mesh; SetDestination ignored", GetGameObject().GetName()));
     }
     return false;
   }
-  NavWorld::Impl& im = w->impl();
+  NavWorld::Impl& im = w->GetImpl();
   dtPolyRef ref = 0;
   glm::vec3 target;
   const float reach = std::max(4.f, m_radius * 4.f);
@@ -392,7 +392,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& point) {
 void NavMeshAgent::SetStopped(bool stopped) {
   m_isStopped = stopped;
   if (stopped && m_crowd >= 0)
-    if (NavWorld* w = NavWorld::Existing()) w->impl().LeaveCrowd(*this);
+    if (NavWorld* w = NavWorld::Existing()) w->GetImpl().LeaveCrowd(*this);
 }
 
 void NavMeshAgent::ResetPath() {
@@ -400,13 +400,13 @@ void NavMeshAgent::ResetPath() {
   m_arrived = false;
   m_remaining = 0.f;
   if (m_crowd >= 0)
-    if (NavWorld* w = NavWorld::Existing()) w->impl().LeaveCrowd(*this);
+    if (NavWorld* w = NavWorld::Existing()) w->GetImpl().LeaveCrowd(*this);
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& point) {
   NavWorld* w = NavWorld::Existing();
   if (!m_registered || !w || !w->HasMesh()) return false;
-  NavWorld::Impl& im = w->impl();
+  NavWorld::Impl& im = w->GetImpl();
   const glm::vec3 keep = m_position;
   const unsigned int keepRef = m_polyRef;
   const bool keepOn = m_onMesh;
@@ -422,7 +422,7 @@ bool NavMeshAgent::Warp(const glm::vec3& point) {
   return true;
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavMeshAgent::RemainingDistance() const {
   if (!m_hasPath) return 0.f;
   return m_crowd >= 0 ? m_remaining : glm::distance(m_position, m_target);
 }

@@ -97,7 +97,7 @@ void NavWorld::SetFocus(const glm::vec3& center, float radius) {
 void NavWorld::ClearFocus() { m_impl->focusOn = false; }
 
 bool NavWorld::HasMesh() const { return m_impl->mesh != nullptr; }
-const NavBuildSettings& NavWorld::settings() const { return m_impl->settings; }
+const NavBuildSettings& NavWorld::GetSettings() const { return m_impl->settings; }
 int NavWorld::TileCount() const { return m_impl->tileCount; }
 int NavWorld::AgentCount() const { return static_cast<int>(m_impl->agents.size()); }
 int NavWorld::WalkingAgentCount() const { return m_impl->walking; }
@@ -187,16 +187,16 @@ bool NavWorld::BuildFromScene(const NavBuildSettings& settings) {
   ClearGeometry();
   int surfaces = 0, obstacles = 0;
   Scene::Main().ForEachObject([&](GameObject& g) {
-    if (!g.activeInHierarchy() || g.IsDestroyed()) return;
-    const Transform& t = g.transform();
+    if (!g.ActiveInHierarchy() || g.IsDestroyed()) return;
+    const Transform& t = g.GetTransform();
     for (NavSurface* s : g.GetComponents<NavSurface>()) {
-      if (!s->enabled()) continue;
-      AddWalkableBox(t.TransformPoint(s->center), s->size * t.lossyScale(), t.eulerAngles().y);
+      if (!s->Enabled()) continue;
+      AddWalkableBox(t.TransformPoint(s->center), s->size * t.LossyScale(), t.EulerAngles().y);
       ++surfaces;
     }
     for (NavObstacle* o : g.GetComponents<NavObstacle>()) {
-      if (!o->enabled()) continue;
-      AddObstacleBox(t.TransformPoint(o->center), o->size * t.lossyScale(), t.eulerAngles().y);
+      if (!o->Enabled()) continue;
+      AddObstacleBox(t.TransformPoint(o->center), o->size * t.LossyScale(), t.EulerAngles().y);
       ++obstacles;
     }
   });

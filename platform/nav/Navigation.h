@@ -19,7 +19,7 @@
 //   goal when that is smaller), then stops (velocity zero) and keeps its destination (hasPath
 //   stays true, hasArrived turns true). An agent held off its goal by another walking agent
 //   (within two radii more of it, no progress for 0.5 s) also ends its walk: callers should
-//   test hasArrived(), not only their own distance to the goal.
+//   test HasArrived(), not only their own distance to the goal.
 // - Agents at rest are not in the crowd: walking agents steer around each other, not around
 //   resting ones (the price of herds in the thousands).
 // Main thread only.
@@ -75,7 +75,7 @@ class NavWorld {
   // collected so far) and builds.
   bool BuildFromScene(const NavBuildSettings& settings = {});
   bool HasMesh() const;
-  const NavBuildSettings& settings() const;
+  const NavBuildSettings& GetSettings() const;
   int TileCount() const;
 
   // Nearest point on walkable ground within maxDistance (horizontally and vertically).
@@ -101,7 +101,7 @@ class NavWorld {
   int WalkingAgentCount() const;
 
   struct Impl;
-  Impl& impl() { return *m_impl; }
+  Impl& GetImpl() { return *m_impl; }
 
  private:
   NavWorld();
@@ -126,35 +126,35 @@ class NavMeshAgent : public Component {
   void Stop() { SetStopped(true); }
   void Resume() { SetStopped(false); }
   void SetStopped(bool stopped);
-  bool isStopped() const { return m_isStopped; }
+  bool IsStopped() const { return m_isStopped; }
   // Drops the destination.
   void ResetPath();
   // Teleports to the walkable point nearest `point` (keeps destination and stopped state);
   // false when no walkable ground is near.
   bool Warp(const glm::vec3& point);
 
-  bool hasPath() const { return m_hasPath; }
+  bool HasPath() const { return m_hasPath; }
   // True once the walk to the current destination has ended (see arrival above); false again
   // after SetDestination to a point not yet reached, ResetPath or a Warp away from it.
-  bool hasArrived() const { return m_hasPath && m_arrived; }
-  bool isOnNavMesh() const { return m_onMesh; }
-  glm::vec3 destination() const { return m_target; }
+  bool HasArrived() const { return m_hasPath && m_arrived; }
+  bool IsOnNavMesh() const { return m_onMesh; }
+  glm::vec3 Destination() const { return m_target; }
   // Distance left along the path (straight-line beyond the next corners); 0 without a path.
-  float remainingDistance() const;
-  glm::vec3 velocity() const { return m_velocity; }
+  float RemainingDistance() const;
+  glm::vec3 Velocity() const { return m_velocity; }
 
-  float speed() const { return m_speed; }
+  float Speed() const { return m_speed; }
   void SetSpeed(float v);
-  float stoppingDistance() const { return m_stoppingDistance; }
+  float StoppingDistance() const { return m_stoppingDistance; }
   void SetStoppingDistance(float d) { m_stoppingDistance = d < 0.f ? 0.f : d; }
-  float acceleration() const { return m_acceleration; }
+  float Acceleration() const { return m_acceleration; }
   void SetAcceleration(float a);
-  float angularSpeed() const { return m_angularSpeed; }
+  float AngularSpeed() const { return m_angularSpeed; }
   void SetAngularSpeed(float degreesPerSecond) { m_angularSpeed = degreesPerSecond; }
-  float radius() const { return m_radius; }
+  float Radius() const { return m_radius; }
   void SetRadius(float r);
-  float height() const { return m_height; }
-  bool avoidance() const { return m_avoidance; }
+  float Height() const { return m_height; }
+  bool Avoidance() const { return m_avoidance; }
   void SetAvoidance(bool on);
 
   void ReadFields(const FieldReader& fields) override;

@@ -64,7 +64,7 @@ class PhysicsWorld {
   void Step(float dt);
 
   void SetGravity(const glm::vec3& g);
-  glm::vec3 gravity() const;
+  glm::vec3 Gravity() const;
   // Whether colliders of layers a and b meet (both ways); every pair meets by default. Set it
   // up before the colliders are built: two colliders already overlapping keep their state
   // until they part.
@@ -82,7 +82,7 @@ class PhysicsWorld {
   int TriggerPairCount() const;
 
   struct Impl;
-  Impl& impl() { return *m_impl; }
+  Impl& GetImpl() { return *m_impl; }
 
  private:
   PhysicsWorld();
@@ -97,26 +97,26 @@ class Collider : public Component {
   explicit Collider(Kind kind);
   ~Collider() override;
 
-  Kind kind() const { return m_kind; }
-  bool isTrigger() const { return m_isTrigger; }
+  Kind GetKind() const { return m_kind; }
+  bool IsTrigger() const { return m_isTrigger; }
   void SetTrigger(bool trigger);
-  glm::vec3 center() const { return m_center; }
+  glm::vec3 Center() const { return m_center; }
   void SetCenter(const glm::vec3& c);
-  int layer() const { return m_layer; }
+  int Layer() const { return m_layer; }
   void SetLayer(int layer);
   // Unique id for this process run; fixes the delivery order of trigger changes.
-  uint32_t colliderId() const { return m_colliderId; }
+  uint32_t ColliderId() const { return m_colliderId; }
   // The enabled Rigidbody of this object whose body carries this collider, or nullptr.
-  Rigidbody* attachedRigidbody() const;
+  Rigidbody* AttachedRigidbody() const;
 
   void ReadFields(const FieldReader& fields) override;
   void OnEnable() override;
   void OnDisable() override;
 
   // Shape extents before the object's scale: box size, sphere/capsule radius, capsule height.
-  glm::vec3 boxSize() const { return m_size; }
-  float radius() const { return m_radius; }
-  float height() const { return m_height; }
+  glm::vec3 BoxSize() const { return m_size; }
+  float Radius() const { return m_radius; }
+  float Height() const { return m_height; }
 
  protected:
   void MarkChanged();
@@ -181,15 +181,15 @@ class Rigidbody : public Component {
   // body keeps its own vertical speed (gravity and landings).
   void SetVelocity(const glm::vec3& v);
   glm::vec3 GetVelocity() const;
-  glm::vec3 velocity() const { return GetVelocity(); }
+  glm::vec3 Velocity() const { return GetVelocity(); }
 
-  float mass() const { return m_mass; }
+  float Mass() const { return m_mass; }
   void SetMass(float mass);
-  float drag() const { return m_drag; }
+  float Drag() const { return m_drag; }
   void SetDrag(float drag) { m_drag = drag < 0.f ? 0.f : drag; }
-  bool useGravity() const { return m_useGravity; }
+  bool UseGravity() const { return m_useGravity; }
   void SetUseGravity(bool use);
-  bool freeYaw() const { return m_freeYaw; }
+  bool FreeYaw() const { return m_freeYaw; }
   void SetFreeYaw(bool free);
 
   void ReadFields(const FieldReader& fields) override;

@@ -18,14 +18,14 @@ Collider::Collider(Kind kind) : m_kind(kind), m_colliderId(detail::NextPhysicsId
 
 Collider::~Collider() {
   if (!m_registered) return;
-  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->impl().DetachCollider(this, true);
+  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->GetImpl().DetachCollider(this, true);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Main().impl().AttachCollider(this); }
+void Collider::OnEnable() { PhysicsWorld::Main().GetImpl().AttachCollider(this); }
 
 void Collider::OnDisable() {
   if (!m_registered) return;
-  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->impl().DetachCollider(this, IsDestroyed());
+  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->GetImpl().DetachCollider(this, IsDestroyed());
   m_registered = false;
 }
 
@@ -33,8 +33,8 @@ void Collider::MarkChanged() {
   if (!m_registered) return;
   if (PhysicsWorld* w = PhysicsWorld::Existing()) {
     // Rebuilt at the next step; the pair ids stay, so no false exit / enter is reported.
-    if (m_object) w->impl().RemoveObject(m_object);
-    w->impl().MarkDirty(gameObject());
+    if (m_object) w->GetImpl().RemoveObject(m_object);
+    w->GetImpl().MarkDirty(GetGameObject());
   }
 }
 
@@ -60,7 +60,7 @@ void Collider::SetLayer(int layer) {
   MarkChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return m_object && !m_isTrigger ? m_object->body : nullptr; }
+Rigidbody* Collider::AttachedRigidbody() const { return m_object && !m_isTrigger ? m_object->body : nullptr; }
 
 void Collider::ReadFields(const FieldReader& f) {
   bool trigger = m_isTrigger;
@@ -127,14 +127,14 @@ Rigidbody::Rigidbody() : m_bodyId(detail::NextPhysicsId()) {}
 
 Rigidbody::~Rigidbody() {
   if (!m_registered) return;
-  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->impl().DetachBody(this, true);
+  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->GetImpl().DetachBody(this, true);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Main().impl().AttachBody(this); }
+void Rigidbody::OnEnable() { PhysicsWorld::Main().GetImpl().AttachBody(this); }
 
 void Rigidbody::OnDisable() {
   if (!m_registered) return;
-  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->impl().DetachBody(this, IsDestroyed());
+  if (PhysicsWorld* w = PhysicsWorld::Existing()) w->GetImpl().DetachBody(this, IsDestroyed());
   m_registered = false;
 }
 
@@ -143,8 +143,8 @@ void Rigidbody::MarkChanged() {
   if (PhysicsWorld* w = PhysicsWorld::Existing()) {
     if (btRigidBody* b = BodyOf(m_object))
       m_velocity = glm::vec3(b->getLinearVelocity().x(), b->getLinearVelocity().y(), b->getLinearVelocity().z());
-    if (m_object) w->impl().RemoveObject(m_object);
-    w->impl().MarkDirty(gameObject());
+    if (m_object) w->GetImpl().RemoveObject(m_object);
+    w->GetImpl().MarkDirty(GetGameObject());
   }
 }
 

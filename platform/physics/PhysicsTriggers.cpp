@@ -50,14 +50,14 @@ void PhysicsWorld::Impl::PurgePairs(uint32_t id) {
 
 namespace {
 void DeliverTo(GameObject& to, GameObject& other, bool enter) {
-  if (!to.activeInHierarchy()) return;
+  if (!to.ActiveInHierarchy()) return;
   // Callbacks may add or remove components: walk a snapshot of handles.
   std::vector<Ref<Component>> comps;
-  comps.reserve(to.components().size());
-  for (auto& c : to.components()) comps.emplace_back(c.get());
+  comps.reserve(to.Components().size());
+  for (auto& c : to.Components()) comps.emplace_back(c.get());
   for (const Ref<Component>& r : comps) {
     Component* c = r.get();
-    if (!c || !c->enabled()) continue;
+    if (!c || !c->Enabled()) continue;
     if (other.IsDestroyed()) return;
     if (enter)
       c->OnTriggerEnter(other);

@@ -30,21 +30,21 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) {
-  switch (c.kind()) {
+  switch (c.GetKind()) {
     case Collider::Kind::Box: {
-      glm::vec3 half = glm::abs(c.boxSize() * scale) * 0.5f;
+      glm::vec3 half = glm::abs(c.BoxSize() * scale) * 0.5f;
       half = glm::max(half, glm::vec3(0.005f));
       auto box = std::make_unique<btBoxShape>(ToBt(half));
       box->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
       return box;
     }
     case Collider::Kind::Sphere: {
-      float r = c.radius() * MaxAbs(scale.x, MaxAbs(scale.y, scale.z));
+      float r = c.Radius() * MaxAbs(scale.x, MaxAbs(scale.y, scale.z));
       return std::make_unique<btSphereShape>(std::max(r, 0.005f));
     }
     case Collider::Kind::Capsule: {
-      float r = std::max(c.radius() * MaxAbs(scale.x, scale.z), 0.005f);
-      float h = c.height() * std::abs(scale.y);
+      float r = std::max(c.Radius() * MaxAbs(scale.x, scale.z), 0.005f);
+      float h = c.Height() * std::abs(scale.y);
       return std::make_unique<btCapsuleShape>(r, std::max(h - 2.f * r, 0.f));
     }
   }
@@ -52,7 +52,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& 
 }
 
 bool IsAncestorOrSelf(const GameObject* a, const GameObject* b) {
-  for (const GameObject* p = b; p; p = p->parent())
+  for (const GameObject* p = b; p; p = p->Parent())
     if (p == a) return true;
   return false;
 }
@@ -103,9 +103,9 @@ void PhysicsWorld::Step(float dt) { m_impl->Step(dt); }
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   m_impl->world.setGravity(ToBt(g));
   for (auto& o : m_impl->slots)
-    if (o && o->body && o->body->useGravity()) static_cast<btRigidBody*>(o->object.get())->setGravity(ToBt(g));
+    if (o && o->body && o->body->UseGravity()) static_cast<btRigidBody*>(o->object.get())->setGravity(ToBt(g));
 }
-glm::vec3 PhysicsWorld::gravity() const { return ToGlm(m_impl->world.getGravity()); }
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(m_impl->world.getGravity()); }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
@@ -179,7 +179,7 @@ void PhysicsWorld::Impl::MarkDirty(GameObject& g) { dirty.emplace_back(&g); }
 
 void PhysicsWorld::Impl::AttachCollider(Collider* c) {
   c->m_registered = true;
-  MarkDirty(c->gameObject());
+  MarkDirty(c->GetGameObject());
 }
 
 void PhysicsWorld::Impl::DetachCollider(Collider* c, bool destroyed) {
@@ -189,12 +189,12 @@ void PhysicsWorld::Impl::DetachCollider(Collider* c, bool destroyed) {
     RemoveObject(o);
     if (owner) MarkDirty(*owner);  // the body rebuilds without this collider
   }
-  if (destroyed) PurgePairs(c->colliderId());
+  if (destroyed) PurgePairs(c->ColliderId());
 }
 
 void PhysicsWorld::Impl::AttachBody(Rigidbody* rb) {
   rb->m_registered = true;
-  MarkDirty(rb->gameObject());
+  MarkDirty(rb->GetGameObject());
 }
 
 void PhysicsWorld::Impl::DetachBody(Rigidbody* rb, bool destroyed) {
@@ -270,7 +270,7 @@ void PhysicsWorld::Impl::TearDown(GameObject& g) {
 
 void PhysicsWorld::Impl::Rebuild(GameObject& g) {
   TearDown(g);
-  if (g.IsDestroyed() || !g.activeInHierarchy()) return;
+  if (g.IsDestroyed() || !g.ActiveInHierarchy()) return;
   Rigidbody* rb = nullptr;
   for (Rigidbody* r : g.GetComponents<Rigidbody>())
     if (r->m_registered) {
@@ -280,7 +280,7 @@ void PhysicsWorld::Impl::Rebuild(GameObject& g) {
   std::vector<Collider*> solids;
   for (Collider* c : g.GetComponents<Collider>()) {
     if (!c->m_registered) continue;
-    if (rb && !c->isTrigger())
+    if (rb && !c->IsTrigger())
       solids.push_back(c);
     else
       BuildStandalone(g, c);
@@ -290,26 +290,26 @@ void PhysicsWorld::Impl::Rebuild(GameObject& g) {
 
 bool PhysicsWorld::Impl::HasRoom(const GameObject& g) {
   if (objectCount < static_cast<int>(kMaxObjects) - 2) return true;
-  LogError(
-      Format("physics: more than {0} collision objects; \"{1}\" is left out of the world", kMaxObjects - 2, g.name()));
+  LogError(Format("physics: more than {0} collision objects; \"{1}\" is left out of the world", kMaxObjects - 2,
+                  g.GetName()));
   return false;
 }
 
 void PhysicsWorld::Impl::BuildStandalone(GameObject& g, Collider* c) {
   if (!HasRoom(g)) return;
   detail::PhysObject* o = NewObject();
-  const Transform& t = g.transform();
+  const Transform& t = g.GetTransform();
   o->owner = &g;
   o->ownerRef = &g;
   o->members.push_back(c);
-  o->reportId = c->colliderId();
-  o->trigger = c->isTrigger();
-  o->solidStatic = !c->isTrigger();
-  o->layer = c->layer();
-  o->center = c->center();
-  o->pos = t.position();
-  o->rot = t.rotation();
-  o->scale = t.lossyScale();
+  o->reportId = c->ColliderId();
+  o->trigger = c->IsTrigger();
+  o->solidStatic = !c->IsTrigger();
+  o->layer = c->Layer();
+  o->center = c->Center();
+  o->pos = t.Position();
+  o->rot = t.Rotation();
+  o->scale = t.LossyScale();
   o->shape = MakeShape(*c, o->scale);
   auto co = std::make_unique<btCollisionObject>();
   co->setCollisionShape(o->shape.get());
@@ -329,46 +329,46 @@ void PhysicsWorld::Impl::BuildStandalone(GameObject& g, Collider* c) {
 void PhysicsWorld::Impl::BuildBody(GameObject& g, Rigidbody* rb, const std::vector<Collider*>& solids) {
   if (!HasRoom(g)) return;
   detail::PhysObject* o = NewObject();
-  const Transform& t = g.transform();
+  const Transform& t = g.GetTransform();
   o->owner = &g;
   o->ownerRef = &g;
   o->body = rb;
   o->members = solids;
-  o->reportId = solids.empty() ? rb->m_bodyId : solids.front()->colliderId();
-  o->layer = solids.empty() ? 0 : solids.front()->layer();
+  o->reportId = solids.empty() ? rb->m_bodyId : solids.front()->ColliderId();
+  o->layer = solids.empty() ? 0 : solids.front()->Layer();
   o->noCollision = solids.empty();
-  o->pos = t.position();
-  o->rot = t.rotation();
-  o->scale = t.lossyScale();
+  o->pos = t.Position();
+  o->rot = t.Rotation();
+  o->scale = t.LossyScale();
   if (solids.empty()) {
     o->shape = std::make_unique<btSphereShape>(0.05f);
-  } else if (solids.size() == 1 && solids.front()->center() == glm::vec3(0.f)) {
+  } else if (solids.size() == 1 && solids.front()->Center() == glm::vec3(0.f)) {
     o->shape = MakeShape(*solids.front(), o->scale);
   } else {
     auto compound = std::make_unique<btCompoundShape>();
     for (Collider* c : solids) {
       o->parts.push_back(MakeShape(*c, o->scale));
-      btTransform local(btQuaternion::getIdentity(), ToBt(o->scale * c->center()));
+      btTransform local(btQuaternion::getIdentity(), ToBt(o->scale * c->Center()));
       compound->addChildShape(local, o->parts.back().get());
     }
     o->shape = std::move(compound);
   }
   btVector3 inertia(0.f, 0.f, 0.f);
-  o->shape->calculateLocalInertia(rb->mass(), inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, o->shape.get(), inertia);
+  o->shape->calculateLocalInertia(rb->Mass(), inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(rb->Mass(), nullptr, o->shape.get(), inertia);
   info.m_startWorldTransform = btTransform(ToBt(o->rot), ToBt(o->pos));
   info.m_friction = 0.f;
   info.m_restitution = 0.f;
   auto body = std::make_unique<btRigidBody>(info);
-  body->setAngularFactor(rb->freeYaw() ? btVector3(0.f, 1.f, 0.f) : btVector3(0.f, 0.f, 0.f));
+  body->setAngularFactor(rb->FreeYaw() ? btVector3(0.f, 1.f, 0.f) : btVector3(0.f, 0.f, 0.f));
   body->forceActivationState(DISABLE_DEACTIVATION);
-  if (!rb->useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (!rb->UseGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   o->object = std::move(body);
   rb->m_object = o;
   for (Collider* c : solids) c->m_object = o;
   AddToWorld(o);
   auto* b = static_cast<btRigidBody*>(o->object.get());
-  b->setGravity(rb->useGravity() ? world.getGravity() : btVector3(0.f, 0.f, 0.f));
+  b->setGravity(rb->UseGravity() ? world.getGravity() : btVector3(0.f, 0.f, 0.f));
   b->setLinearVelocity(ToBt(rb->m_velocity));
 }
 
@@ -396,12 +396,12 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   for (auto& up : slots) {
     detail::PhysObject* o = up.get();
     if (!o) continue;
-    const Transform& t = o->owner->transform();
+    const Transform& t = o->owner->GetTransform();
     // Nothing on the way up moved since the last look: the pose is the one the body has.
     if (o->seenAt != 0 && !t.ChangedSince(o->seenAt)) continue;
-    const glm::vec3 pos = t.position();
-    const glm::quat rot = t.rotation();
-    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 pos = t.Position();
+    const glm::quat rot = t.Rotation();
+    const glm::vec3 scale = t.LossyScale();
     if (scale != o->scale) {
       rescaled.push_back(o->owner);
       continue;
@@ -428,7 +428,7 @@ void PhysicsWorld::Impl::ApplyDrag(float h) {
   for (auto& o : slots) {
     if (!o || !o->body || o->body->m_velocitySet) continue;
     auto* b = static_cast<btRigidBody*>(o->object.get());
-    const float keep = std::max(0.f, 1.f - o->body->drag() * h);
+    const float keep = std::max(0.f, 1.f - o->body->Drag() * h);
     btVector3 v = b->getLinearVelocity();
     b->setLinearVelocity(btVector3(v.x() * keep, v.y(), v.z() * keep));
   }
@@ -438,12 +438,12 @@ void PhysicsWorld::Impl::WriteBack() {
   for (auto& o : slots) {
     if (!o || !o->body) continue;
     o->body->m_velocitySet = false;
-    Transform& t = o->owner->transform();
+    Transform& t = o->owner->GetTransform();
     const btTransform& tr = o->object->getWorldTransform();
     t.SetPosition(ToGlm(tr.getOrigin()));
-    if (o->body->freeYaw()) t.SetRotation(ToGlm(tr.getRotation()));
-    o->pos = t.position();
-    o->rot = t.rotation();
+    if (o->body->FreeYaw()) t.SetRotation(ToGlm(tr.getRotation()));
+    o->pos = t.Position();
+    o->rot = t.Rotation();
     o->seenAt = Transform::Now();
   }
 }

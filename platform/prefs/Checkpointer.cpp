@@ -1,12 +1,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/core/Threads.h"
 #include "platform/prefs/Checkpointer_local.h"
 #include "platform/prefs/Sqlite_local.h"
 #include "platform/prefs/StoreFile_local.h"
@@ -14,9 +15,9 @@
 namespace ll::prefs {
 
 bool Checkpointer::Start(std::string& error) {
-  if constexpr (!kHaveThreads) {
-    error = "this build runs on one thread";
-    return false;
+  if (m_runs == Runs::OnMainThread) {
+    m_lastRound = std::chrono::steady_clock::now();
+    return true;
   }
   // std::thread reports a refused thread by throwing; the store carries on without a worker.
   try {
@@ -28,6 +29,17 @@ bool Checkpointer::Start(std::string& error) {
   return true;
 }
 
+void Checkpointer::Pump() {
+  if (m_runs != Runs::OnMainThread || m_gaveUp.load(std::memory_order_relaxed)) return;
+  const auto now = std::chrono::steady_clock::now();
+  const uint32_t pending = m_pending.load(std::memory_order_relaxed);
+  if (pending == 0 || (pending < kWriteBurst && now - m_lastRound < kInterval)) return;
+  m_lastRound = now;
+  if (!m_db && !OpenConnection()) return;
+  m_pending.store(0, std::memory_order_relaxed);
+  Checkpoint();
+}
+
 Checkpointer::~Checkpointer() { Stop(); }
 
 void Checkpointer::Stop() {
@@ -37,6 +49,8 @@ void Checkpointer::Stop() {
   }
   m_wake.notify_one();
   if (m_thread.joinable()) m_thread.join();
+  if (m_db) sqlite3_close(m_db);  // the main thread's connection (Runs::OnMainThread)
+  m_db = nullptr;
   DrainLog();
 }
 
@@ -67,24 +81,36 @@ int ReadOnce(sqlite3* db) {
 }
 }  // namespace
 
-bool Checkpointer::Checkpoint(sqlite3* db) {
+void Checkpointer::Restart(bool truncate, int& logFrames, int& copied) {
+  // No busy handler for this one: the writer's lock is taken only if it is free, and with it
+  // held nothing waits, neither for the game's writer nor for a reader that has not let go.
+  // A busy file gives up at once; a few more tries a moment apart (holding nothing) find the
+  // gap between two commits of a game that writes a lot; else the next round tries again.
+  static constexpr int kTries = 4;
+  static constexpr std::chrono::microseconds kGap{250};
+  sqlite3_busy_handler(m_db, nullptr, nullptr);
+  int rc = SQLITE_BUSY;
+  int restartLog = -1, restartCopied = -1;
+  for (int i = 0; i < kTries && (rc & 0xff) == SQLITE_BUSY; ++i) {
+    if (i > 0) std::this_thread::sleep_for(kGap);
+    rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART,
+                                   &restartLog, &restartCopied);
+  }
+  sqlite3_busy_handler(m_db, WaitBriefly, nullptr);
+  if (rc == SQLITE_OK) {
+    logFrames = restartLog;
+    copied = restartCopied;
+  }
+}
+
+bool Checkpointer::Checkpoint() {
+  sqlite3* db = m_db;
   int logFrames = -1, copied = -1;
   int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
   if (rc == SQLITE_OK && logFrames < 0) {
     // The connection lost sight of the log (or never had it): read, then try again.
     rc = ReadOnce(db);
     if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-  }
-  if (rc == SQLITE_OK && logFrames > kRestartFrames) {
-    // The writer kept the log from starting over; wait for it once, briefly.
-    int restartLog = -1, restartCopied = -1;
-    int r2 = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &restartLog, &restartCopied);
-    if (r2 == SQLITE_OK) {
-      logFrames = restartLog;
-      copied = restartCopied;
-    } else if ((r2 & 0xff) != SQLITE_BUSY) {
-      rc = r2;
-    }
   }
   if ((rc & 0xff) == SQLITE_BUSY && ++m_busyRounds < kBusyRoundsBeforeWarning) {
     // The game's own connection held the file for a moment (a commit, the log starting over):
@@ -103,11 +129,59 @@ bool Checkpointer::Checkpoint(sqlite3* db) {
     return false;
   }
   // `copied` counts from the start of the current log; a smaller value means it started over.
-  const int moved = copied >= m_lastCopied ? copied - m_lastCopied : copied;
+  int moved = copied >= m_lastCopied ? copied - m_lastCopied : copied;
   m_lastCopied = copied;
+  // Only a log that is all in the file is restarted: then no reader holds an older snapshot.
+  // What the game committed meanwhile is copied by one more passive round first, so the
+  // restart has little or nothing to copy and sync while it holds the writer's lock.
+  if (logFrames > 0 && copied == logFrames) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(m_path + "-wal", ec);
+    const bool grown = !ec && bytes > static_cast<uintmax_t>(kTruncateBytes);
+    if (grown || logFrames > kRestartFrames) {
+      int again = copied;
+      if (m_pending.load(std::memory_order_relaxed) != 0 &&
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &again) == SQLITE_OK) {
+        moved += std::max(again - copied, 0);
+        copied = again;
+      }
+      int restartLog = logFrames, restartCopied = copied;
+      if (copied == logFrames) {
+        Restart(grown, restartLog, restartCopied);
+        // Frames the writer added in between; a truncated log counts from nothing again.
+        moved += std::max(restartCopied - copied, 0);
+      }
+      m_lastCopied = restartCopied;
+    }
+  }
   m_frames.fetch_add(static_cast<uint64_t>(std::max(moved, 0)), std::memory_order_relaxed);
   m_done.fetch_add(1, std::memory_order_relaxed);
   m_lastQueued.clear();
+  return true;
+}
+
+bool Checkpointer::OpenConnection() {
+  int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(m_db, 1);
+    // This connection must never be the one that checkpoints on close: the main connection
+    // runs the final checkpoint itself.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_handler(m_db, WaitBriefly, nullptr);
+    rc = ReadOnce(m_db);
+  }
+  if (rc != SQLITE_OK) {
+    Queue(
+        Format("preference store {0}: the checkpoint worker cannot open it ({1}); checkpoints "
+               "are automatic from now on",
+               m_path, ErrorText(m_db, rc)));
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    m_gaveUp.store(true, std::memory_order_release);
+    return false;
+  }
+  // The log the last game finished with (see RetireLog), deleted here, off the write path.
+  ::unlink(RetiredLogPath(m_path).c_str());
   return true;
 }
 
@@ -116,28 +190,7 @@ void Checkpointer::Run() {
     std::lock_guard<std::mutex> lk(m_mutex);
     if (m_stop) return;  // closed before the worker got going
   }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(db, 1);
-    // This connection must never be the one that checkpoints on close: the main connection
-    // runs the final checkpoint itself.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_handler(db, WaitBriefly, nullptr);
-    rc = ReadOnce(db);
-  }
-  if (rc != SQLITE_OK) {
-    Queue(
-        Format("preference store {0}: the checkpoint worker cannot open it ({1}); checkpoints "
-               "are automatic from now on",
-               m_path, ErrorText(db, rc)));
-    sqlite3_close(db);
-    m_gaveUp.store(true, std::memory_order_release);
-    return;
-  }
-
-  // The log the last game finished with (see RetireLog), deleted here, off the main thread.
-  ::unlink(RetiredLogPath(m_path).c_str());
+  if (!OpenConnection()) return;
 
   std::unique_lock<std::mutex> lk(m_mutex);
   while (!m_stop) {
@@ -146,11 +199,12 @@ void Checkpointer::Run() {
     if (m_stop) break;
     if (m_pending.exchange(0, std::memory_order_relaxed) == 0) continue;
     lk.unlock();
-    Checkpoint(db);
+    Checkpoint();
     lk.lock();
   }
   lk.unlock();
-  sqlite3_close(db);
+  sqlite3_close(m_db);
+  m_db = nullptr;
 }
 
 }  // namespace ll::prefs

@@ -1,18 +1,27 @@
 // Private to platform/prefs: the checkpoint worker. It owns a second connection to the store
-// file and runs a passive checkpoint on its own thread, after a burst of writes or a quiet
-// interval, so the writer never pays for a checkpoint. A passive checkpoint in WAL mode takes
-// no lock the writer waits for.
+// file and runs a passive checkpoint after a burst of writes or a quiet interval, so the writer
+// never pays for a checkpoint. A passive checkpoint in WAL mode takes no lock the writer waits
+// for. The jobs run on a thread of their own, or, where the build has no threads
+// (kPrefsThreads) or the store was opened so, on the main thread from Pump() (PrefsStore::Tend).
 //
 // Two traps it avoids: a connection that has not read the file yet does not know it is in
 // WAL mode, and its checkpoint returns SQLITE_OK having done nothing (log and copied counts
 // -1); so the worker reads once first and checks the counts of every checkpoint. And a passive
 // checkpoint cannot restart the log while the writer keeps appending: when the log still holds
-// more than kRestartFrames after one, the worker runs a restarting checkpoint, which waits for
-// the writer's current transaction (microseconds) and lets the next write start the log over.
+// more than kRestartFrames after one that copied all of it, the worker runs a restarting
+// checkpoint (a truncating one when the file has grown past kTruncateBytes), so the next write
+// starts the log over.
 //
-// Threads: the constructor, NoteWrite, DrainLog and Stop run on the main thread; everything
-// else runs on the worker. The worker never logs directly (the log is main-thread only): it
-// queues its lines and the main thread writes them in DrainLog.
+// The restarting checkpoint takes the writer's lock. It is run with no busy handler, so it
+// never waits with that lock held: not for the game's writer, and not for a reader of another
+// process that holds an old snapshot (a database browser with a transaction open). While such
+// a reader holds, the passive checkpoint copies less than the log holds and no restart is
+// tried at all; the log grows until the reader lets go, then the next round copies the rest
+// and truncates it.
+//
+// Threads: the constructor, NoteWrite, Pump, DrainLog and Stop run on the main thread; on a
+// worker thread everything else runs there. The worker never logs directly (the log is
+// main-thread only): it queues its lines and the main thread writes them in DrainLog.
 #pragma once
 #include <sqlite3.h>
 
@@ -36,11 +45,18 @@ class Checkpointer {
   // Log frames (a page each, about 4 KB) above which a passive checkpoint is followed by a
   // restarting one, so the log stays well under 1 MB.
   static constexpr int kRestartFrames = 96;
+  // A log file larger than this (grown while a reader held it back) is truncated to nothing
+  // by the restarting checkpoint instead of being reused; also the store's journal_size_limit,
+  // for a log the writer starts over by itself.
+  static constexpr int64_t kTruncateBytes = int64_t{512} * 1024;
   // A busy file is retried quietly for this many rounds in a row before it is reported.
   static constexpr int kBusyRoundsBeforeWarning = 20;
 
+  // Where the jobs run: a thread of their own, or the main thread inside Pump().
+  enum class Runs { OnThread, OnMainThread };
+
   // A worker for the store file at `path` (already in WAL mode); Start() runs it.
-  explicit Checkpointer(std::string path) : m_path(std::move(path)) {}
+  Checkpointer(std::string path, Runs runs) : m_path(std::move(path)), m_runs(runs) {}
   ~Checkpointer();
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
@@ -54,7 +70,11 @@ class Checkpointer {
     if (m_hasLog.load(std::memory_order_acquire)) DrainLogSlow();
   }
   // Main thread: starts the thread; false (with `error`) when the system gives no thread.
+  // With Runs::OnMainThread nothing starts: Pump() does the work.
   bool Start(std::string& error);
+  // Main thread, once a frame: with Runs::OnMainThread, runs a round when one is due (a burst
+  // of writes, or the interval with any pending); nothing otherwise.
+  void Pump();
   // Main thread: stops and joins the worker (idempotent), then drains its log.
   void Stop();
   uint64_t Done() const { return m_done.load(std::memory_order_relaxed); }
@@ -66,12 +86,20 @@ class Checkpointer {
 
  private:
   void Run();
+  // Opens the worker's connection and reads once (and deletes the last game's finished log);
+  // false, a queued line and GaveUp() when it cannot.
+  bool OpenConnection();
   // One checkpoint round on the worker's connection; false when it failed (queued line).
-  bool Checkpoint(sqlite3* db);
+  bool Checkpoint();
+  // The restarting (or truncating) checkpoint after a passive one copied the whole log.
+  void Restart(bool truncate, int& logFrames, int& copied);
   void Queue(std::string line);
   void DrainLogSlow();
 
   std::string m_path;
+  Runs m_runs;
+  sqlite3* m_db{nullptr};                               // the worker's connection (its thread's, or the main thread's)
+  std::chrono::steady_clock::time_point m_lastRound{};  // Runs::OnMainThread: the last round
   std::atomic<uint32_t> m_pending{0};
   std::atomic<uint64_t> m_done{0};
   std::atomic<uint64_t> m_frames{0};

@@ -38,15 +38,28 @@
 // hard link) is refused too; the kernel releases it when the process dies. A damaged file is renamed to
 // "<file>.damaged-<UTC time>" (with its -wal/-shm) and a fresh store is started; nothing is deleted.
 //
+// Busy file: a commit on the main thread waits at most kCommitWait for the file's write lock
+// (another process holding it, the checkpoint worker for a moment); a busy file then goes the
+// way of a failed write (values kept, retried soon), quietly for kBusyGrace, after that with
+// the warning and the error line of any failed write.
+//
+// Journal and checkpoints are chosen at open (PrefsOpenOptions): WAL with a checkpoint thread on
+// a desktop; a platform whose file layer has no shared memory or no threads picks a rollback
+// or memory journal, or runs the checkpoint jobs on the main thread from Tend(); its file layer
+// can be flushed from the onCommitted callback.
+//
 // Failures are log lines, never exceptions: a failed write logs an error (once per run of
 // failures, not at every retry) and returns false.
 // Main thread only (the checkpoint worker is private and touches nothing of the caller's).
 //
-// Index: PrefKind, PrefEntry, OpenResult, PrefsWriteStatus, PrefsStore, PrefsBatch, Prefs
+// Index: PrefKind, PrefEntry, kPrefsThreads, PrefsOpenOptions, OpenResult, PrefsWriteStatus, PrefsStore, PrefsBatch,
+// Prefs
 //        (process-wide current store), FormatPrefsDump, DefaultPrefsPath, kPrefsOrg /
 //        kPrefsApp / kPrefsFile.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +90,44 @@ inline constexpr const char* kPrefsFile = "prefs.db";
 
 class PrefsStore;
 
+// Whether this build can run the checkpoint worker on a thread of its own. The one place that
+// knows about a platform without threads (a browser build without pthreads).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kPrefsThreads = false;
+#else
+inline constexpr bool kPrefsThreads = true;
+#endif
+
+// How a file store keeps its journal and where its checkpoints run; fixed at open (a memory
+// store ignores them). The defaults are the desktop's.
+struct PrefsOpenOptions {
+  enum class Journal {
+    // Write-ahead log, synchronous=NORMAL, automatic checkpoint off; a checkpoint worker copies
+    // the log into the file. Needs shared memory for the -shm index.
+    Wal,
+    // Rollback journal truncated after each commit, synchronous=FULL: no -shm file, no
+    // checkpoints; a commit costs more (about 0.8 ms on ext4).
+    Truncate,
+    // The rollback journal in memory: for a file layer that is itself memory written out as a
+    // whole (a browser's, flushed from onCommitted), where a crash loses the layer, not half a
+    // commit. On a real disk a crash inside a commit could damage the file.
+    Memory,
+  };
+  Journal journal{Journal::Wal};
+  // WAL only: the checkpoint jobs on a worker thread (true) or on the main thread inside
+  // Tend() (false: no thread is started).
+  bool checkpointThread{kPrefsThreads};
+  // Called on the main thread after writes reached the file, coalesced: at most once per
+  // Tend() however many commits came before it, and once more at Close() when the last ones
+  // came after the last Tend(). Never inside a batch or a commit.
+  std::function<void()> onCommitted;
+};
+
+// The longest a commit on the main thread waits for the file's write lock, and how long a
+// busy file is retried quietly before it counts as a failed write.
+inline constexpr std::chrono::milliseconds kCommitWait{5};
+inline constexpr std::chrono::milliseconds kBusyGrace{2000};
+
 // Whether the store keeps what the game sets (for the on-screen warning and the exit status).
 struct PrefsWriteStatus {
   bool failing{false};        // values are waiting in memory because the last commit failed
@@ -101,7 +152,7 @@ class PrefsStore {
   // Opens or creates the store at `path` ("" = DefaultPrefsPath(), ":memory:" = throwaway).
   // Takes the exclusive lock, checks the file (quick_check, application_id, user_version) and
   // moves a damaged one aside with an error line naming both paths. Never throws.
-  static OpenResult Open(std::string_view path);
+  static OpenResult Open(std::string_view path, const PrefsOpenOptions& options = {});
 
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -201,13 +252,33 @@ class Prefs {
  public:
   // The current store; when nothing opened one, a fresh ":memory:" store is made here.
   static PrefsStore& Current();
-  // Opens `path` (see PrefsStore::Open) and makes it current, closing the previous one; on
-  // failure the current store is left as it was. The returned result's `store` is empty.
+  // Opens `path` (see PrefsStore::Open) with the options of SetOpenOptions and makes it
+  // current, closing the previous one; on failure the current store is left as it was. The
+  // returned result's `store` is empty.
   static OpenResult OpenCurrent(std::string_view path);
+  // The options OpenCurrent opens with from now on (the platform's choice, set before the
+  // game opens its store).
+  static void SetOpenOptions(PrefsOpenOptions options);
   // Closes and drops the current store (the next Current() makes a fresh memory store).
   static void CloseCurrent();
   // True when a current store exists (does not create one).
   static bool HasCurrent();
+};
+
+// Test-only fault injection for every store of the process, to show that values which change
+// together land whole: commits (an autocommit write, a batch, a retry) are counted from Arm(),
+// and the `failFrom`th one and every later one fails as on a full disk ("the disk is full";
+// nothing of it reaches the file, its values wait as after any failed commit). Since Close()
+// cannot write either, the file is left as a game killed after the commit before would leave
+// it. Off (the default) it costs one test of a flag per commit.
+class PrefsFaults {
+ public:
+  // Counts commits from now on; fails from the `failFrom`th (1 = the next), none when 0.
+  static void Arm(uint64_t failFrom = 0);
+  // Nothing is counted or failed any more.
+  static void Disarm();
+  // Commits counted since Arm() (the failed ones too).
+  static uint64_t Counted();
 };
 
 // "KEY<TAB>KIND<TAB>VALUE\n" per entry, in the given order (Dump() gives key order). A

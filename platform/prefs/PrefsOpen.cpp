@@ -102,22 +102,28 @@ Attempt CheckFile(sqlite3* db) {
   return {};
 }
 
-// Journal, durability and checkpoint settings. A memory store keeps its memory journal.
+// Journal, durability and checkpoint settings (PrefsOpenOptions). A memory store keeps its
+// memory journal.
 Attempt Configure(PrefsStore::Impl& s) {
+  using Journal = PrefsOpenOptions::Journal;
+  const Journal journal = s.memory ? Journal::Memory : s.options.journal;
   if (!s.memory) {
+    const char* wanted = journal == Journal::Wal ? "wal" : journal == Journal::Truncate ? "truncate" : "memory";
     int rc = SQLITE_OK;
-    auto mode = prefs::QueryText(s.db, "PRAGMA journal_mode = WAL", rc);
-    if (!mode) return Fail(s.db, rc, "cannot set the WAL journal");
+    auto mode = prefs::QueryText(s.db, Format("PRAGMA journal_mode = {0}", wanted).c_str(), rc);
+    if (!mode) return Fail(s.db, rc, Format("cannot set the {0} journal", wanted));
     s.wal = ToLower(*mode) == "wal";
-    if (!s.wal)
+    if (ToLower(*mode) != wanted) {
       LogWarning(
-          Format("preference store {0}: WAL journal not available (journal is {1}); writes stay "
+          Format("preference store {0}: {1} journal not available (journal is {2}); writes stay "
                  "durable but slower",
-                 s.path, *mode));
+                 s.path, wanted, *mode));
+    }
   }
-  int rc = prefs::Exec(s.db,
-                       "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; "
-                       "PRAGMA journal_size_limit = 1048576;");
+  const std::string sql =
+      Format("PRAGMA synchronous = {0}; PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = {1};",
+             s.wal ? "NORMAL" : "FULL", prefs::Checkpointer::kTruncateBytes);
+  int rc = prefs::Exec(s.db, sql.c_str());
   if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot configure the connection");
   return {};
 }
@@ -156,9 +162,10 @@ Attempt OpenDb(PrefsStore::Impl& s) {
   sqlite3_extended_result_codes(s.db, 1);
   // Until the file has passed its checks, closing must not checkpoint a log into it.
   sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // A lock held by the checkpoint worker lasts a checkpoint (a millisecond or so): wait in
-  // small steps rather than SQLite's default sleeps of 1 ms and more, for at most a second.
-  sqlite3_busy_handler(s.db, prefs::WaitBriefly, nullptr);
+  // A lock held by another connection lasts a moment: wait in small steps rather than
+  // SQLite's default sleeps of 1 ms and more; a second while opening and reading, kCommitWait
+  // in a commit of the running game (see Flush).
+  sqlite3_busy_handler(s.db, prefs::WaitBriefly, &s.busyWait);
   // SQLite quietly opens a write-protected file read-only; every write would then fail.
   Attempt a = sqlite3_db_readonly(s.db, "main") == 1 ? Failed("the file is read-only") : CheckFile(s.db);
   if (a.verdict == Attempt::Verdict::Ok) a = Configure(s);
@@ -210,13 +217,14 @@ bool TakeLock(PrefsStore::Impl& s, OpenResult& r) {
 }
 }  // namespace
 
-OpenResult PrefsStore::Open(std::string_view path) {
+OpenResult PrefsStore::Open(std::string_view path, const PrefsOpenOptions& options) {
   if (path == kMemoryPrefs) return OpenMemory();
   OpenResult r;
   r.path = path.empty() ? ResolveDefaultPath(r.message) : std::string(path);
   if (r.path.empty()) return r;
   auto impl = std::make_unique<Impl>();
   impl->path = r.path;
+  impl->options = options;
   std::string detail;
   if (!TakeLock(*impl, r)) return r;
   Attempt a = OpenDb(*impl);
@@ -265,7 +273,8 @@ void UseAutomaticCheckpoints(PrefsStore::Impl& s) {
 }  // namespace
 
 void PrefsStore::Impl::StartWorker() {
-  worker = std::make_unique<prefs::Checkpointer>(path);
+  using Runs = prefs::Checkpointer::Runs;
+  worker = std::make_unique<prefs::Checkpointer>(path, options.checkpointThread ? Runs::OnThread : Runs::OnMainThread);
   std::string error;
   if (worker->Start(error)) return;
   worker.reset();
@@ -290,7 +299,7 @@ void PrefsStore::Impl::Close() {
     // log SQLite's close would delete by name: close without touching anything there.
     // Everything the connection holds is lost with the file, not only what waits.
     int rc = SQLITE_OK;
-    const auto held = prefs::QueryInt(db, "SELECT count(*) FROM prefs", rc);
+    const auto held = handedOver ? std::optional<int64_t>(0) : prefs::QueryInt(db, "SELECT count(*) FROM prefs", rc);
     lostAtClose += pending.size() + (wipe ? 1 : 0) + static_cast<size_t>(held.value_or(0));
     if (lostAtClose > 0) {
       LogError(Format("preference store {0}: {1} values could not be saved before closing: {2}", path,
@@ -331,11 +340,15 @@ void PrefsStore::Impl::Close() {
     if (rc == SQLITE_OK && logFrames >= 0 && copied == logFrames) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       CloseDb();
-      prefs::RetireLog(path);
+      if (std::string why = prefs::RetireLog(path); !why.empty()) {
+        LogWarning(Format(
+            "preference store {0}: the finished log was not moved aside ({1}); every value is in the file", path, why));
+      }
     }
   }
   CloseDb();
   lock.Release();
+  NotifyCommitted();
 }
 
 }  // namespace ll

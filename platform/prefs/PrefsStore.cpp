@@ -175,6 +175,21 @@ void BindValue(sqlite3_stmt* st, int col, const PendingValue& v) {
   }
 }
 
+// The main connection waits at most `limit` for the write lock while alive.
+class CommitWait {
+ public:
+  CommitWait(PrefsStore::Impl& s, std::chrono::microseconds limit) : m_wait(s.busyWait), m_old(s.busyWait.limit) {
+    m_wait.limit = limit;
+  }
+  ~CommitWait() { m_wait.limit = m_old; }
+  CommitWait(const CommitWait&) = delete;
+  CommitWait& operator=(const CommitWait&) = delete;
+
+ private:
+  prefs::BusyWait& m_wait;
+  std::chrono::microseconds m_old;
+};
+
 // Runs one bound write statement; the SQLite result code.
 int StepWrite(sqlite3_stmt* st) {
   prefs::StmtScope scope(st);
@@ -235,16 +250,34 @@ std::string FailureReason(sqlite3* db, int rc, int sysErrno) {
   return plain ? Format("{0} ({1})", plain, text) : text;
 }
 
+struct FaultState {
+  bool armed{false};
+  uint64_t failFrom{0};
+  uint64_t counted{0};
+};
+FaultState g_faults;
+
+// True when the commit about to run is to fail (PrefsFaults).
+bool InjectFault() {
+  if (!g_faults.armed) return false;
+  ++g_faults.counted;
+  return g_faults.failFrom != 0 && g_faults.counted >= g_faults.failFrom;
+}
+
 // One write: queued when a batch is open or values already wait; else committed at once.
 bool Write(PrefsStore::Impl& s, std::string_view key, PendingValue v) {
   if (!s.db) return ClosedWrite(s, Format("write key '{0}'", key));
   if (s.batchDepth == 0 && !s.HasPending() && !s.fileGone) {
     // The common case: one autocommit statement.
-    int rc = WriteOne(s, key, v);
-    const int sysErrno = rc == SQLITE_DONE ? 0 : SystemErrno(s.db);
+    int rc = SQLITE_OK;
+    {
+      CommitWait wait(s, kCommitWait);
+      rc = InjectFault() ? SQLITE_FULL : WriteOne(s, key, v);
+    }
+    const int sysErrno = rc == SQLITE_DONE || rc == SQLITE_FULL ? 0 : SystemErrno(s.db);
     s.TendWorker();
     if (rc == SQLITE_DONE) {
-      if (s.worker) s.worker->NoteWrite();
+      s.NoteCommitted();
       return true;
     }
     std::string what = Format("{0} key '{1}'", v.erased ? "delete" : "write", key);
@@ -259,6 +292,22 @@ bool Write(PrefsStore::Impl& s, std::string_view key, PendingValue v) {
 }  // namespace
 
 void PrefsStore::Impl::NoteFailure(int rc, int sysErrno, const std::string& what) {
+  const auto now = SteadyClock::now();
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    // Another connection holds the file: usually for a moment (a checkpoint restarting the
+    // log, a tool writing to it). Retried soon and quietly; only a lock that stays is news.
+    static constexpr std::chrono::milliseconds kBusyRetry{50};
+    if (!busySince) busySince = now;
+    if (now - *busySince < kBusyGrace && (!failing || quietBusy)) {
+      failing = true;
+      quietBusy = true;
+      nextRetry = now + kBusyRetry;
+      return;
+    }
+  } else {
+    busySince.reset();
+  }
+  quietBusy = false;
   ++failedCommits;
   const std::string reason = FailureReason(db, rc, sysErrno);
   if (!failing || reason != failReason) {
@@ -267,7 +316,7 @@ void PrefsStore::Impl::NoteFailure(int rc, int sysErrno, const std::string& what
   }
   failing = true;
   failReason = reason;
-  nextRetry = SteadyClock::now() + backoff;
+  nextRetry = now + backoff;
   backoff = std::min(backoff * 2, std::chrono::milliseconds(kLastRetry));
 }
 
@@ -276,14 +325,18 @@ bool PrefsStore::Impl::Flush(bool force) {
   if (!db || batchDepth > 0 || fileGone) return false;
   if (failing && !force && SteadyClock::now() < nextRetry) return false;
   const size_t count = pending.size();
+  // A running game waits kCommitWait for a busy file; the close waits longer (no frame waits).
+  CommitWait wait(*this, force ? std::chrono::microseconds(std::chrono::seconds(1)) : kCommitWait);
   int rc = prefs::Exec(db, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK && wipe) rc = StepWrite(eraseAll.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
   for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
     int step = WriteOne(*this, it->first, it->second);
     if (step != SQLITE_DONE) rc = step;
   }
+  const bool injected = rc == SQLITE_OK && InjectFault();
+  if (injected) rc = SQLITE_FULL;
   if (rc == SQLITE_OK) rc = prefs::Exec(db, "COMMIT");
-  const int sysErrno = SystemErrno(db);
+  const int sysErrno = injected ? 0 : SystemErrno(db);
   TendWorker();
   if (rc != SQLITE_OK) {
     // Nothing of the batch may stay half done in the connection.
@@ -293,16 +346,28 @@ bool PrefsStore::Impl::Flush(bool force) {
                            : Format("write {0} keys together", static_cast<int64_t>(count)));
     return false;
   }
-  if (worker) worker->NoteWrite();
+  NoteCommitted();
   pending.clear();
   wipe = false;
-  if (failing) {
+  if (failing && !quietBusy)
     LogInfo(Format("preference store {0}: saving works again; the waiting values are written", path));
-    failing = false;
-    failReason.clear();
-  }
+  failing = false;
+  quietBusy = false;
+  failReason.clear();
   backoff = kFirstRetry;
   return true;
+}
+
+void PrefsStore::Impl::NoteCommitted() {
+  busySince.reset();
+  committedSinceNotify = true;
+  if (worker) worker->NoteWrite();
+}
+
+void PrefsStore::Impl::NotifyCommitted() {
+  if (!committedSinceNotify) return;
+  committedSinceNotify = false;
+  if (options.onCommitted) options.onCommitted();
 }
 
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) {
@@ -396,8 +461,9 @@ bool PrefsStore::InBatch() const { return m_impl->batchDepth > 0; }
 PrefsWriteStatus PrefsStore::WriteStatus() const {
   const Impl& s = *m_impl;
   PrefsWriteStatus st;
-  st.failing = s.failing || !s.hostFailure.empty();
-  st.reason = s.failing ? s.failReason : s.hostFailure;
+  const bool commitFailing = s.failing && !s.quietBusy;
+  st.failing = commitFailing || !s.hostFailure.empty();
+  st.reason = commitFailing || s.hostFailure.empty() ? s.failReason : s.hostFailure;
   st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
   st.failedCommits = s.failedCommits;
   st.lostAtClose = s.lostAtClose;
@@ -424,6 +490,8 @@ void PrefsStore::Tend() {
   }
   if (s->failing && s->batchDepth == 0 && !s->fileGone) s->Flush(false);
   s->TendWorker();
+  if (s->worker) s->worker->Pump();
+  if (s->batchDepth == 0) s->NotifyCommitted();
 }
 
 bool PrefsStore::Reattach() {
@@ -431,7 +499,7 @@ bool PrefsStore::Reattach() {
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(old.path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  OpenResult fresh = ec ? OpenResult{} : PrefsStore::Open(old.path);
+  OpenResult fresh = ec ? OpenResult{} : PrefsStore::Open(old.path, old.options);
   if (!fresh.ok) {
     old.NoteFailure(SQLITE_CANTOPEN, 0, ec ? Format("make its folder again ({0})", ec.message()) : fresh.message);
     return false;
@@ -455,6 +523,7 @@ bool PrefsStore::Reattach() {
   old.pending.clear();
   old.wipe = false;
   old.failedCommits = 0;  // carried over: the run's count stays with the store in use
+  old.handedOver = true;  // every value it held is in the new file now: closing loses none
   std::swap(m_impl, fresh.store->m_impl);
   fresh.store->Close();  // the old connection, its worker and its lock
   LogInfo(Format("preference store {0}: the file was gone; written anew there with every value", m_impl->path));
@@ -466,6 +535,10 @@ bool PrefsStore::Reattach() {
   }
   return true;
 }
+
+void PrefsFaults::Arm(uint64_t failFrom) { g_faults = FaultState{true, failFrom, 0}; }
+void PrefsFaults::Disarm() { g_faults = FaultState{}; }
+uint64_t PrefsFaults::Counted() { return g_faults.counted; }
 
 PrefsBatch::PrefsBatch(PrefsStore& store) : m_store(&store) { store.BeginBatch(); }
 
@@ -560,6 +633,7 @@ struct CurrentHolder {
   // store from the static destructor can still log.
   CurrentHolder() { LogCapture touch; }
   std::unique_ptr<PrefsStore> store;
+  PrefsOpenOptions options;
 };
 CurrentHolder& Holder() {
   static CurrentHolder h;
@@ -589,12 +663,14 @@ OpenResult Prefs::OpenCurrent(std::string_view path) {
   CurrentHolder& h = Holder();
   // Reopening the current file: its own lock would refuse the new connection.
   if (h.store && !h.store->IsMemory() && h.store->Path() == path) CloseCurrent();
-  OpenResult r = PrefsStore::Open(path);
+  OpenResult r = PrefsStore::Open(path, h.options);
   if (!r.ok) return r;
   if (h.store) h.store->Close();
   h.store = std::move(r.store);
   return r;
 }
+
+void Prefs::SetOpenOptions(PrefsOpenOptions options) { Holder().options = std::move(options); }
 
 void Prefs::CloseCurrent() {
   CurrentHolder& h = Holder();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/prefs/Checkpointer_local.h"
@@ -34,9 +35,11 @@ struct PrefsStore::Impl {
   static constexpr std::chrono::milliseconds kLastRetry{8000};
 
   std::string path;
+  PrefsOpenOptions options;
   bool memory{false};
-  bool wal{false};       // journal is WAL (file stores); the worker runs then
-  sqlite3* db{nullptr};  // nullptr once closed
+  bool wal{false};           // journal is WAL (file stores); the worker runs then
+  sqlite3* db{nullptr};      // nullptr once closed
+  prefs::BusyWait busyWait;  // the main connection's busy handler (kCommitWait in commits)
   prefs::FileLock lock;
   prefs::Stmt get, upsert, erase, eraseAll, dump;
   std::unique_ptr<prefs::Checkpointer> worker;
@@ -47,6 +50,12 @@ struct PrefsStore::Impl {
   int batchDepth{0};
   // Failed commits: the waiting values are retried from `nextRetry` on.
   bool failing{false};
+  // The waiting values failed on a busy file only, for less than kBusyGrace: retried soon,
+  // not shown, not counted.
+  bool quietBusy{false};
+  std::optional<SteadyClock::time_point> busySince;
+  // Writes committed since onCommitted was last called.
+  bool committedSinceNotify{false};
   std::string failReason;
   std::string hostFailure;  // SetHostFailure: where the host keeps the file refuses it
   uint64_t failedCommits{0};
@@ -58,6 +67,8 @@ struct PrefsStore::Impl {
   static constexpr std::chrono::milliseconds kFileCheck{250};
   SteadyClock::time_point nextFileCheck{};
   bool fileGone{false};
+  // Reattach copied everything this connection held into a new file at the same path.
+  bool handedOver{false};
 
   Impl() = default;
   ~Impl() { Close(); }
@@ -82,6 +93,10 @@ struct PrefsStore::Impl {
   bool Flush(bool force);
   // Records a failed commit (`what` names it for the log line) and schedules the retry.
   void NoteFailure(int rc, int sysErrno, const std::string& what);
+  // A commit landed: the file is written, and onCommitted is due.
+  void NoteCommitted();
+  // Calls onCommitted when commits landed since its last call.
+  void NotifyCommitted();
 };
 
 }  // namespace ll

@@ -6,10 +6,16 @@
 
 namespace ll::prefs {
 
-int WaitBriefly(void*, int calls) {
-  constexpr int kStepUs = 50;
-  if (calls >= 1000000 / kStepUs) return 0;
-  std::this_thread::sleep_for(std::chrono::microseconds(kStepUs));
+int WaitBriefly(void* arg, int calls) {
+  static constexpr std::chrono::microseconds kStep{50};
+  const auto now = std::chrono::steady_clock::now();
+  if (auto* wait = static_cast<BusyWait*>(arg)) {
+    if (calls == 0) wait->since = now;
+    if (now - wait->since >= wait->limit) return 0;
+  } else if (calls >= 1000000 / kStep.count()) {
+    return 0;
+  }
+  std::this_thread::sleep_for(kStep);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,9 +44,16 @@ class StmtScope {
   sqlite3_stmt* m_stmt;
 };
 
-// A busy handler (sqlite3_busy_handler) that sleeps 50 us per call and gives up after a
-// second: SQLITE_BUSY then reaches the caller.
-int WaitBriefly(void* unused, int calls);
+// How long WaitBriefly waits; the handler's argument. Set `limit` before a call that may wait
+// (the main connection waits kCommitWait for a commit, longer at close).
+struct BusyWait {
+  std::chrono::microseconds limit{std::chrono::seconds(1)};
+  std::chrono::steady_clock::time_point since{};  // the handler's: when this wait began
+};
+
+// A busy handler (sqlite3_busy_handler) that sleeps 50 us per call and gives up after the
+// BusyWait's limit (`arg`; a second when null): SQLITE_BUSY then reaches the caller.
+int WaitBriefly(void* arg, int calls);
 
 // Runs statements without results; returns the SQLite result code.
 int Exec(sqlite3* db, const char* sql);

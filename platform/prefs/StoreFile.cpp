@@ -102,9 +102,19 @@ bool FileLock::StillAt(const std::string& path) const {
 
 std::string RetiredLogPath(const std::string& path) { return path + "-wal.done"; }
 
-void RetireLog(const std::string& path) {
-  // Failures leave a log whose frames are all in the file: SQLite starts it over.
-  if (::rename((path + "-wal").c_str(), RetiredLogPath(path).c_str()) == 0) ::unlink((path + "-shm").c_str());
+std::string RetireLog(const std::string& path) {
+  const std::string wal = path + "-wal";
+  std::string why;
+  if (::rename(wal.c_str(), RetiredLogPath(path).c_str()) != 0) {
+    why = Format("cannot rename {0} to {1}: {2}", wal, RetiredLogPath(path), ErrnoText(errno));
+    if (::unlink(wal.c_str()) != 0 && errno != ENOENT) {
+      // Its frames are all in the file: the next game's SQLite starts it over.
+      why += Format("; nor delete it: {0}", ErrnoText(errno));
+      return why;
+    }
+  }
+  ::unlink((path + "-shm").c_str());
+  return why;
 }
 
 bool PathExists(const std::string& path) {

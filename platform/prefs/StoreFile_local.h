@@ -38,8 +38,11 @@ class FileLock {
 // next game's checkpoint worker (off the main thread).
 std::string RetiredLogPath(const std::string& path);
 // Moves "<path>-wal" to RetiredLogPath(path) and removes "<path>-shm" (its index); called
-// after the last connection closed with every frame of the log in the file.
-void RetireLog(const std::string& path);
+// after the last connection closed with every frame of the log in the file. When the rename
+// fails (something else is at the new name), the log is deleted instead (it must not stay
+// beside the file: a copy restored there would replay it) and the reason is returned; empty
+// when the rename worked.
+std::string RetireLog(const std::string& path);
 
 // True when a file (of any type) exists at `path`.
 bool PathExists(const std::string& path);

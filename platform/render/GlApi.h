@@ -1,16 +1,11 @@
 // The renderer's one GL header: desktop OpenGL 3.3 core through libepoxy, or WebGL2 (OpenGL
 // ES 3.0) in the browser build. What differs between the two is named here; the shader text
-// is rewritten for ES in one place (gl::BuildProgram, GlUtil.cpp).
+// is rewritten for ES in one place (gl::ShaderForThisGl, GlUtil.cpp). Neither has a border
+// colour for the shadow map: it clamps to its edge and the lit shader tests its bounds.
 #pragma once
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
-// Desktop names that only the desktop branches pass (behind the constants below).
-#ifndef GL_CLAMP_TO_BORDER
-#define GL_CLAMP_TO_BORDER 0x812D
-#endif
-#ifndef GL_TEXTURE_BORDER_COLOR
-#define GL_TEXTURE_BORDER_COLOR 0x1004
-#endif
+// A desktop name that only the desktop branch passes (behind kHasMultisampleSwitch).
 #ifndef GL_MULTISAMPLE
 #define GL_MULTISAMPLE 0x809D
 #endif
@@ -22,14 +17,11 @@ namespace ll::gl {
 
 #ifdef __EMSCRIPTEN__
 inline constexpr bool kWebGl = true;
-// ES 3.0 has neither a border colour for textures nor a switch for multisampling, and sets
-// the draw buffers only as a list.
-inline constexpr bool kHasBorderColor = false;
+// ES 3.0 has no switch for multisampling, and sets the draw buffers only as a list.
 inline constexpr bool kHasMultisampleSwitch = false;
 inline constexpr int kContextMajor = 3, kContextMinor = 0;
 #else
 inline constexpr bool kWebGl = false;
-inline constexpr bool kHasBorderColor = true;
 inline constexpr bool kHasMultisampleSwitch = true;
 inline constexpr int kContextMajor = 3, kContextMinor = 3;
 #endif

@@ -56,9 +56,18 @@ GLuint Compile(std::string_view name, GLenum type, const char* desktopSrc) {
 }
 }  // namespace
 
-GLuint BuildProgram(std::string_view name, const char* vertexSrc, const char* fragmentSrc) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSrc);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSrc);
+GLuint BuildProgram(std::string_view name, const char* vertexSrc, const char* fragmentSrc, std::string_view defines) {
+  // The defines go after the first line, the source's #version.
+  auto withDefines = [&](const char* src) {
+    std::string s(src);
+    if (defines.empty()) return s;
+    const size_t eol = s.find('\n');
+    s.insert(eol == std::string::npos ? s.size() : eol + 1, std::string(defines));
+    return s;
+  };
+  const std::string vsText = withDefines(vertexSrc), fsText = withDefines(fragmentSrc);
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vsText.c_str());
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fsText.c_str());
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

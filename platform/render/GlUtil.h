@@ -14,8 +14,10 @@ namespace ll::gl {
 // lines that must differ).
 std::string ShaderForThisGl(const char* source);
 // Compiles and links a program (the texts as ShaderForThisGl makes them); 0 (and an error
-// line naming `name`) on failure.
-GLuint BuildProgram(std::string_view name, const char* vertexSrc, const char* fragmentSrc);
+// line naming `name`) on failure. `defines` ("#define X 1\n" lines) go into both sources
+// after their #version line.
+GLuint BuildProgram(std::string_view name, const char* vertexSrc, const char* fragmentSrc,
+                    std::string_view defines = {});
 // Uniform location, cached by the caller.
 inline GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 

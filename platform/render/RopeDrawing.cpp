@@ -9,17 +9,17 @@ namespace ll::render {
 // covers but for its edges (same depth: the later one wins).
 void SceneRenderer::AppendRopes(const glm::vec3& eye, SceneStats& stats) {
   for (const Rope* rope : Rope::All()) {
-    if (rope->points().size() < 2) continue;
-    if (rope->outline() > 0.f) {
-      AppendRibbon(rope->points(), rope->thickness() + 2.f * rope->outline(), rope->outlineColor(), eye);
+    if (rope->Points().size() < 2) continue;
+    if (rope->GetOutline() > 0.f) {
+      AppendRibbon(rope->Points(), rope->Thickness() + 2.f * rope->GetOutline(), rope->OutlineColor(), eye);
       // The rope itself a hair nearer the eye than its edge, so that the edge never shows
       // through it where the two depths tie.
       static std::vector<glm::vec3> nearer;
       nearer.clear();
-      for (const glm::vec3& p : rope->points()) nearer.push_back(p + glm::normalize(eye - p) * 0.03f);
-      AppendRibbon(nearer, rope->thickness(), rope->color(), eye);
+      for (const glm::vec3& p : rope->Points()) nearer.push_back(p + glm::normalize(eye - p) * 0.03f);
+      AppendRibbon(nearer, rope->Thickness(), rope->GetColor(), eye);
     } else {
-      AppendRibbon(rope->points(), rope->thickness(), rope->color(), eye);
+      AppendRibbon(rope->Points(), rope->Thickness(), rope->GetColor(), eye);
     }
     ++stats.lines;
   }

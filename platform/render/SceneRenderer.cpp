@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/SceneShaders.h"
@@ -37,8 +38,10 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  GLuint progs[] = {m_litProgram, m_depthProgram, m_particleProgram, m_lineProgram};
+  GLuint progs[] = {m_depthProgram, m_particleProgram, m_lineProgram};
   for (GLuint p : progs)
+    if (p) glDeleteProgram(p);
+  for (GLuint p : m_litPrograms)
     if (p) glDeleteProgram(p);
   glDeleteFramebuffers(1, &m_shadowFbo);
   glDeleteTextures(1, &m_shadowTex);
@@ -50,11 +53,10 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(const SceneRenderOptions& options) {
   m_opt = options;
   m_opt.shadowMapSize = std::clamp(m_opt.shadowMapSize, 256, 4096);
-  m_litProgram = gl::BuildProgram("lit", shaders::kLitVs, shaders::kLitFs);
   m_depthProgram = gl::BuildProgram("depth", shaders::kDepthVs, shaders::kDepthFs);
   m_particleProgram = gl::BuildProgram("particle", shaders::kParticleVs, shaders::kParticleFs);
   m_lineProgram = gl::BuildProgram("line", shaders::kLineVs, shaders::kLineFs);
-  if (!m_litProgram || !m_depthProgram || !m_particleProgram || !m_lineProgram) return false;
+  if (!LitProgram(m_filter) || !m_depthProgram || !m_particleProgram || !m_lineProgram) return false;
 
   // Shadow map: a depth texture compared in the sampler (hardware 2x2 filtering).
   glGenTextures(1, &m_shadowTex);
@@ -63,17 +65,9 @@ bool SceneRenderer::Init(const SceneRenderOptions& options) {
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // Outside the map nothing is shadowed: a border at the farthest depth. WebGL2 has no border
-  // colour: the edge is clamped and the lit shader leaves what falls outside the map unshadowed.
-  if constexpr (gl::kHasBorderColor) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[4] = {1.f, 1.f, 1.f, 1.f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
+  // Outside the map nothing is shadowed: the lit shader tests the bounds itself.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &m_shadowFbo);
@@ -173,8 +167,8 @@ uint32_t SceneRenderer::MeshFor(MeshShape shape, int segments, const glm::vec3& 
 // ---- gathering the frame ----
 float SceneRenderer::GatherCandidates(const Camera& camera, glm::ivec2 pixels) {
   m_candidates.clear();
-  const Transform& t = camera.transform();
-  const glm::vec3 eye = t.position(), fwd = t.forward();
+  const Transform& t = camera.GetTransform();
+  const glm::vec3 eye = t.Position(), fwd = t.Forward();
   const Frustum view = Frustum::FromMatrix(m_proj * m_view);
   const float pxPerUnit = m_proj[1][1] * 0.5f * static_cast<float>(pixels.y);  // at eye distance 1
   float groundY = std::numeric_limits<float>::max();
@@ -201,14 +195,14 @@ float SceneRenderer::GatherCandidates(const Camera& camera, glm::ivec2 pixels) {
 }
 
 ShadowBox SceneRenderer::FitShadow(const Camera& camera, float aspect, float groundY) const {
-  const Transform& t = camera.transform();
-  glm::mat4 eyeToWorld = glm::mat4_cast(glm::normalize(t.rotation()));
-  eyeToWorld[3] = glm::vec4(t.position(), 1.f);
+  const Transform& t = camera.GetTransform();
+  glm::mat4 eyeToWorld = glm::mat4_cast(glm::normalize(t.Rotation()));
+  eyeToWorld[3] = glm::vec4(t.Position(), 1.f);
   const float fovY = glm::radians(std::clamp(camera.fieldOfView, 1.f, 179.f));
   const float nearDist = std::max(camera.nearClip, 1e-4f);
   const float cap = std::max(std::min({camera.farClip, m_opt.shadowDistance, m_opt.fogEnd}), nearDist * 2.f);
   const float farDist = std::max(GroundFarDistance(eyeToWorld, fovY, aspect, groundY, cap), nearDist * 2.f);
-  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir, t.forward(),
+  return FitShadowBox(FrustumSlice(eyeToWorld, fovY, aspect, nearDist, farDist), groundY, m_lightDir, t.Forward(),
                       m_opt.shadowMapSize, m_opt.shadowBoxStep);
 }
 
@@ -340,13 +334,25 @@ void SceneRenderer::BuildMainPass(const glm::vec3& eye) {
 }
 
 // ---- lit passes ----
+GLuint SceneRenderer::LitProgram(ShadowFilter f) {
+  const int i = std::clamp(static_cast<int>(f), 0, kShadowFilters - 1);
+  if (!m_litPrograms[i]) {
+    const std::string defines = "#define SHADOW_FILTER " + std::to_string(i) + "\n";
+    m_litPrograms[i] = gl::BuildProgram("lit", shaders::kLitVs, shaders::kLitFs, defines);
+  }
+  return m_litPrograms[i];
+}
+
 void SceneRenderer::SetLitUniforms(bool shadows) {
   const DirectionalLight* light = DirectionalLight::Main();
   // Without a light component the scene gets the component's default sun.
   const glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(1.f, 0.96f, 0.88f) * 0.72f;
   const glm::vec3 ambient = light ? Rgb(light->ambient) : glm::vec3(0.42f, 0.45f, 0.52f);
   const float strength = light ? light->shadowStrength : 0.45f;
-  const GLuint p = m_litProgram;
+  const ShadowFilter filter = shadows ? m_filter : ShadowFilter::Off;
+  GLuint p = LitProgram(filter);
+  if (!p) p = LitProgram(ShadowFilter::Hard);  // a variant that does not compile falls back
+  m_litProgram = p;
   glUseProgram(p);
   glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_proj * m_view));
   glUniformMatrix4fv(gl::Uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(m_lightViewProj));
@@ -354,12 +360,11 @@ void SceneRenderer::SetLitUniforms(bool shadows) {
   glUniform3fv(gl::Uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
   glUniform3fv(gl::Uniform(p, "uAmbient"), 1, glm::value_ptr(ambient));
   glUniform1f(gl::Uniform(p, "uShadowStrength"), strength);
-  glUniform1i(gl::Uniform(p, "uShadows"), shadows ? 1 : 0);
+  glUniform1i(gl::Uniform(p, "uShadows"), filter != ShadowFilter::Off ? 1 : 0);
   glUniform1i(gl::Uniform(p, "uShadowMap"), 0);
-  // The edge taps lie 0.75 texel off along the diagonals.
-  const float soft = m_softShadows ? 0.75f / static_cast<float>(m_opt.shadowMapSize) : 0.f;
-  glUniform2f(gl::Uniform(p, "uShadowSoft"), soft, soft);
-  const glm::vec3 eye = m_camera->transform().position();
+  const float texel = 1.f / static_cast<float>(m_opt.shadowMapSize);
+  glUniform2f(gl::Uniform(p, "uShadowTexel"), texel, texel);
+  const glm::vec3 eye = m_camera->GetTransform().Position();
   glUniform3fv(gl::Uniform(p, "uEye"), 1, glm::value_ptr(eye));
   glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(Rgb(m_camera->clearColor)));
   glUniform2f(gl::Uniform(p, "uFog"), m_opt.fogStart, m_opt.fogEnd);
@@ -428,7 +433,7 @@ void SceneRenderer::BuildLines(const glm::vec3& eye, SceneStats& stats) {
   m_lineVerts.clear();
   m_lineIdx.clear();
   for (LineRenderer* lr : LineRenderer::All()) {
-    if (!lr->isActiveAndEnabled()) continue;
+    if (!lr->IsActiveAndEnabled()) continue;
     lr->WorldPoints(m_linePoints);
     AppendRibbon(m_linePoints, lr->width, lr->color, eye);
     ++stats.lines;
@@ -458,7 +463,7 @@ void SceneRenderer::LinePass(SceneStats& stats) {
 void SceneRenderer::BuildParticles() {
   m_particleData.clear();
   for (ParticleEmitter* e : ParticleEmitter::All()) {
-    if (!e->isActiveAndEnabled()) continue;
+    if (!e->IsActiveAndEnabled()) continue;
     for (const Particle& p : e->Particles()) {
       const glm::vec4 c = e->ColorOf(p);
       if (c.a <= 0.003f) continue;
@@ -499,7 +504,7 @@ void SceneRenderer::BeginDraw(const Camera* camera, glm::ivec2 pixels, SceneStat
   m_proj = camera->ProjectionMatrix(static_cast<float>(pixels.x) / static_cast<float>(pixels.y));
   const DirectionalLight* light = DirectionalLight::Main();
   m_lightDir = light ? light->Direction() : glm::normalize(glm::vec3(-0.35f, -1.f, 0.45f));
-  m_shadows = !light || light->shadows;
+  m_shadows = (!light || light->shadows) && m_filter != ShadowFilter::Off;
 
   const float groundY = GatherCandidates(*camera, pixels);
   m_casters.clear();
@@ -525,7 +530,7 @@ void SceneRenderer::FinishDraw(SceneStats& stats) {
   const glm::vec4 clear = m_camera ? m_camera->clearColor : glm::vec4(0.53f, 0.78f, 0.95f, 1.f);
   if (m_begun) {
     // Everything up to the first draw needs no shadow map yet, so it overlaps its drawing.
-    const glm::vec3 eye = m_camera->transform().position();
+    const glm::vec3 eye = m_camera->GetTransform().Position();
     BuildMainPass(eye);
     BuildLines(eye, stats);
     BuildParticles();

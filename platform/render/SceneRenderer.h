@@ -16,6 +16,7 @@
 
 #include "platform/render/Culling.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/Window.h"
 #include "platform/visual/MeshBuilder.h"
 
 namespace ll {
@@ -63,8 +64,9 @@ class SceneRenderer {
   // Where the viewport of `pixels` sits in the default framebuffer (bottom-left corner); the
   // clear stays inside it. (0, 0) unless the window shows the game in a part of itself.
   void SetViewportOrigin(glm::ivec2 origin) { m_origin = origin; }
-  // Soft shadow edges (more taps on the edges only); on by default. Off: the one filtered tap.
-  void SetSoftShadows(bool on) { m_softShadows = on; }
+  // How shadows are looked up (ShadowFilter::Soft by default); each filter has its own program,
+  // built at its first use.
+  void SetShadowFilter(ShadowFilter f) { m_filter = f; }
 
   // Of the last BeginDraw: world to eye and eye to clip (world-space canvases use them).
   const glm::mat4& View() const { return m_view; }
@@ -136,10 +138,14 @@ class SceneRenderer {
   void AppendRopes(const glm::vec3& eye, SceneStats& stats);
   void ParticlePass(SceneStats& stats);
   void SetLitUniforms(bool shadows);
+  // The lit program of `f`, built at its first use; 0 when it does not compile.
+  GLuint LitProgram(ShadowFilter f);
 
   SceneRenderOptions m_opt;
   bool m_ready{false};
-  GLuint m_litProgram{0}, m_depthProgram{0}, m_particleProgram{0}, m_lineProgram{0};
+  GLuint m_litPrograms[kShadowFilters]{};
+  GLuint m_litProgram{0};  // this frame's
+  GLuint m_depthProgram{0}, m_particleProgram{0}, m_lineProgram{0};
   GLuint m_shadowFbo{0}, m_shadowTex{0};
   GLuint m_particleVao{0}, m_quadVbo{0}, m_lineVao{0};
   gl::StreamBuffer m_instanceBuf, m_casterBuf, m_particleBuf, m_lineVbo, m_lineIbo;
@@ -161,7 +167,7 @@ class SceneRenderer {
   const Camera* m_camera{nullptr};
   glm::ivec2 m_pixels{0};
   glm::ivec2 m_origin{0};
-  bool m_softShadows{true};
+  ShadowFilter m_filter{ShadowFilter::Soft};
   bool m_shadows{false};
   bool m_begun{false};
   int m_shadowOnly{0};  // casters outside the camera's view

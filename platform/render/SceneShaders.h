@@ -54,39 +54,44 @@ void main() {
 }
 )";
 
+// The lit pixel comes in three variants chosen by SHADOW_FILTER (defined before the source is
+// compiled): 0 no shadow lookup at all (shadows off), 1 hard, 2 soft. Software GL runs both
+// sides of a branch (a block of pixels shares one), so every lookup in the source costs whether
+// taken or not, and each variant holds only the lookup it takes; one lookup costs about a
+// sixth of the frame there, so the soft edge takes no more lookups than the hard one. Lookups
+// are compared, bilinear-filtered taps (each a 2x2-texel soft edge). Outside the map's square
+// and beyond its depth range there is no shadow: the test is in the shader, so the map needs
+// no border colour (it clamps to its edge).
+//
+// Soft: the two pixels of a 2x2 pixel block's row take their tap half a texel either way along
+// a diagonal, and each takes the mean of the pair from the screen-space difference (dFdx,
+// which the pixel block works out anyway): the picture of two lookups a pixel, an edge about
+// two texels wide, for the price of one.
 inline constexpr const char* kLitFs = R"(#version 330 core
 in vec3 vBase;
 in vec3 vSun;
 in float vAlpha;
 in vec3 vShadow;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowSoft;  // texel offset of the soft taps; 0: the one tap only
+uniform vec2 uShadowTexel;  // one texel of the map in its coordinates
 out vec4 oColor;
-// Shadow lookups are compared, bilinear-filtered taps (each a 2x2 soft edge). Soft edges: two
-// taps on one diagonal, 0.75 texel either side; where they agree the pixel is wholly in light
-// or shadow and that is the answer, and only on an edge do two more on the other diagonal
-// make the four-tap average, a smooth edge about three texels wide. Four taps everywhere cost
-// a third of the frame on software GL; this costs one tap more than a single lookup, plus two
-// on the edges. Outside the map (its border is lit) and beyond its depth range there is no
-// shadow.
-void main() {
-  float lit = 1.0;
-  if (uShadows == 1 && vShadow.z < 1.0) {
-    if (uShadowSoft.x > 0.0) {
-      vec3 a = vec3(uShadowSoft, 0.0);
-      float s0 = texture(uShadowMap, vShadow + a), s1 = texture(uShadowMap, vShadow - a);
-      lit = (s0 + s1) * 0.5;
-      if (s0 != s1 || (lit > 0.0 && lit < 1.0)) {
-        vec3 b = vec3(uShadowSoft.x, -uShadowSoft.y, 0.0);
-        lit = (s0 + s1 + texture(uShadowMap, vShadow + b) + texture(uShadowMap, vShadow - b)) * 0.25;
-      }
-    } else {
-      lit = texture(uShadowMap, vShadow);
-    }
-  }
-  oColor = vec4(vBase + vSun * lit, vAlpha);
+float Lit() {
+#if SHADOW_FILTER == 0
+  return 1.0;
+#else
+  vec2 d = abs(vShadow.xy - 0.5);
+  float inside = step(max(d.x, d.y), 0.5) * step(vShadow.z, 1.0);
+#if SHADOW_FILTER == 1
+  float s = texture(uShadowMap, vShadow);
+#else
+  float q = fract(gl_FragCoord.x * 0.5) * 4.0 - 2.0;  // -1 on the block's left pixel, +1 on its right
+  float s = texture(uShadowMap, vec3(vShadow.xy + q * (0.5 * uShadowTexel), vShadow.z));
+  s = clamp(s - q * 0.5 * dFdx(s), 0.0, 1.0);
+#endif
+  return mix(1.0, s, inside);
+#endif
 }
+void main() { oColor = vec4(vBase + vSun * Lit(), vAlpha); }
 )";
 
 inline constexpr const char* kDepthVs = R"(#version 330 core

@@ -134,7 +134,7 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
   const int col = static_cast<int>(params.alignment) % 3, row = static_cast<int>(params.alignment) / 3;
   float top = rect.max.y;
   if (row == 1)
-    top = rect.center().y + blockH * 0.5f;
+    top = rect.Center().y + blockH * 0.5f;
   else if (row == 2)
     top = rect.min.y + blockH;
   for (size_t li = 0; li < lines.size(); ++li) {
@@ -142,7 +142,7 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
     const float w = l.width * fs;
     float left = rect.min.x;
     if (col == 1)
-      left = rect.center().x - w * 0.5f;
+      left = rect.Center().x - w * 0.5f;
     else if (col == 2)
       left = rect.max.x - w;
     const float baseline = top - (static_cast<float>(li) * lineH + gap * 0.5f + ascent) * fs;

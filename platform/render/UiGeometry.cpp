@@ -24,7 +24,7 @@ glm::vec2 UvAt(const UiRect& r, glm::vec2 p) {
 
 // The point where the ray from the centre at `angle` (0 = up, growing clockwise) leaves `r`.
 glm::vec2 EdgePoint(const UiRect& r, float angle) {
-  const glm::vec2 c = r.center(), h = r.size() * 0.5f;
+  const glm::vec2 c = r.Center(), h = r.size() * 0.5f;
   const glm::vec2 d(std::sin(angle), std::cos(angle));
   float t = 1e9f;
   if (std::abs(d.x) > 1e-6f) t = std::min(t, h.x / std::abs(d.x));
@@ -56,7 +56,7 @@ void AppendRadial(UiMesh& m, const glm::mat4& t, const UiRect& r, const ImageSha
   for (float a : rel)
     if (a > 1e-5f && a < sweep - 1e-5f) angles[n++] = a;
   angles[n++] = sweep;
-  const glm::vec2 c = r.center();
+  const glm::vec2 c = r.Center();
   const uint32_t ci = Emit(m, t, c, UvAt(r, c), color, mode);
   uint32_t prev = 0;
   for (int k = 0; k < n; ++k) {
@@ -115,7 +115,7 @@ UiRect ImageRect(const UiRect& r, const ImageShape& s) {
     fit.x = size.y * aspect;
   else
     fit.y = size.x / aspect;
-  const glm::vec2 c = r.center();
+  const glm::vec2 c = r.Center();
   return UiRect{c - fit * 0.5f, c + fit * 0.5f};
 }
 

@@ -147,7 +147,7 @@ void UiRenderer::AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget)
   ImageShape shape;
   shape.fill = img.fillMethod;
   shape.fillOrigin = img.fillOrigin;
-  shape.fillAmount = img.fillAmount();
+  shape.fillAmount = img.FillAmount();
   shape.clockwise = img.fillClockwise;
   shape.preserveAspect = img.preserveAspect;
   UiMode mode = UiMode::Flat;
@@ -183,11 +183,11 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   CachedText& c = m_textCache[&text];
   c.lastFrame = m_frame;
   const int align = static_cast<int>(text.alignment);
-  const bool same = c.text == text.text() && c.color == text.color && c.rect.min == rect.min &&
+  const bool same = c.text == text.GetText() && c.color == text.color && c.rect.min == rect.min &&
                     c.rect.max == rect.max && c.fontSize == text.fontSize && c.alignment == align &&
                     c.richText == text.richText && c.bold == text.bold && c.shrinkToFit == text.shrinkToFit && c.valid;
   if (same) return c.glyphs;
-  c.text = text.text();
+  c.text = text.GetText();
   c.color = text.color;
   c.rect = rect;
   c.fontSize = text.fontSize;
@@ -207,7 +207,7 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
 }
 
 void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
-  if (item.text->text().empty() || item.groupAlpha <= 0.f) return;
+  if (item.text->GetText().empty() || item.groupAlpha <= 0.f) return;
   const std::vector<LaidGlyph>& glyphs = LayoutFor(*item.text, item.rect);
   if (glyphs.empty()) return;
   UseTexture(m_fontTex);

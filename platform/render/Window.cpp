@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -184,6 +185,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   ViewReach::SetNoteSkips(true);  // what the updates skip is caught up before each picture
   Impl& m = *w->m_impl;
+  // LL_SHADOWS=off|hard|soft: the game's frame against the same frame with another shadow
+  // lookup (bench/window.sh); the default is soft.
+  if (const char* f = std::getenv("LL_SHADOWS"); f && *f) {
+    const std::string v(f);
+    if (v == "off" || v == "hard" || v == "soft") {
+      m.scene.SetShadowFilter(v == "off" ? ShadowFilter::Off : v == "hard" ? ShadowFilter::Hard : ShadowFilter::Soft);
+    } else {
+      LogWarning(Format("render: LL_SHADOWS={0} is none of off, hard, soft; soft shadows", v));
+    }
+  }
   if (!m.scene.Init() || !m.ui.Init(kFontRegular, kFontBold)) {
     LogError("render: the renderer could not start; the window is closed");
     return nullptr;
@@ -392,6 +403,6 @@ bool Window::Screenshot(const std::string& path) {
 
 const FrameTimings& Window::LastTimings() const { return m_impl->timings; }
 void Window::SetDetailedTiming(bool on) { m_impl->detailed = on; }
-void Window::SetSoftShadows(bool on) { m_impl->scene.SetSoftShadows(on); }
+void Window::SetShadowFilter(ShadowFilter f) { m_impl->scene.SetShadowFilter(f); }
 
 }  // namespace ll

@@ -15,6 +15,12 @@ namespace ll {
 
 class Scene;
 
+// How the scene's pixels look up the shadow map. Soft (the default): an edge about two texels
+// wide for one lookup a pixel. Hard: one filtered lookup, a one-texel edge. Off: the same frame
+// without shadows (no shadow map, no lookup; benchmarks).
+enum class ShadowFilter { Off = 0, Hard = 1, Soft = 2 };
+inline constexpr int kShadowFilters = 3;
+
 struct WindowOptions {
   int width{0};  // window size in screen points; 0 x 0: the reference fitted to the display
   int height{0};
@@ -100,8 +106,8 @@ class Window {
 
   const FrameTimings& LastTimings() const;
   void SetDetailedTiming(bool on);
-  // Soft shadow edges (on by default); off for comparison (bench_render).
-  void SetSoftShadows(bool on);
+  // The shadow lookup (ShadowFilter::Soft by default); others for comparison (bench_render).
+  void SetShadowFilter(ShadowFilter f);
 
   struct Impl;
 

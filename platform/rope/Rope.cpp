@@ -88,7 +88,7 @@ void RopeSim::Substep(float h, const glm::vec3& a, const glm::vec3& b) {
 // Pins the ends and pulls every segment back to its length, a few passes both ways.
 void RopeSim::Fit(const glm::vec3& a, const glm::vec3& b) {
   const size_t last = m_points.size() - 1;
-  const float seg = segmentLength();
+  const float seg = SegmentLength();
   m_points.front() = a;
   m_points.back() = b;
   for (int it = 0; it < m_iterations; ++it) {
@@ -128,7 +128,7 @@ void Rope::SetTarget(int end, GameObject* node) {
   EndPin& e = m_ends[end];
   e.node = node;
   e.pin = node ? Pin::Node : Pin::Self;
-  if (node) e.point = node->transform().position();
+  if (node) e.point = node->GetTransform().Position();
 }
 
 void Rope::SetTargetPoint(int end, const glm::vec3& world) {
@@ -138,7 +138,7 @@ void Rope::SetTargetPoint(int end, const glm::vec3& world) {
   m_ends[end].point = world;
 }
 
-GameObject* Rope::target(int end) const {
+GameObject* Rope::GetTarget(int end) const {
   if (end != 0 && end != 1) return nullptr;
   return m_ends[end].pin == Pin::Node ? m_ends[end].node.get() : nullptr;
 }
@@ -146,9 +146,9 @@ GameObject* Rope::target(int end) const {
 glm::vec3 Rope::Resolve(EndPin& e) {
   switch (e.pin) {
     case Pin::Self:
-      return transform().position();
+      return GetTransform().Position();
     case Pin::Node:
-      if (GameObject* g = e.node.get()) e.point = g->transform().position();
+      if (GameObject* g = e.node.get()) e.point = g->GetTransform().Position();
       return e.point;  // a destroyed node leaves the end where it was last
     case Pin::Point:
       return e.point;
@@ -159,9 +159,9 @@ glm::vec3 Rope::Resolve(EndPin& e) {
 glm::vec3 Rope::EndPosition(int end) const {
   if (end != 0 && end != 1) return glm::vec3(0.f);
   const EndPin& e = m_ends[end];
-  if (e.pin == Pin::Self) return transform().position();
+  if (e.pin == Pin::Self) return GetTransform().Position();
   if (e.pin == Pin::Node)
-    if (GameObject* g = e.node.get()) return g->transform().position();
+    if (GameObject* g = e.node.get()) return g->GetTransform().Position();
   return e.point;
 }
 
@@ -182,9 +182,9 @@ void Rope::LateUpdate() {
 }
 
 void Rope::ReadFields(const FieldReader& f) {
-  int segments = m_sim.segmentCount(), iterations = m_sim.iterations();
-  float rest = m_sim.restLength(), slack = m_sim.slack(), damping = m_sim.damping();
-  glm::vec3 gravity = m_sim.gravity();
+  int segments = m_sim.SegmentCount(), iterations = m_sim.Iterations();
+  float rest = m_sim.RestLength(), slack = m_sim.Slack(), damping = m_sim.Damping();
+  glm::vec3 gravity = m_sim.Gravity();
   f.Read("segments", segments);
   f.Read("restLength", rest);
   f.Read("slack", slack);

@@ -31,25 +31,25 @@ class RopeSim {
 
   // Segment count 1..kMaxSegments (clamped); re-lays the rope between its current ends.
   void SetSegmentCount(int n);
-  int segmentCount() const { return m_segments; }
+  int SegmentCount() const { return m_segments; }
   void SetRestLength(float length) { m_restLength = length > 0.f ? length : 0.f; }
-  float restLength() const { return m_restLength; }
+  float RestLength() const { return m_restLength; }
   void SetSlack(float slack) { m_slack = slack > 0.f ? slack : 0.f; }
-  float slack() const { return m_slack; }
+  float Slack() const { return m_slack; }
   void SetGravity(const glm::vec3& g) { m_gravity = g; }
-  glm::vec3 gravity() const { return m_gravity; }
+  glm::vec3 Gravity() const { return m_gravity; }
   // Constraint passes per substep, 1..64 (clamped).
   void SetIterations(int n) { m_iterations = n < 1 ? 1 : (n > 64 ? 64 : n); }
-  int iterations() const { return m_iterations; }
+  int Iterations() const { return m_iterations; }
   // Share of the points' speed lost per second, 0 or more.
   void SetDamping(float d) { m_damping = d > 0.f ? d : 0.f; }
-  float damping() const { return m_damping; }
+  float Damping() const { return m_damping; }
 
   // World positions of the points, start end first; empty until the first Reset or Step.
-  const std::vector<glm::vec3>& points() const { return m_points; }
+  const std::vector<glm::vec3>& Points() const { return m_points; }
   // Target length of the whole rope and of one segment after the last step.
-  float length() const { return m_length; }
-  float segmentLength() const { return m_segments > 0 ? m_length / static_cast<float>(m_segments) : 0.f; }
+  float Length() const { return m_length; }
+  float SegmentLength() const { return m_segments > 0 ? m_length / static_cast<float>(m_segments) : 0.f; }
   // Length of the polyline through the points now (at least the end distance).
   float CurrentLength() const;
 
@@ -91,22 +91,22 @@ class Rope : public Component {
   void SetTarget(int end, GameObject* node);
   // Pins an end (0 or 1) to a fixed world point.
   void SetTargetPoint(int end, const glm::vec3& world);
-  GameObject* target(int end) const;
+  GameObject* GetTarget(int end) const;
   // Where the end is pinned now.
   glm::vec3 EndPosition(int end) const;
 
   // World points for drawing (segments + 1 of them once the rope has run a frame).
-  const std::vector<glm::vec3>& points() const { return m_sim.points(); }
-  RopeSim& sim() { return m_sim; }
-  const RopeSim& sim() const { return m_sim; }
-  int segments() const { return m_sim.segmentCount(); }
+  const std::vector<glm::vec3>& Points() const { return m_sim.Points(); }
+  RopeSim& Sim() { return m_sim; }
+  const RopeSim& Sim() const { return m_sim; }
+  int Segments() const { return m_sim.SegmentCount(); }
   void SetSegments(int n) { m_sim.SetSegmentCount(n); }
-  float thickness() const { return m_thickness; }
+  float Thickness() const { return m_thickness; }
   void SetThickness(float t) { m_thickness = t > 0.f ? t : 0.f; }
-  glm::vec4 color() const { return m_color; }
+  glm::vec4 GetColor() const { return m_color; }
   void SetColor(const glm::vec4& c) { m_color = c; }
-  float outline() const { return m_outline; }
-  glm::vec4 outlineColor() const { return m_outlineColor; }
+  float GetOutline() const { return m_outline; }
+  glm::vec4 OutlineColor() const { return m_outlineColor; }
 
   void ReadFields(const FieldReader& fields) override;
   void Start() override;

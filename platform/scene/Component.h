@@ -19,13 +19,13 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  GameObject& gameObject() const { return *m_gameObject; }
-  Transform& transform() const;
+  GameObject& GetGameObject() const { return *m_gameObject; }
+  Transform& GetTransform() const;
 
-  bool enabled() const { return m_enabled; }
+  bool Enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;
 
   // The registered type name (templates) or the class name given at registration.
   virtual const char* TypeName() const { return "Component"; }
@@ -63,7 +63,7 @@ class Component : public Object {
   // Which per-frame hooks the class overrides (kHookUpdate | kHookLateUpdate); classes built
   // through AddComponent<T> or the registry know it, others are assumed to have both.
   static constexpr uint8_t kHookUpdate = 1, kHookLateUpdate = 2;
-  uint8_t hookMask() const { return m_hookMask; }
+  uint8_t HookMask() const { return m_hookMask; }
   void SetHookMask(uint8_t mask) { m_hookMask = mask; }
 
  private:

@@ -6,24 +6,24 @@
 
 namespace ll {
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
 
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
   if (IsDestroyed() || !m_gameObject || !m_awoken) return;
-  if (enabled && m_gameObject->activeInHierarchy() && !m_enableCalled) {
+  if (enabled && m_gameObject->ActiveInHierarchy() && !m_enableCalled) {
     m_enableCalled = true;
     OnEnable();
-    if (!m_started) m_gameObject->scene().QueueStart(this);
+    if (!m_started) m_gameObject->GetScene().QueueStart(this);
   } else if (!enabled && m_enableCalled) {
     m_enableCalled = false;
     OnDisable();
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !IsDestroyed();
+bool Component::IsActiveAndEnabled() const {
+  return m_enabled && m_gameObject && m_gameObject->ActiveInHierarchy() && !IsDestroyed();
 }
 
 GameObject::GameObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
@@ -120,9 +120,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == m_parent || newParent == this) return;
   for (GameObject* p = newParent; p; p = p->m_parent)
     if (p == this) return;  // would make a cycle
-  const glm::vec3 wp = m_transform.position();
-  const glm::quat wr = m_transform.rotation();
-  const glm::vec3 ws = m_transform.lossyScale();
+  const glm::vec3 wp = m_transform.Position();
+  const glm::quat wr = m_transform.Rotation();
+  const glm::vec3 ws = m_transform.LossyScale();
   auto& from = m_parent ? m_parent->m_children : m_scene->m_roots;
   auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == this; });
   if (it == from.end()) return;
@@ -135,7 +135,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     m_transform.SetPosition(wp);
     m_transform.SetRotation(wr);
-    glm::vec3 ps = newParent ? newParent->transform().lossyScale() : glm::vec3(1.f);
+    glm::vec3 ps = newParent ? newParent->GetTransform().LossyScale() : glm::vec3(1.f);
     m_transform.SetLocalScale(
         glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
@@ -143,7 +143,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::GetChild(int index) const {
-  if (index < 0 || index >= childCount()) return nullptr;
+  if (index < 0 || index >= ChildCount()) return nullptr;
   return m_children[static_cast<size_t>(index)].get();
 }
 

@@ -19,25 +19,25 @@ class GameObject : public Object {
   GameObject(Scene& scene, std::string name);
   ~GameObject() override;
 
-  const std::string& name() const { return m_name; }
+  const std::string& GetName() const { return m_name; }
   void SetName(std::string n) { m_name = std::move(n); }
-  const std::string& tag() const { return m_tag; }
+  const std::string& Tag() const { return m_tag; }
   void SetTag(std::string t) { m_tag = std::move(t); }
   bool CompareTag(std::string_view t) const { return m_tag == t; }
 
-  Transform& transform() { return m_transform; }
-  const Transform& transform() const { return m_transform; }
+  Transform& GetTransform() { return m_transform; }
+  const Transform& GetTransform() const { return m_transform; }
 
-  bool activeSelf() const { return m_activeSelf; }
-  bool activeInHierarchy() const { return m_activeInHierarchy; }
+  bool ActiveSelf() const { return m_activeSelf; }
+  bool ActiveInHierarchy() const { return m_activeInHierarchy; }
   // Activates or deactivates; components get OnEnable / OnDisable (and Awake on first activation).
   void SetActive(bool active);
 
-  GameObject* parent() const { return m_parent; }
+  GameObject* Parent() const { return m_parent; }
   // Moves this object under `parent` (nullptr: a root). With worldPositionStays the world pose stays.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
-  int childCount() const { return static_cast<int>(m_children.size()); }
+  const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_children; }
+  int ChildCount() const { return static_cast<int>(m_children.size()); }
   GameObject* GetChild(int index) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
@@ -89,12 +89,12 @@ class GameObject : public Object {
       for (T* t : GetComponents<T>()) out.push_back(t);
     for (auto& ch : m_children) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
   // Keeps this root object alive across scene loads.
   void DontDestroyOnLoad();
-  bool survivesSceneLoad() const { return m_dontDestroyOnLoad; }
-  Scene& scene() const { return *m_scene; }
+  bool SurvivesSceneLoad() const { return m_dontDestroyOnLoad; }
+  Scene& GetScene() const { return *m_scene; }
 
   // Template instantiation only: creation steps wait until FinishTemplateBuild.
   void BeginTemplateBuild() { m_building = true; }

@@ -38,7 +38,7 @@ void Scene::Destroy(Component* c) {
 
 GameObject* Scene::FindRoot(std::string_view name) const {
   for (auto& r : m_roots)
-    if (!r->IsDestroyed() && r->name() == name) return r.get();
+    if (!r->IsDestroyed() && r->GetName() == name) return r.get();
   return nullptr;
 }
 
@@ -52,11 +52,11 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::Register(Component* c) {
   c->m_sceneIndex = static_cast<int32_t>(m_components.size());
   m_components.push_back(c);
-  if (c->hookMask() & Component::kHookUpdate) {
+  if (c->HookMask() & Component::kHookUpdate) {
     c->m_updateIndex = static_cast<int32_t>(m_updates.size());
     m_updates.push_back(c);
   }
-  if (c->hookMask() & Component::kHookLateUpdate) {
+  if (c->HookMask() & Component::kHookLateUpdate) {
     c->m_lateIndex = static_cast<int32_t>(m_lates.size());
     m_lates.push_back(c);
   }
@@ -97,7 +97,7 @@ void Scene::RunStarts() {
     c->m_inStartQueue = false;
     m_startQueue[i] = nullptr;
     if (c->IsDestroyed() || c->m_started) continue;
-    if (!c->isActiveAndEnabled()) continue;  // re-queued by its next OnEnable
+    if (!c->IsActiveAndEnabled()) continue;  // re-queued by its next OnEnable
     c->m_started = true;
     c->Start();
   }

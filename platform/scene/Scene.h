@@ -28,7 +28,7 @@ class Scene {
   // Marks one component for removal at the end of the frame.
   void Destroy(Component* c);
 
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
   GameObject* FindRoot(std::string_view name) const;
   // "/"-separated path whose first name is a root ("Canvas/MainWindow/Root").
   GameObject* Find(std::string_view path) const;

@@ -45,8 +45,8 @@ void BuildEntry(const Template& t, const nlohmann::json& entry, GameObject* pare
 // Marks every root of the current scene for removal at the end of the frame.
 void DestroyCurrentScene() {
   Scene& scene = Scene::Main();
-  for (const auto& r : scene.roots())
-    if (!r->IsDestroyed() && !r->survivesSceneLoad()) scene.Destroy(r.get());
+  for (const auto& r : scene.Roots())
+    if (!r->IsDestroyed() && !r->SurvivesSceneLoad()) scene.Destroy(r.get());
 }
 
 void InstallFrameStep(void (*step)()) {
@@ -62,7 +62,7 @@ void InstallFrameStep(void (*step)()) {
 
 }  // namespace
 
-float SceneLoadOperation::progress() const {
+float SceneLoadOperation::Progress() const {
   if (m_done) return 1.f;
   return m_total > 0 ? static_cast<float>(m_built) / static_cast<float>(m_total) : 0.f;
 }
@@ -126,7 +126,7 @@ void SceneLoader::Activate(SceneLoadOperation& op) {
   DestroyCurrentScene();  // the holder survives: it is marked DontDestroyOnLoad
   if (GameObject* holder = op.m_holder.get()) {
     // Built objects become roots in template order; they activate (Awake, OnEnable) here.
-    while (holder->childCount() > 0) holder->GetChild(0)->SetParent(nullptr, false);
+    while (holder->ChildCount() > 0) holder->GetChild(0)->SetParent(nullptr, false);
     Scene::Main().Destroy(holder);
   }
   op.m_holder.Reset();

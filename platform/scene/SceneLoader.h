@@ -20,16 +20,16 @@ namespace ll {
 class GameObject;
 struct Template;
 
-// A background scene load; poll progress() once per frame.
+// A background scene load; poll Progress() once per frame.
 class SceneLoadOperation {
  public:
-  const std::string& sceneName() const { return m_name; }
+  const std::string& SceneName() const { return m_name; }
   // Root objects built so far over the number to build; 1.0 once the scene has replaced the old one.
-  float progress() const;
+  float Progress() const;
   // True once the scene is in place (or the load was given up: missing scene, replaced by a newer load).
-  bool isDone() const { return m_done; }
+  bool IsDone() const { return m_done; }
   // True when the scene was not loaded (missing, damaged, or superseded by another load).
-  bool failed() const { return m_failed; }
+  bool Failed() const { return m_failed; }
 
  private:
   friend class SceneLoader;

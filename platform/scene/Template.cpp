@@ -194,19 +194,19 @@ void ApplyNode(const json& node, GameObject& obj, const std::string& context, in
   if (auto it = node.find("name"); it != node.end() && it->is_string()) obj.SetName(it->get<std::string>());
   if (auto it = node.find("tag"); it != node.end() && it->is_string()) obj.SetTag(it->get<std::string>());
   glm::vec3 v;
-  if (auto it = node.find("position"); it != node.end() && ReadVec3(*it, v)) obj.transform().SetLocalPosition(v);
-  if (auto it = node.find("rotation"); it != node.end() && ReadVec3(*it, v)) obj.transform().SetLocalEulerAngles(v);
-  if (auto it = node.find("scale"); it != node.end() && ReadVec3(*it, v)) obj.transform().SetLocalScale(v);
+  if (auto it = node.find("position"); it != node.end() && ReadVec3(*it, v)) obj.GetTransform().SetLocalPosition(v);
+  if (auto it = node.find("rotation"); it != node.end() && ReadVec3(*it, v)) obj.GetTransform().SetLocalEulerAngles(v);
+  if (auto it = node.find("scale"); it != node.end() && ReadVec3(*it, v)) obj.GetTransform().SetLocalScale(v);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const json& c : *it) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-        LogError(Format("{0}: a component entry of {1} has no type", context, obj.name()));
+        LogError(Format("{0}: a component entry of {1} has no type", context, obj.GetName()));
         continue;
       }
       std::string type = c["type"].get<std::string>();
       std::unique_ptr<Component> comp = ComponentRegistry::Create(type);
       if (!comp) {
-        LogError(Format("{0}: unknown component type {1} on {2}", context, type, obj.name()));
+        LogError(Format("{0}: unknown component type {1} on {2}", context, type, obj.GetName()));
         continue;
       }
       Component* raw = obj.AttachComponent(std::move(comp), false);
@@ -314,10 +314,10 @@ void ClearTemplateCache() { Cache().clear(); }
 GameObject* Instantiate(const Template& t, GameObject* parent, const glm::vec3* position) {
   BuildContext bc;
   bc.includes.push_back(t.path);
-  for (const GameObject* p = parent; p; p = p->parent()) ++bc.depth;
+  for (const GameObject* p = parent; p; p = p->Parent()) ++bc.depth;
   GameObject* obj = Build(t.root, parent, t.path, 0, bc);
   if (!obj) return nullptr;
-  if (position) obj->transform().SetPosition(*position);
+  if (position) obj->GetTransform().SetPosition(*position);
   obj->FinishTemplateBuild();
   return obj;
 }

@@ -6,12 +6,12 @@
 
 namespace ll {
 
-Transform* Transform::parent() const {
-  GameObject* p = m_owner->parent();
-  return p ? &p->transform() : nullptr;
+Transform* Transform::Parent() const {
+  GameObject* p = m_owner->Parent();
+  return p ? &p->GetTransform() : nullptr;
 }
 
-glm::mat4 Transform::localMatrix() const {
+glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::mat4_cast(m_localRotation);
   m[0] *= m_localScale.x;
   m[1] *= m_localScale.y;
@@ -21,69 +21,69 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 bool Transform::ChangedSince(uint64_t stamp) const {
-  for (const Transform* t = this; t; t = t->parent())
+  for (const Transform* t = this; t; t = t->Parent())
     if (t->m_stamp > stamp) return true;
   return false;
 }
 
-const glm::mat4& Transform::localToWorld() const {
+const glm::mat4& Transform::LocalToWorld() const {
   if (Fresh(m_worldAt)) return m_world;
   // The same order of products as ever (parent * (child * ...)), so cached and fresh values
   // agree to the bit.
-  glm::mat4 m = localMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+  glm::mat4 m = LocalMatrix();
+  for (Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
   m_world = m;
   m_worldAt = s_clock;
   return m_world;
 }
 
-const glm::mat4& Transform::worldToLocal() const {
+const glm::mat4& Transform::WorldToLocal() const {
   if (Fresh(m_inverseAt)) return m_inverse;
-  m_inverse = glm::inverse(localToWorld());
+  m_inverse = glm::inverse(LocalToWorld());
   m_inverseAt = s_clock;
   return m_inverse;
 }
 
-glm::vec3 Transform::position() const {
-  Transform* p = parent();
+glm::vec3 Transform::Position() const {
+  Transform* p = Parent();
   if (!p) return m_localPosition;
-  return glm::vec3(p->localToWorld() * glm::vec4(m_localPosition, 1.f));
+  return glm::vec3(p->LocalToWorld() * glm::vec4(m_localPosition, 1.f));
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  Transform* p = parent();
+  Transform* p = Parent();
   if (!p) {
     m_localPosition = world;
     Touch();
     return;
   }
-  m_localPosition = glm::vec3(p->worldToLocal() * glm::vec4(world, 1.f));
+  m_localPosition = glm::vec3(p->WorldToLocal() * glm::vec4(world, 1.f));
   Touch();
 }
 
-glm::quat Transform::rotation() const {
+glm::quat Transform::Rotation() const {
   if (Fresh(m_rotationAt)) return m_rotation;
   glm::quat q = m_localRotation;
-  for (Transform* p = parent(); p; p = p->parent()) q = p->m_localRotation * q;
+  for (Transform* p = Parent(); p; p = p->Parent()) q = p->m_localRotation * q;
   m_rotation = q;
   m_rotationAt = s_clock;
   return q;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  Transform* p = parent();
-  m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  Transform* p = Parent();
+  m_localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
   Touch();
 }
 
-glm::vec3 Transform::lossyScale() const {
+glm::vec3 Transform::LossyScale() const {
   glm::vec3 s = m_localScale;
-  for (Transform* p = parent(); p; p = p->parent()) s *= p->m_localScale;
+  for (Transform* p = Parent(); p; p = p->Parent()) s *= p->m_localScale;
   return s;
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
-  glm::vec3 f = target - position();
+  glm::vec3 f = target - Position();
   float len = glm::length(f);
   if (len < 1e-6f) return;
   f /= len;
@@ -96,11 +96,11 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.f));
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(worldToLocal() * glm::vec4(world, 1.f));
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.f));
 }
 
 glm::quat Transform::QuatFromEuler(const glm::vec3& d) {

@@ -17,51 +17,51 @@ class Transform {
  public:
   explicit Transform(GameObject& owner) : m_owner(&owner) {}
 
-  GameObject& gameObject() const { return *m_owner; }
-  Transform* parent() const;
+  GameObject& GetGameObject() const { return *m_owner; }
+  Transform* Parent() const;
 
-  glm::vec3 localPosition() const { return m_localPosition; }
+  glm::vec3 LocalPosition() const { return m_localPosition; }
   void SetLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
     Touch();
   }
-  glm::quat localRotation() const { return m_localRotation; }
+  glm::quat LocalRotation() const { return m_localRotation; }
   void SetLocalRotation(const glm::quat& q) {
     m_localRotation = glm::normalize(q);
     Touch();
   }
-  glm::vec3 localEulerAngles() const { return EulerFromQuat(m_localRotation); }
+  glm::vec3 LocalEulerAngles() const { return EulerFromQuat(m_localRotation); }
   void SetLocalEulerAngles(const glm::vec3& e) {
     m_localRotation = QuatFromEuler(e);
     Touch();
   }
-  glm::vec3 localScale() const { return m_localScale; }
+  glm::vec3 LocalScale() const { return m_localScale; }
   void SetLocalScale(const glm::vec3& s) {
     m_localScale = s;
     Touch();
   }
 
-  glm::vec3 position() const;
+  glm::vec3 Position() const;
   void SetPosition(const glm::vec3& p);
-  glm::quat rotation() const;
+  glm::quat Rotation() const;
   void SetRotation(const glm::quat& q);
-  glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
   void SetEulerAngles(const glm::vec3& e) { SetRotation(QuatFromEuler(e)); }
-  glm::vec3 lossyScale() const;
+  glm::vec3 LossyScale() const;
 
-  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
-  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
-  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
   // Turns the object so that its forward axis points at `target` (world), keeping `worldUp` up.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
-  void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
   // Local-to-world matrix: the local matrices multiplied from the root down (cached).
-  const glm::mat4& localToWorld() const;
+  const glm::mat4& LocalToWorld() const;
   // Its inverse (cached).
-  const glm::mat4& worldToLocal() const;
-  glm::mat4 localMatrix() const;
+  const glm::mat4& WorldToLocal() const;
+  glm::mat4 LocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 

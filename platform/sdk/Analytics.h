@@ -76,8 +76,8 @@ class LocalAnalyticsService : public AnalyticsService {
   void Tick() override;
   void StampNextEvent(const EventStamp& at) override { m_nextStamp = at; }
 
-  const std::string& path() const { return m_path; }
-  int64_t linesWritten() const { return m_lines; }
+  const std::string& Path() const { return m_path; }
+  int64_t LinesWritten() const { return m_lines; }
 
  private:
   bool Write(const char* what, const std::string& fields);

@@ -223,6 +223,7 @@ struct HouseAdView::State {
   bool ended{false};
   bool closed{false};
   double endAt{0.0};
+  double shieldUntil{-1.0};  // a closed ad's empty pane goes at this time
   Ref<Text> countdown;
   Ref<Text> caption;
   Ref<GameObject> closeButton;
@@ -274,13 +275,17 @@ void LayOutFullScreen(GameObject& screen);
 }  // namespace
 
 void HouseAdView::Update() {
-  if (!state || state->closed || state->unit->format == AdFormat::Banner) return;
+  if (!state || state->unit->format == AdFormat::Banner) return;
   State& s = *state;
-  LayOutFullScreen(gameObject());  // the window may have changed its size or its safe area
+  if (s.closed) {
+    if (s.shieldUntil >= 0.0 && Now() >= s.shieldUntil) Scene::Main().Destroy(&GetGameObject());
+    return;
+  }
+  LayOutFullScreen(GetGameObject());  // the window may have changed its size or its safe area
   const double now = Now();
   const double elapsed = now - s.start;
   const HouseAdSettings& cfg = s.unit->core->settings;
-  if (GameObject* close = s.closeButton.get(); close && !close->activeSelf() && elapsed >= cfg.closableAfter)
+  if (GameObject* close = s.closeButton.get(); close && !close->ActiveSelf() && elapsed >= cfg.closableAfter)
     close->SetActive(true);
   if (!s.ended) {
     if (Text* t = s.countdown.get()) t->SetText(SecondsLeft(s.length - elapsed));
@@ -288,7 +293,7 @@ void HouseAdView::Update() {
     s.ended = true;
     s.endAt = now;
     if (s.unit->format != AdFormat::Rewarded) {
-      OnCloseClick();
+      Close(true);
       return;
     }
     s.unit->Send(AdCallbackKind::UserEarnedReward, now);
@@ -297,16 +302,30 @@ void HouseAdView::Update() {
     if (GameObject* close = s.closeButton.get()) close->SetActive(true);
     return;
   }
-  if (now - s.endAt >= cfg.endCardSeconds) OnCloseClick();
+  if (now - s.endAt >= cfg.endCardSeconds) Close(true);
 }
 
-void HouseAdView::OnCloseClick() {
+void HouseAdView::OnCloseClick() { Close(false); }
+
+void HouseAdView::Close(bool byItself) {
   if (!state || state->closed) return;
   state->closed = true;
   state->unit->showing = false;
   state->unit->Send(AdCallbackKind::Closed, Now());
   if (state->unit->format != AdFormat::Banner) SetCovering(false);
-  Scene::Main().Destroy(&gameObject());
+  if (!byItself || state->unit->format == AdFormat::Banner) {
+    Scene::Main().Destroy(&GetGameObject());
+    return;
+  }
+  // The picture goes; its full-screen pane stays, clear, and takes presses a moment longer.
+  GameObject& screen = GetGameObject();
+  for (int i = 0; i < screen.ChildCount(); ++i) {
+    GameObject* part = screen.GetChild(i);
+    part->SetActive(false);
+    Scene::Main().Destroy(part);
+  }
+  if (auto* pane = screen.GetComponent<Image>()) pane->color = glm::vec4(0.f);
+  state->shieldUntil = Now() + kAfterCloseShield;
 }
 
 void HouseAdView::OnBannerClick() {
@@ -316,13 +335,14 @@ void HouseAdView::OnBannerClick() {
 std::string HouseAdView::DumpState() const {
   if (!state) return {};
   if (state->unit->format == AdFormat::Banner) return "ad=banner";
+  if (state->closed) return "ad=closed";
   return std::string("ad=") + (state->unit->format == AdFormat::Rewarded ? "rewarded" : "interstitial") +
          (state->ended ? " ended" : "");
 }
 
 namespace {
-// Places the parts of a full-screen ad for the screen as it is now: the top bar ("Ad", the
-// countdown, the close button) just below the safe top, the picture a square of at most 640
+// Places the parts of a full-screen ad for the screen as it is now: the top bar (the close
+// button on the left, "Ad" and the countdown on the right) just below the safe top, the picture a square of at most 640
 // units that leaves room for the bar, the title above it and the caption below it, so that
 // nothing overlaps on a short screen (750 x 1000) and nothing sits under a notch.
 void LayOutFullScreen(GameObject& screen) {
@@ -337,9 +357,9 @@ void LayOutFullScreen(GameObject& screen) {
     if (GameObject* g = screen.Find(name))
       if (auto* rt = g->GetComponent<RectTransform>()) rt->anchoredPosition = pos;
   };
-  place("txtAd", {90.f, -70.f - top});
-  place("txtCountdown", {-170.f, -70.f - top});
-  place("btnClose", {-70.f, -70.f - top});
+  place("txtAd", {-200.f, -70.f - top});
+  place("txtCountdown", {-70.f, -70.f - top});
+  place("btnClose", {70.f, -70.f - top});
   place("imgPicture", {0.f, centre});
   place("txtTitle", {0.f, centre + side * 0.5f + 75.f});
   place("txtCaption", {0.f, centre - side * 0.5f - 80.f});
@@ -369,16 +389,19 @@ void OpenFullScreen(const std::shared_ptr<UnitState>& unit, float length) {
   s.length = length;
   Label(screen, "txtTitle", "LASSOLAND", 64, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleCenter,
         glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(460.f, 80.f), glm::vec2(0.f, 440.f));
-  Label(screen, "txtAd", "Ad", 34, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleLeft, glm::vec2(0.f, 1.f),
-        glm::vec2(0.f, 1.f), glm::vec2(120.f, 60.f), glm::vec2(90.f, -70.f));
+  Label(screen, "txtAd", "Ad", 34, glm::vec4(1.f, 0.85f, 0.2f, 1.f), TextAnchor::MiddleRight, glm::vec2(1.f),
+        glm::vec2(1.f), glm::vec2(120.f, 60.f), glm::vec2(-200.f, -70.f));
   s.countdown = Label(screen, "txtCountdown", SecondsLeft(length), 40, glm::vec4(1.f), TextAnchor::MiddleCenter,
-                      glm::vec2(1.f), glm::vec2(1.f), glm::vec2(90.f, 60.f), glm::vec2(-170.f, -70.f));
+                      glm::vec2(1.f), glm::vec2(1.f), glm::vec2(90.f, 60.f), glm::vec2(-70.f, -70.f));
   s.caption = Label(screen, "txtCaption", rewarded ? "Watch to the end for your reward" : "New areas to explore!", 34,
                     glm::vec4(1.f), TextAnchor::MiddleCenter, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(700.f, 80.f),
                     glm::vec2(0.f, -370.f));
 
+  // The close button sits top-left, where the game's display has no button (its counters'
+  // "+" and the settings are top-right): a tap meant for it that comes as the ad ends cannot
+  // land on one of them.
   GameObject* close = Scene::Main().CreateObject("btnClose", screen);
-  RectTransform::AddTo(close, glm::vec2(1.f), glm::vec2(1.f), glm::vec2(84.f, 84.f), glm::vec2(-70.f, -70.f));
+  RectTransform::AddTo(close, glm::vec2(0.f, 1.f), glm::vec2(0.f, 1.f), glm::vec2(84.f, 84.f), glm::vec2(70.f, -70.f));
   Picture(close, "Atlas/Icons/close", glm::vec4(1.f));
   close->AddComponent<Button>()->onClick.AddListener(UiAction::Bind<&HouseAdView::OnCloseClick>(view));
   close->SetActive(false);
@@ -481,7 +504,7 @@ HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings)
     : m_core(std::make_shared<Core>(std::move(settings), NetworkSeed())) {}
 HouseAdNetwork::~HouseAdNetwork() = default;
 
-HouseAdSettings& HouseAdNetwork::settings() { return m_core->settings; }
+HouseAdSettings& HouseAdNetwork::GetSettings() { return m_core->settings; }
 
 void HouseAdNetwork::Initialize(AdListener onComplete) {
   auto box = std::make_shared<ListenerBox>();

@@ -67,7 +67,7 @@ class HouseAdNetwork : public AdNetwork {
   void WaitDelivered(double gameTime) override;
 
   // The settings in force (a test may change them between requests).
-  HouseAdSettings& settings();
+  HouseAdSettings& GetSettings();
 
   struct Core;  // settings, random stream, the worker and its queue (HouseAds.cpp)
 
@@ -83,8 +83,16 @@ class HouseAdView : public Component {
   std::shared_ptr<State> state;
   void Update() override;
   std::string DumpState() const override;
+  // The close button: the ad leaves the screen at once.
   void OnCloseClick();
   void OnBannerClick();
+  // How long, after a full-screen ad closed by itself, an invisible pane still takes every
+  // press: the finger that was on its way to the close button lands on nothing.
+  static constexpr double kAfterCloseShield = 0.3;
+
+ private:
+  // Ends the ad; `byItself` (its time ran out) leaves the pane for kAfterCloseShield.
+  void Close(bool byItself);
 };
 
 }  // namespace ll::sdk

@@ -29,24 +29,24 @@ void Capture(TweenData& t, Object* obj) {
   auto go = [obj] { return static_cast<GameObject*>(obj); };
   switch (t.kind) {
     case TweenKind::Move:
-      t.from = V4(go()->transform().position());
+      t.from = V4(go()->GetTransform().Position());
       break;
     case TweenKind::LocalMove:
-      t.from = V4(go()->transform().localPosition());
+      t.from = V4(go()->GetTransform().LocalPosition());
       break;
     case TweenKind::MoveY:
-      t.from.x = go()->transform().position().y;
+      t.from.x = go()->GetTransform().Position().y;
       break;
     case TweenKind::LocalMoveY:
-      t.from.x = go()->transform().localPosition().y;
+      t.from.x = go()->GetTransform().LocalPosition().y;
       break;
     case TweenKind::Scale:
-      t.from = V4(go()->transform().localScale());
+      t.from = V4(go()->GetTransform().LocalScale());
       break;
     case TweenKind::Rotate:
     case TweenKind::LocalRotate: {
       const glm::quat f =
-          t.kind == TweenKind::Rotate ? go()->transform().rotation() : go()->transform().localRotation();
+          t.kind == TweenKind::Rotate ? go()->GetTransform().Rotation() : go()->GetTransform().LocalRotation();
       glm::quat to = ToQuat(t.to);
       if (glm::dot(f, to) < 0.f) to = -to;  // same rotation, the short way round
       t.from = FromQuat(f);
@@ -75,7 +75,7 @@ void Apply(TweenData& t, Object& obj, float p, bool end) {
     t.floatSet(obj, end ? t.to.x : Mix(t.from.x, t.to.x, p));
     return;
   }
-  Transform& tr = static_cast<GameObject&>(obj).transform();  // the remaining kinds target objects
+  Transform& tr = static_cast<GameObject&>(obj).GetTransform();  // the remaining kinds target objects
   switch (t.kind) {
     case TweenKind::Move:
       tr.SetPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p));
@@ -84,13 +84,13 @@ void Apply(TweenData& t, Object& obj, float p, bool end) {
       tr.SetLocalPosition(end ? V3(t.to) : glm::mix(V3(t.from), V3(t.to), p));
       break;
     case TweenKind::MoveY: {
-      glm::vec3 pos = tr.position();
+      glm::vec3 pos = tr.Position();
       pos.y = end ? t.to.x : Mix(t.from.x, t.to.x, p);
       tr.SetPosition(pos);
       break;
     }
     case TweenKind::LocalMoveY: {
-      glm::vec3 pos = tr.localPosition();
+      glm::vec3 pos = tr.LocalPosition();
       pos.y = end ? t.to.x : Mix(t.from.x, t.to.x, p);
       tr.SetLocalPosition(pos);
       break;

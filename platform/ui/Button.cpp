@@ -20,10 +20,10 @@ void ButtonClickedEvent::Invoke() const {
 }
 
 bool Button::IsInteractable() const {
-  if (!interactable || !isActiveAndEnabled()) return false;
-  for (const GameObject* g = &gameObject(); g; g = g->parent())
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  for (const GameObject* g = &GetGameObject(); g; g = g->Parent())
     for (CanvasGroup* cg : g->GetComponents<CanvasGroup>())
-      if (cg->enabled() && !cg->interactable) return false;
+      if (cg->Enabled() && !cg->interactable) return false;
   return true;
 }
 

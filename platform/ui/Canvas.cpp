@@ -31,9 +31,10 @@ const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
 bool ScreenCovered() {
   for (const Canvas* c : Registry()) {
-    if (!c->coversScreen || c->worldSpace || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    if (!c->coversScreen || c->worldSpace || c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
     bool root = true;  // a canvas below another one is an ordinary element
-    for (const GameObject* p = c->gameObject().parent(); p && root; p = p->parent()) root = !p->GetComponent<Canvas>();
+    for (const GameObject* p = c->GetGameObject().Parent(); p && root; p = p->Parent())
+      root = !p->GetComponent<Canvas>();
     if (root) return true;
   }
   return false;

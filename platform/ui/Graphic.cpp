@@ -24,7 +24,7 @@ void Image::SetFillAmount(float f) {
 
 void Image::SetNativeSize() {
   if (!sprite) return;
-  if (auto* rt = gameObject().GetComponent<RectTransform>())
+  if (auto* rt = GetGameObject().GetComponent<RectTransform>())
     rt->sizeDelta = glm::vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
 }
 

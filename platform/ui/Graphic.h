@@ -44,7 +44,7 @@ class Image : public Graphic {
   bool fillClockwise{true};
   bool preserveAspect{false};
 
-  float fillAmount() const { return m_fillAmount; }
+  float FillAmount() const { return m_fillAmount; }
   // Clamped to [0, 1].
   void SetFillAmount(float f);
   // Sizes the RectTransform (if any) to the sprite's natural size.
@@ -87,7 +87,7 @@ class Text : public Graphic {
   // wrapping: for counters and prices, whose digits must never split across lines.
   bool shrinkToFit{false};
 
-  const std::string& text() const { return m_text; }
+  const std::string& GetText() const { return m_text; }
   virtual void SetText(std::string t) { m_text = std::move(t); }
   // The coloured runs to draw (one run of `color` when richText is off).
   std::vector<TextRun> Runs() const;

@@ -19,17 +19,17 @@ RectTransform* RectTransform::AddTo(GameObject* go, glm::vec2 anchorMin, glm::ve
   return rt;
 }
 
-UiRect RectTransform::rect() const {
+UiRect RectTransform::Rect() const {
   glm::mat3 m;
   UiRect r;
-  if (!ui::ComputeElement(gameObject(), m, r)) return UiRect{};
+  if (!ui::ComputeElement(GetGameObject(), m, r)) return UiRect{};
   return r;
 }
 
 UiRect RectTransform::LayoutRect() const {
   glm::mat3 m;
   UiRect r;
-  if (!ui::ComputeElement(gameObject(), m, r)) return UiRect{};
+  if (!ui::ComputeElement(GetGameObject(), m, r)) return UiRect{};
   return ui::TransformRect(m, r);
 }
 
@@ -37,7 +37,7 @@ UiRect RectTransform::ScreenRect() const {
   glm::mat3 m;
   UiRect r;
   Canvas* root = nullptr;
-  if (!ui::ComputeElement(gameObject(), m, r, &root)) return UiRect{};
+  if (!ui::ComputeElement(GetGameObject(), m, r, &root)) return UiRect{};
   UiRect out = ui::TransformRect(m, r);
   if (root->worldSpace) return out;
   const float s = ui::LayoutScale();

@@ -24,7 +24,7 @@ struct UiRect {
   glm::vec2 min{0.f};
   glm::vec2 max{0.f};
   glm::vec2 size() const { return max - min; }
-  glm::vec2 center() const { return (min + max) * 0.5f; }
+  glm::vec2 Center() const { return (min + max) * 0.5f; }
   bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
@@ -58,7 +58,7 @@ class RectTransform : public Component {
                               glm::vec2 pos = glm::vec2(0.f), glm::vec2 pivot = glm::vec2(0.5f));
 
   // The element's rectangle in its own units (origin at the pivot); zero when not under a canvas.
-  UiRect rect() const;
+  UiRect Rect() const;
   // Axis-aligned bounds of the element in its root canvas's layout units.
   UiRect LayoutRect() const;
   // Axis-aligned bounds in screen pixels (screen-space canvases; world canvases give layout units).

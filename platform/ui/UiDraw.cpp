@@ -19,8 +19,8 @@ struct Walk {
 
 void Visit(const GameObject& go, const glm::mat3& toCanvas, const UiRect& rect, float alpha, bool raycasts, Walk& w) {
   const Outline* outline = nullptr;
-  for (const auto& c : go.components()) {
-    if (c->IsDestroyed() || !c->enabled()) continue;
+  for (const auto& c : go.Components()) {
+    if (c->IsDestroyed() || !c->Enabled()) continue;
     if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get())) {
       alpha *= cg->alpha;
       raycasts = raycasts && cg->blocksRaycasts;
@@ -31,9 +31,9 @@ void Visit(const GameObject& go, const glm::mat3& toCanvas, const UiRect& rect, 
   // A fully transparent subtree is neither drawn nor hit only when it also lets rays through.
   if (alpha <= 0.f && !raycasts) return;
   if (std::abs(glm::determinant(toCanvas)) < 1e-12f) return;  // collapsed to nothing
-  for (const auto& c : go.components()) {
+  for (const auto& c : go.Components()) {
     auto* g = dynamic_cast<const Graphic*>(c.get());
-    if (!g || g->IsDestroyed() || !g->enabled()) continue;
+    if (!g || g->IsDestroyed() || !g->Enabled()) continue;
     UiDrawItem item;
     item.object = &go;
     item.graphic = g;
@@ -48,22 +48,22 @@ void Visit(const GameObject& go, const glm::mat3& toCanvas, const UiRect& rect, 
     item.raycastable = raycasts && g->raycastTarget;
     w.out->push_back(item);
   }
-  for (const auto& ch : go.children()) {
-    if (ch->IsDestroyed() || !ch->activeInHierarchy()) continue;
+  for (const auto& ch : go.Children()) {
+    if (ch->IsDestroyed() || !ch->ActiveInHierarchy()) continue;
     Placement p = PlaceElement(*ch, rect);
     Visit(*ch, toCanvas * p.toParent, p.rect, alpha, raycasts, w);
   }
 }
 
 glm::mat4 WorldMatrix(const Canvas& c) {
-  glm::mat4 m = c.transform().localToWorld();
+  glm::mat4 m = c.GetTransform().LocalToWorld();
   return m * glm::mat4(glm::mat3(c.worldScale));
 }
 
 // Sibling indices from the scene root down to `g`: lexicographic order is tree order.
 std::vector<int> TreeKey(const GameObject& g) {
   std::vector<int> key;
-  for (const GameObject* p = &g; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
+  for (const GameObject* p = &g; p; p = p->Parent()) key.push_back(p->GetSiblingIndex());
   std::reverse(key.begin(), key.end());
   return key;
 }
@@ -75,12 +75,12 @@ std::vector<const Canvas*> RootCanvases() {
   };
   std::vector<Root> roots;
   for (const Canvas* c : Canvas::All()) {
-    if (c->IsDestroyed() || !c->enabled() || !c->gameObject().activeInHierarchy()) continue;
-    if (c->gameObject().GetComponent<Canvas>() != c) continue;  // a second Canvas on one object
+    if (c->IsDestroyed() || !c->Enabled() || !c->GetGameObject().ActiveInHierarchy()) continue;
+    if (c->GetGameObject().GetComponent<Canvas>() != c) continue;  // a second Canvas on one object
     bool nested = false;
-    for (const GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+    for (const GameObject* p = c->GetGameObject().Parent(); p && !nested; p = p->Parent())
       nested = p->GetComponent<Canvas>() != nullptr;  // a nested canvas is an ordinary element
-    if (!nested) roots.push_back(Root{c, TreeKey(c->gameObject())});
+    if (!nested) roots.push_back(Root{c, TreeKey(c->GetGameObject())});
   }
   std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
     if (a.canvas->worldSpace != b.canvas->worldSpace) return a.canvas->worldSpace;
@@ -104,12 +104,12 @@ UiCanvasDraw BuildCanvas(const Canvas& c) {
   d.pixelsPerUnit = LayoutScale();
   if (c.worldSpace) d.canvasToWorld = WorldMatrix(c);
   Walk w{&d.items};
-  Visit(c.gameObject(), glm::mat3(1.f), d.canvasRect, 1.f, true, w);
+  Visit(c.GetGameObject(), glm::mat3(1.f), d.canvasRect, 1.f, true, w);
   return d;
 }
 
 Button* ButtonFor(GameObject* go) {
-  for (GameObject* g = go; g; g = g->parent()) {
+  for (GameObject* g = go; g; g = g->Parent()) {
     if (Button* b = g->GetComponent<Button>()) return b;
     if (g->GetComponent<Canvas>()) break;
   }

@@ -37,7 +37,7 @@ UiRect SafeLayoutRect() {
 
 Canvas* RootCanvasOf(const GameObject& go) {
   Canvas* found = nullptr;
-  for (const GameObject* g = &go; g; g = g->parent())
+  for (const GameObject* g = &go; g; g = g->Parent())
     if (Canvas* c = g->GetComponent<Canvas>()) found = c;
   return found;
 }
@@ -48,7 +48,7 @@ UiRect RootRect(const Canvas& canvas) {
 }
 
 Placement PlaceElement(const GameObject& go, const UiRect& parentRect) {
-  const Transform& t = go.transform();
+  const Transform& t = go.GetTransform();
   glm::vec2 pSize = parentRect.size();
   glm::vec2 aMin(0.f), aMax(1.f), pivot(0.5f), sizeDelta(0.f), anchored(0.f);
   UiRect anchorRect = parentRect;
@@ -70,10 +70,10 @@ Placement PlaceElement(const GameObject& go, const UiRect& parentRect) {
   glm::vec2 boxMin = anchorRect.min + aMin * pSize;
   glm::vec2 boxMax = anchorRect.min + aMax * pSize;
   glm::vec2 size = (boxMax - boxMin) + sizeDelta;
-  glm::vec3 lp = t.localPosition();
+  glm::vec3 lp = t.LocalPosition();
   glm::vec2 pivotPoint = boxMin + (boxMax - boxMin) * pivot + anchored + glm::vec2(lp.x, lp.y);
-  float angle = glm::radians(t.localEulerAngles().z);
-  glm::vec3 s = t.localScale();
+  float angle = glm::radians(t.LocalEulerAngles().z);
+  glm::vec3 s = t.LocalScale();
   float c = std::cos(angle), sn = std::sin(angle);
   Placement p;
   // Column-major: T * R * S.
@@ -87,7 +87,7 @@ bool ComputeElement(const GameObject& go, glm::mat3& toCanvas, UiRect& rect, Can
   std::vector<const GameObject*> chain;
   Canvas* root = nullptr;
   size_t rootIndex = 0;
-  for (const GameObject* g = &go; g; g = g->parent()) {
+  for (const GameObject* g = &go; g; g = g->Parent()) {
     chain.push_back(g);
     if (Canvas* c = g->GetComponent<Canvas>()) {
       root = c;
@@ -124,13 +124,13 @@ UiRect TransformRect(const glm::mat3& m, const UiRect& r) {
 }
 
 bool ScreenCenterOf(GameObject& go, glm::vec2& outPixels) {
-  if (!go.activeInHierarchy()) return false;
+  if (!go.ActiveInHierarchy()) return false;
   glm::mat3 m;
   UiRect r;
   Canvas* root = nullptr;
   if (!ComputeElement(go, m, r, &root) || root->worldSpace) return false;
   if (std::abs(glm::determinant(m)) < 1e-12f) return false;
-  glm::vec2 c = glm::vec2(m * glm::vec3(r.center(), 1.f));
+  glm::vec2 c = glm::vec2(m * glm::vec3(r.Center(), 1.f));
   outPixels = c * LayoutScale();
   return true;
 }

@@ -40,22 +40,22 @@ const char* Animator::MotionName() const {
 
 void Animator::SetTrigger(std::string_view name) {
   if (!ParseMotion(name, m_motion))
-    LogWarning(Format("Animator: unknown trigger \"{0}\" on {1}", name, gameObject().name()));
+    LogWarning(Format("Animator: unknown trigger \"{0}\" on {1}", name, GetGameObject().GetName()));
 }
 
 void Animator::Bind() {
   m_bound = true;
   auto bindPart = [&](const std::string& path, Part& part) {
-    GameObject* g = gameObject().Find(path);
+    GameObject* g = GetGameObject().Find(path);
     if (!g) {
-      LogWarning(Format("Animator: {0} has no child \"{1}\"", gameObject().name(), path));
+      LogWarning(Format("Animator: {0} has no child \"{1}\"", GetGameObject().GetName(), path));
       return;
     }
     part.node = g;
-    part.restPosition = g->transform().localPosition();
-    part.restRotation = g->transform().localRotation();
+    part.restPosition = g->GetTransform().LocalPosition();
+    part.restRotation = g->GetTransform().LocalRotation();
   };
-  m_reach = LocalReach(gameObject());
+  m_reach = LocalReach(GetGameObject());
   if (!body.empty()) bindPart(body, m_body);
   m_legs.assign(legs.size(), Part{});
   for (size_t i = 0; i < legs.size(); ++i) bindPart(legs[i], m_legs[i]);
@@ -93,9 +93,9 @@ void Animator::Step(float dt) {
   m_gait += (gaitT - m_gait) * k;
   m_phase = std::fmod(m_phase + glm::two_pi<float>() * m_freq * dt, glm::two_pi<float>());
 
-  const Transform& t = transform();
-  const glm::vec3 s = t.lossyScale();
-  const glm::vec3 at = t.position();
+  const Transform& t = GetTransform();
+  const glm::vec3 s = t.LossyScale();
+  const glm::vec3 at = t.Position();
   const float reach = m_reach * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   if (!ViewReach::Current().MayShow(at, reach)) {
     ViewReach::Skip(*this, 0, at, reach, [](Component& c, int) { static_cast<Animator&>(c).Pose(); });
@@ -110,7 +110,7 @@ void Animator::Pose() {
     const float breathe = 0.5f - 0.5f * std::cos(m_phase);
     const float hop = std::abs(std::sin(m_phase));
     const float y = m_bob * ((1.f - m_gait) * breathe + m_gait * hop);
-    b->transform().SetLocalPosition(m_body.restPosition + glm::vec3(0.f, y, 0.f));
+    b->GetTransform().SetLocalPosition(m_body.restPosition + glm::vec3(0.f, y, 0.f));
   }
   // Even legs swing one way, odd ones the other: two swings a frame, whatever the legs.
   glm::quat swing[2];
@@ -121,7 +121,7 @@ void Animator::Pose() {
   for (size_t i = 0; i < m_legs.size(); ++i) {
     GameObject* leg = m_legs[i].node.get();
     if (!leg) continue;
-    leg->transform().SetLocalRotation(m_legs[i].restRotation * swing[i % 2]);
+    leg->GetTransform().SetLocalRotation(m_legs[i].restRotation * swing[i % 2]);
   }
 }
 

@@ -17,14 +17,14 @@ glm::mat4 MakeViewMatrix(const glm::vec3& position, const glm::quat& rotation) {
 Camera* Camera::Main() {
   Camera* first = nullptr;
   for (Camera* c : All()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!c->IsActiveAndEnabled()) continue;
+    if (c->GetGameObject().CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }
   return first;
 }
 
-glm::mat4 Camera::ViewMatrix() const { return MakeViewMatrix(transform().position(), transform().rotation()); }
+glm::mat4 Camera::ViewMatrix() const { return MakeViewMatrix(GetTransform().Position(), GetTransform().Rotation()); }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   const float fov = std::clamp(fieldOfView, 1.f, 179.f);

@@ -9,12 +9,12 @@ namespace ll {
 
 DirectionalLight* DirectionalLight::Main() {
   for (DirectionalLight* l : All())
-    if (l->isActiveAndEnabled()) return l;
+    if (l->IsActiveAndEnabled()) return l;
   return nullptr;
 }
 
 glm::vec3 DirectionalLight::Direction() const {
-  const glm::vec3 d = useDirection ? direction : transform().forward();
+  const glm::vec3 d = useDirection ? direction : GetTransform().Forward();
   const float len = glm::length(d);
   if (!(len > 1e-6f)) return glm::vec3(0, -1, 0);
   return d / len;

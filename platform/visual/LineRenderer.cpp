@@ -10,7 +10,7 @@ void LineRenderer::WorldPoints(std::vector<glm::vec3>& out) const {
   if (worldSpace) {
     out.insert(out.end(), points.begin(), points.end());
   } else {
-    const glm::mat4 m = transform().localToWorld();
+    const glm::mat4 m = GetTransform().LocalToWorld();
     for (const glm::vec3& p : points) out.push_back(glm::vec3(m * glm::vec4(p, 1.f)));
   }
   if (loop && out.size() > 2) out.push_back(out.front());

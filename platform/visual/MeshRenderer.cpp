@@ -16,7 +16,7 @@ glm::mat4 MeshRenderer::ShapeMatrix() const {
   return m;
 }
 
-glm::mat4 MeshRenderer::WorldMatrix() const { return transform().localToWorld() * ShapeMatrix(); }
+glm::mat4 MeshRenderer::WorldMatrix() const { return GetTransform().LocalToWorld() * ShapeMatrix(); }
 
 void MeshRenderer::ReadFields(const FieldReader& f) {
   if (f.Has("shape")) {

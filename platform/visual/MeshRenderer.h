@@ -35,7 +35,7 @@ class MeshRenderer : public Component {
   // Shape-to-world matrix (the object's world matrix times ShapeMatrix).
   glm::mat4 WorldMatrix() const;
   // Drawn this frame: enabled, on an active object, visible and not fully transparent.
-  bool IsDrawn() const { return visible && color.a > 0.f && isActiveAndEnabled(); }
+  bool IsDrawn() const { return visible && color.a > 0.f && IsActiveAndEnabled(); }
 
   void OnEnable() override { m_list.Join(this); }
   void OnDisable() override { m_list.Leave(); }

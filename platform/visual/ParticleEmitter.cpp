@@ -61,9 +61,9 @@ void ParticleEmitter::Clear() {
 }
 
 void ParticleEmitter::Emit(int count) {
-  const Transform& t = transform();
-  const glm::vec3 origin = t.position();
-  const glm::vec3 axis = glm::normalize(t.up());
+  const Transform& t = GetTransform();
+  const glm::vec3 origin = t.Position();
+  const glm::vec3 axis = glm::normalize(t.Up());
   const size_t cap = static_cast<size_t>(std::clamp(maxParticles, 1, kMaxParticlesCap));
   for (int i = 0; i < count && m_particles.size() < cap; ++i) {
     Particle p;
@@ -111,9 +111,9 @@ void ParticleEmitter::FinishIfDone() {
   if (!m_hasPlayed || m_stopActionDone || IsAlive() || stopAction == ParticleStopAction::None) return;
   m_stopActionDone = true;
   if (stopAction == ParticleStopAction::Destroy)
-    Scene::Main().Destroy(&gameObject());
+    Scene::Main().Destroy(&GetGameObject());
   else
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void ParticleEmitter::Update() {

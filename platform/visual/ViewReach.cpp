@@ -32,8 +32,8 @@ float LocalReach(const GameObject& root) {
     // Shape to the root's own frame: the local matrices below the root (not its own, so that
     // a root at scale 0, growing in, still has its reach).
     glm::mat4 local = m->ShapeMatrix();
-    for (const GameObject* g = &m->gameObject(); g && g != &root; g = g->parent())
-      local = g->transform().localMatrix() * local;
+    for (const GameObject* g = &m->GetGameObject(); g && g != &root; g = g->Parent())
+      local = g->GetTransform().LocalMatrix() * local;
     // The unit shape's box: its corners bound it.
     for (int i = 0; i < 8; ++i) {
       const glm::vec4 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.f);

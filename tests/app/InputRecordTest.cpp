@@ -17,7 +17,7 @@ using namespace ll::app;
 
 TEST(InputScriptSteps, DtLinesSetTheStepFromTheirFrameOn) {
   auto p = ParseInputScript("0 dt 0.02\n3 down 1 1\n5 dt 0.05\n5 dt 0.0625\n9 dt 0.01\n");
-  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_TRUE(p.Ok()) << p.error;
   InputScriptPlayer player(p.events);
   struct Case {
     int64_t frame;
@@ -45,7 +45,7 @@ TEST(InputScriptSteps, BadStepsAreMalformedLines) {
   for (const char* text : {"1 dt\n", "1 dt 0\n", "1 dt -0.01\n", "1 dt 1.5\n", "1 dt nan\n", "1 dt inf\n",
                            "1 dt 0.01 0.02\n", "1-2 dt 0.01\n", "1 dt fast\n"}) {
     auto p = ParseInputScript(text);
-    EXPECT_FALSE(p.ok()) << text;
+    EXPECT_FALSE(p.Ok()) << text;
     EXPECT_EQ(p.error.rfind("1:", 0), 0u) << p.error;
   }
 }
@@ -83,7 +83,7 @@ TEST(InputRecorder, ReplaysThePointerAndStepsItRecorded) {
   EXPECT_NE(text.find("# replay: lassoland --headless --seed -5 --screen 720x1280 --frames 12"), std::string::npos)
       << text;
   auto p = ParseInputScript(text);
-  ASSERT_TRUE(p.ok()) << p.error << "\n" << text;
+  ASSERT_TRUE(p.Ok()) << p.error << "\n" << text;
   InputScriptPlayer player(p.events);
   for (size_t i = 0; i < frames.size(); ++i) {
     const int64_t f = static_cast<int64_t>(i);

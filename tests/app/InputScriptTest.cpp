@@ -10,7 +10,7 @@ using namespace ll::app;
 TEST(InputScript, ParsesEventsAndComments) {
   auto p =
       ParseInputScript("# drive north\n10 down 375 300\n11-40 drag 375 500  # held\n41 up\n\n50 click Canvas/A/btn\n");
-  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_TRUE(p.Ok()) << p.error;
   ASSERT_EQ(p.events.size(), 4u);
   EXPECT_EQ(p.events[1].first, 11);
   EXPECT_EQ(p.events[1].last, 40);
@@ -30,7 +30,7 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
                         Case{"9223372036854775807 up\n", "1:"}, Case{"9223372036854775808 up\n", "1:"},
                         Case{"0-9223372036854775807 drag 1 1\n", "1:"}, Case{"1000000000000 down 1 1\n", "1:"}}) {
     auto p = ParseInputScript(c.text);
-    EXPECT_FALSE(p.ok()) << c.text;
+    EXPECT_FALSE(p.Ok()) << c.text;
     EXPECT_EQ(p.error.rfind(c.lineStart, 0), 0u) << p.error;
   }
 }
@@ -56,7 +56,7 @@ TEST(InputScript, PointerKeepsItsLastStateBetweenEvents) {
 TEST(InputScript, TheLastFrameAScriptMayNameStillPlays) {
   auto p = ParseInputScript(std::to_string(kMaxScriptFrame) + " click Canvas/A\n0-" + std::to_string(kMaxScriptFrame) +
                             " drag 1 1\n");
-  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_TRUE(p.Ok()) << p.error;
   InputScriptPlayer player(p.events);
   EXPECT_EQ(player.LastFrame(), kMaxScriptFrame + 1);  // the click's release
 }
@@ -71,7 +71,7 @@ TEST(InputScript, EventsOfAFramePlayInFileOrder) {
       "8 up\n"            // after line 3 on frame 8: released at 30
       "2-3 drag 40 0\n"   // earlier frames, later line: wins over line 1
       "30 up\n");
-  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_TRUE(p.Ok()) << p.error;
   InputScriptPlayer player(p.events);
   struct Want {
     int64_t frame;

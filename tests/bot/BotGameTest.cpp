@@ -139,17 +139,18 @@ TEST_F(BotGame, BotSeedsPlayDifferently) {
   EXPECT_NE(a, b);
 }
 
-// A wall the bot cannot see (it reads no obstacle among the animals' objects) between the start
-// and the first area: it gets stuck on it, remembers it, and finds its way round.
+// A wall the bot cannot see (it reads no obstacle among the animals' objects) across the way
+// from the town's gate into the first area: it gets stuck on it, remembers it, and finds its
+// way round.
 TEST_F(BotGame, AWallItCannotSeeIsBumpedIntoRememberedAndDrivenRound) {
   Boot(BotRun(3, 11));
   m_session->Step(1.f / 60.f);
   GameObject* areas = Scene::Main().Find("Level/Areas");
   ASSERT_NE(areas, nullptr);
   GameObject* wall = Scene::Main().CreateObject("HiddenWall", areas);
-  wall->transform().SetPosition({0.f, 0.f, 9.f});
+  wall->GetTransform().SetPosition({0.f, 0.f, 20.f});
   auto* box = wall->AddComponent<BoxCollider>();
-  box->SetSize({12.f, 3.f, 1.f});
+  box->SetSize({10.f, 3.f, 1.f});
   box->SetCenter({0.f, 1.5f, 0.f});
   Play(180.f);
   const bot::BotStats& s = m_session->Bot()->Stats();

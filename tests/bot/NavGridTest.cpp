@@ -65,7 +65,7 @@ TEST(NavGrid, BuiltFromSolidCollidersOnly) {
   GameObject* world = Scene::Main().CreateObject("Level");
   auto add = [&](const char* name, glm::vec3 pos, glm::vec3 size, bool trigger, GameObject* parent) {
     GameObject* g = Scene::Main().CreateObject(name, parent);
-    g->transform().SetLocalPosition(pos);
+    g->GetTransform().SetLocalPosition(pos);
     auto* c = g->AddComponent<BoxCollider>();
     c->SetSize(size);
     c->SetCenter({0.f, size.y / 2.f, 0.f});

@@ -25,7 +25,7 @@ class BattleMgrTest : public ll::test::GameTest {
     GameTest::SetUp();
     RunStartUpOrder(StartUpStep::Grade, StartUpStep::Currency);
     WindowMgr::Instance().OpenWindow<MainWindow>();
-    gift = MainWindow::Instance()->gameObject().Find("Root/Gift");
+    gift = MainWindow::Instance()->GetGameObject().Find("Root/Gift");
     ASSERT_TRUE(gift);
   }
   void Frame(float dt) {
@@ -35,40 +35,40 @@ class BattleMgrTest : public ll::test::GameTest {
   void Run(float seconds, float dt = 0.5f) {
     for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) Frame(dt);
   }
-  float Ring() const { return gift->Find("imgCountDown/imgCountDownFill")->GetComponent<ll::Image>()->fillAmount(); }
+  float Ring() const { return gift->Find("imgCountDown/imgCountDownFill")->GetComponent<ll::Image>()->FillAmount(); }
   ll::GameObject* gift{nullptr};
 };
 
 TEST_F(BattleMgrTest, OfferAfter180SecondsRingHalfAt15GoneAt30) {
   BattleMgr& b = BattleMgr::Instance();
   Run(179.5f);
-  EXPECT_FALSE(gift->activeSelf());
+  EXPECT_FALSE(gift->ActiveSelf());
   EXPECT_TRUE(b.canCount);
   Frame(0.5f);  // reaches 180
-  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_TRUE(gift->ActiveSelf());
   EXPECT_FALSE(b.canCount);
   EXPECT_FLOAT_EQ(Ring(), 1.f);
-  EXPECT_EQ(gift->Find("imgCountDown/imgGiftGold/txtGiftGold")->GetComponent<ll::Text>()->text(), "3000");
+  EXPECT_EQ(gift->Find("imgCountDown/imgGiftGold/txtGiftGold")->GetComponent<ll::Text>()->GetText(), "3000");
   Run(15.f);
   EXPECT_FLOAT_EQ(Ring(), 0.5f);
   Run(14.5f);
-  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_TRUE(gift->ActiveSelf());
   Frame(0.5f);
-  EXPECT_FALSE(gift->activeSelf());
+  EXPECT_FALSE(gift->ActiveSelf());
   EXPECT_TRUE(b.canCount);
   EXPECT_FLOAT_EQ(b.giftTimer, 0.f);
   // the next offer comes a full 180 s later
   Run(179.5f);
-  EXPECT_FALSE(gift->activeSelf());
+  EXPECT_FALSE(gift->ActiveSelf());
   Frame(0.5f);
-  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_TRUE(gift->ActiveSelf());
 }
 
 TEST_F(BattleMgrTest, OvershootOfAFrameIsDropped) {
   BattleMgr& b = BattleMgr::Instance();
   Run(179.75f, 0.25f);
   Frame(0.5f);  // 180.25: shows the button, the offer starts at 0
-  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_TRUE(gift->ActiveSelf());
   EXPECT_FLOAT_EQ(b.giftTimer, 0.f);
   Frame(0.5f);
   EXPECT_FLOAT_EQ(Ring(), 1.f - 0.5f / 30.f);
@@ -83,11 +83,11 @@ TEST_F(BattleMgrTest, TakingTheGiftTenSecondsInBringsTheNextOffer170SecondsLater
   MainWindow::Instance()->EnableGift(false);
   b.canCount = true;
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 3000);
-  EXPECT_FALSE(gift->activeSelf());
+  EXPECT_FALSE(gift->ActiveSelf());
   Run(169.5f);
-  EXPECT_FALSE(gift->activeSelf());
+  EXPECT_FALSE(gift->ActiveSelf());
   Frame(0.5f);
-  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_TRUE(gift->ActiveSelf());
 }
 
 TEST_F(BattleMgrTest, TimerRunsOnGameTimeInEveryState) {
@@ -96,7 +96,7 @@ TEST_F(BattleMgrTest, TimerRunsOnGameTimeInEveryState) {
   EXPECT_FLOAT_EQ(BattleMgr::Instance().giftTimer, 0.f);
   ll::Clock::Main().SetTimeScale(2.f);
   Run(90.f);
-  EXPECT_TRUE(gift->activeSelf());
+  EXPECT_TRUE(gift->ActiveSelf());
   ll::Clock::Main().SetTimeScale(1.f);
 }
 

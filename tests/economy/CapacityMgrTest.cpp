@@ -8,81 +8,81 @@ using econtest::Recorder;
 
 class CapacityMgrTest : public econtest::EconomyTest {
  protected:
-  CapacityMgr& cap() { return CapacityMgr::Instance(); }
+  CapacityMgr& Mgr() { return CapacityMgr::Instance(); }
   void Start() {
     UpgradeMgr::Instance().Init();
-    cap().Init();
+    Mgr().Init();
   }
 };
 
 TEST_F(CapacityMgrTest, FreshStartEmptyCageWithOneRecordPerSpecies) {
   UpgradeMgr::Instance().Init();
   Recorder rec({SendType::CapacityChange});
-  cap().Init();
-  EXPECT_EQ(cap().MaxCapacity(), 10);
-  EXPECT_EQ(cap().CurCapacity(), 0);
-  EXPECT_TRUE(cap().CheckCanCatch());
-  EXPECT_EQ(cap().GetAllcount(), 0);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "0", "Capacity"}}}));
-  ASSERT_EQ(cap().animalList.size(), 15u);
-  for (size_t i = 0; i < cap().animalList.size(); ++i) EXPECT_EQ(cap().animalList[i].type, static_cast<AnimalType>(i));
-  EXPECT_EQ(cap().animalList.front().KEY, "Rabbit_Count");
-  EXPECT_EQ(cap().animalList.back().OFFSETKEY, "Cow02_OffsetCount");
+  Mgr().Init();
+  EXPECT_EQ(Mgr().MaxCapacity(), 10);
+  EXPECT_EQ(Mgr().CurCapacity(), 0);
+  EXPECT_TRUE(Mgr().CheckCanCatch());
+  EXPECT_EQ(Mgr().GetAllcount(), 0);
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "0", "Capacity"}}}));
+  ASSERT_EQ(Mgr().animalList.size(), 15u);
+  for (size_t i = 0; i < Mgr().animalList.size(); ++i) EXPECT_EQ(Mgr().animalList[i].type, static_cast<AnimalType>(i));
+  EXPECT_EQ(Mgr().animalList.front().KEY, "Rabbit_Count");
+  EXPECT_EQ(Mgr().animalList.back().OFFSETKEY, "Cow02_OffsetCount");
 }
 
 TEST_F(CapacityMgrTest, AddCapacityFillsExactlyToTheLimit) {
   Start();
-  cap().AddCapacity(8);
-  EXPECT_TRUE(cap().CheckCanCatch());
+  Mgr().AddCapacity(8);
+  EXPECT_TRUE(Mgr().CheckCanCatch());
   Recorder rec({SendType::CapacityChange});
-  cap().AddCapacity(3);  // a rank-3 catch at 8 of 10
-  EXPECT_EQ(cap().CurCapacity(), 10);
-  EXPECT_FALSE(cap().CheckCanCatch());
-  cap().AddCapacity(1);  // already full: unchanged, still announced
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"8", "10", "Capacity"}},
+  Mgr().AddCapacity(3);  // a rank-3 catch at 8 of 10
+  EXPECT_EQ(Mgr().CurCapacity(), 10);
+  EXPECT_FALSE(Mgr().CheckCanCatch());
+  Mgr().AddCapacity(1);  // already full: unchanged, still announced
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"8", "10", "Capacity"}},
                                           {SendType::CapacityChange, {"10", "10", "Capacity"}}}));
 }
 
 TEST_F(CapacityMgrTest, BuyingCapacityWhileFullReopensTheCage) {
   Start();
-  cap().AddCapacity(10);
-  ASSERT_FALSE(cap().CheckCanCatch());
+  Mgr().AddCapacity(10);
+  ASSERT_FALSE(Mgr().CheckCanCatch());
   Recorder rec({SendType::CapacityChange});
   UpgradeMgr::Instance().SetCapacity(2);
-  EXPECT_EQ(cap().MaxCapacity(), 12);
-  EXPECT_EQ(cap().CurCapacity(), 10);
-  EXPECT_TRUE(cap().CheckCanCatch());
-  cap().RefreshCapacity(4);  // a lower limit does not clamp the content
-  EXPECT_EQ(cap().CurCapacity(), 10);
-  EXPECT_FALSE(cap().CheckCanCatch());
-  EXPECT_TRUE(rec.msgs().empty());
+  EXPECT_EQ(Mgr().MaxCapacity(), 12);
+  EXPECT_EQ(Mgr().CurCapacity(), 10);
+  EXPECT_TRUE(Mgr().CheckCanCatch());
+  Mgr().RefreshCapacity(4);  // a lower limit does not clamp the content
+  EXPECT_EQ(Mgr().CurCapacity(), 10);
+  EXPECT_FALSE(Mgr().CheckCanCatch());
+  EXPECT_TRUE(rec.Msgs().empty());
 }
 
 TEST_F(CapacityMgrTest, SpeciesCountersAndSaleArePersistedAtOnce) {
   Start();
-  cap().AddAnimal(AnimalType::Rabbit);
-  cap().AddAnimal(AnimalType::Rabbit);
-  cap().AddAnimal(AnimalType::Fox);
-  EXPECT_EQ(cap().GetAllcount(), 3);
+  Mgr().AddAnimal(AnimalType::Rabbit);
+  Mgr().AddAnimal(AnimalType::Rabbit);
+  Mgr().AddAnimal(AnimalType::Fox);
+  EXPECT_EQ(Mgr().GetAllcount(), 3);
   EXPECT_EQ(ll::Prefs::Current().GetInt("Rabbit_OffsetCount", -1), 2);
-  Animal* rabbit = cap().GetAnimal(AnimalType::Rabbit);
+  Animal* rabbit = Mgr().GetAnimal(AnimalType::Rabbit);
   ASSERT_NE(rabbit, nullptr);
   rabbit->Sell();
   EXPECT_EQ(ll::Prefs::Current().GetInt("Rabbit_OffsetCount", -1), 1);
   EXPECT_EQ(ll::Prefs::Current().GetInt("Rabbit_Count", -1), 1);
   rabbit->Sell();
-  EXPECT_EQ(cap().GetCountByType(AnimalType::Rabbit), 2);
-  EXPECT_EQ(cap().GetCountByType(AnimalType::Fox), 0);
-  EXPECT_EQ(cap().GetAllcount(), 1);
+  EXPECT_EQ(Mgr().GetCountByType(AnimalType::Rabbit), 2);
+  EXPECT_EQ(Mgr().GetCountByType(AnimalType::Fox), 0);
+  EXPECT_EQ(Mgr().GetAllcount(), 1);
 }
 
 TEST_F(CapacityMgrTest, UnknownSpeciesHasNoRecord) {
   Start();
   const AnimalType unknown = static_cast<AnimalType>(15);
-  EXPECT_EQ(cap().GetCountByType(unknown), 0);
-  EXPECT_EQ(cap().GetAnimal(unknown), nullptr);
-  cap().AddAnimal(unknown);
-  EXPECT_EQ(cap().GetAllcount(), 0);
+  EXPECT_EQ(Mgr().GetCountByType(unknown), 0);
+  EXPECT_EQ(Mgr().GetAnimal(unknown), nullptr);
+  Mgr().AddAnimal(unknown);
+  EXPECT_EQ(Mgr().GetAllcount(), 0);
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "no record for animal type 15"));
 }
 
@@ -91,19 +91,19 @@ TEST_F(CapacityMgrTest, CageContentSurvivesARestart) {
   const std::string file = dir.File("prefs.db");
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
   Start();
-  cap().AddCapacity(7);
-  cap().AddAnimal(AnimalType::Cow02);
-  cap().AddAnimal(AnimalType::Bear);
-  cap().GetAnimal(AnimalType::Bear)->Sell();
+  Mgr().AddCapacity(7);
+  Mgr().AddAnimal(AnimalType::Cow02);
+  Mgr().AddAnimal(AnimalType::Bear);
+  Mgr().GetAnimal(AnimalType::Bear)->Sell();
   ll::ResetEverything();
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
   Recorder rec({SendType::CapacityChange});
   Start();
-  EXPECT_EQ(cap().CurCapacity(), 7);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "7", "Capacity"}}}));
-  EXPECT_EQ(cap().GetAllcount(), 1);
-  EXPECT_EQ(cap().GetAnimal(AnimalType::Cow02)->OffsetCount(), 1);
-  EXPECT_EQ(cap().GetCountByType(AnimalType::Bear), 1);
+  EXPECT_EQ(Mgr().CurCapacity(), 7);
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "7", "Capacity"}}}));
+  EXPECT_EQ(Mgr().GetAllcount(), 1);
+  EXPECT_EQ(Mgr().GetAnimal(AnimalType::Cow02)->OffsetCount(), 1);
+  EXPECT_EQ(Mgr().GetCountByType(AnimalType::Bear), 1);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 class CurrencyMgrTest : public econtest::EconomyTest {
  protected:
-  CurrencyMgr& c() { return CurrencyMgr::Instance(); }
+  CurrencyMgr& Mgr() { return CurrencyMgr::Instance(); }
 };
 
 const std::vector<SendType> kCurrencyMsgs{SendType::GoldChange, SendType::FurChange, SendType::DiamondChange,
@@ -19,17 +19,17 @@ const std::vector<SendType> kCurrencyMsgs{SendType::GoldChange, SendType::FurCha
 
 TEST_F(CurrencyMgrTest, FreshStartAnnouncesEveryBalanceOnce) {
   Recorder rec(kCurrencyMsgs);
-  c().Init();
-  EXPECT_EQ(c().Gold(), 0);
-  EXPECT_EQ(c().Fur(), 0);
-  EXPECT_EQ(c().Diamond(), 0);
-  EXPECT_EQ(c().OffsetGold(), 0);
-  EXPECT_EQ(c().OffsetFur(), 0);
-  EXPECT_EQ(c().OffsetDiamond(), 0);
-  EXPECT_EQ(c().ExtraGold(), 0);
-  EXPECT_EQ(c().maxExtraGold, 10);
-  EXPECT_EQ(c().adGold, 3000);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"0", "0", "Gold"}},
+  Mgr().Init();
+  EXPECT_EQ(Mgr().Gold(), 0);
+  EXPECT_EQ(Mgr().Fur(), 0);
+  EXPECT_EQ(Mgr().Diamond(), 0);
+  EXPECT_EQ(Mgr().OffsetGold(), 0);
+  EXPECT_EQ(Mgr().OffsetFur(), 0);
+  EXPECT_EQ(Mgr().OffsetDiamond(), 0);
+  EXPECT_EQ(Mgr().ExtraGold(), 0);
+  EXPECT_EQ(Mgr().maxExtraGold, 10);
+  EXPECT_EQ(Mgr().adGold, 3000);
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::GoldChange, {"0", "0", "Gold"}},
                                           {SendType::FurChange, {"0", "0", "Fur"}},
                                           {SendType::DiamondChange, {"0", "0", "Diamond"}},
                                           {SendType::OffsetGoldChange, {"0", "0"}}}));
@@ -54,39 +54,39 @@ TEST_F(CurrencyMgrTest, GoldAddPaysWithTheBonusTruncated) {
   };
   for (const Case& k : cases) {
     ll::ResetEverything();
-    c().Init();
-    c().SetExtraGold(k.extraGold);
+    Mgr().Init();
+    Mgr().SetExtraGold(k.extraGold);
     Send::SendMsg(SendType::GoldAdd, {k.type, k.amount});
-    EXPECT_EQ(c().Gold(), k.gold) << k.amount << " at " << k.extraGold;
-    EXPECT_EQ(c().Fur(), k.fur);
-    EXPECT_EQ(c().Diamond(), k.diamond);
+    EXPECT_EQ(Mgr().Gold(), k.gold) << k.amount << " at " << k.extraGold;
+    EXPECT_EQ(Mgr().Fur(), k.fur);
+    EXPECT_EQ(Mgr().Diamond(), k.diamond);
   }
 }
 
 TEST_F(CurrencyMgrTest, GoldAddSendsOneChangeWithOldAndNew) {
-  c().Init();
-  c().SetGold(40);
+  Mgr().Init();
+  Mgr().SetGold(40);
   Recorder rec(kCurrencyMsgs);
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 2});
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"40", "42", "Gold"}}}));
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::GoldChange, {"40", "42", "Gold"}}}));
 }
 
 TEST_F(CurrencyMgrTest, MalformedGoldAddIsRefusedWithALine) {
-  c().Init();
+  Mgr().Init();
   Recorder rec(kCurrencyMsgs);
   Send::SendMsg(SendType::GoldAdd, {});
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold});
   Send::SendMsg(SendType::GoldAdd, {1.5f, 3});
-  EXPECT_EQ(c().Gold(), 0);
-  EXPECT_TRUE(rec.msgs().empty());
+  EXPECT_EQ(Mgr().Gold(), 0);
+  EXPECT_TRUE(rec.Msgs().empty());
   EXPECT_EQ(log.Count(ll::LogLevel::Error), 3);
 }
 
 TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
-  c().Init();
-  c().SetGold(kMax - 5);
+  Mgr().Init();
+  Mgr().SetGold(kMax - 5);
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 100});
-  EXPECT_EQ(c().Gold(), kMax);
+  EXPECT_EQ(Mgr().Gold(), kMax);
   // The exchange at the ceiling takes only the whole Fur whose Gold still fits; no Fur is lost.
   struct Case {
     int32_t gold, fur, goldAfter, furAfter;
@@ -98,165 +98,165 @@ TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
       {0, 21474836, 2147483600, 0},                 // the most Fur that fits from nothing
   };
   for (const Case& k : cases) {
-    c().SetGold(k.gold);
-    c().SetFur(k.fur);
-    c().FurToGold();
-    EXPECT_EQ(c().Gold(), k.goldAfter) << k.gold << " " << k.fur;
-    EXPECT_EQ(c().Fur(), k.furAfter) << k.gold << " " << k.fur;
+    Mgr().SetGold(k.gold);
+    Mgr().SetFur(k.fur);
+    Mgr().FurToGold();
+    EXPECT_EQ(Mgr().Gold(), k.goldAfter) << k.gold << " " << k.fur;
+    EXPECT_EQ(Mgr().Fur(), k.furAfter) << k.gold << " " << k.fur;
   }
-  c().SetOffsetGold(kMax);
-  c().AddOffset(1, 0, 0);
-  EXPECT_EQ(c().OffsetGold(), kMax);
-  c().SetExtraGold(10);
-  c().SetDiamond(0);
+  Mgr().SetOffsetGold(kMax);
+  Mgr().AddOffset(1, 0, 0);
+  EXPECT_EQ(Mgr().OffsetGold(), kMax);
+  Mgr().SetExtraGold(10);
+  Mgr().SetDiamond(0);
   Send::SendMsg(SendType::GoldAdd, {PayType::Diamond, kMax});  // × 2 in single precision
-  EXPECT_EQ(c().Diamond(), kMax);
+  EXPECT_EQ(Mgr().Diamond(), kMax);
 }
 
 TEST_F(CurrencyMgrTest, TryBuyPaysOnlyWhatTheBalanceAllows) {
-  c().Init();
-  c().SetGold(99);
+  Mgr().Init();
+  Mgr().SetGold(99);
   Recorder rec(kCurrencyMsgs);
-  EXPECT_FALSE(c().CheckCanBuy(PayType::Gold, 100));
-  EXPECT_FALSE(c().TryBuy(PayType::Gold, 100));
-  EXPECT_TRUE(rec.msgs().empty());
-  c().SetGold(100);
+  EXPECT_FALSE(Mgr().CheckCanBuy(PayType::Gold, 100));
+  EXPECT_FALSE(Mgr().TryBuy(PayType::Gold, 100));
+  EXPECT_TRUE(rec.Msgs().empty());
+  Mgr().SetGold(100);
   rec.Clear();
-  EXPECT_TRUE(c().CheckCanBuy(PayType::Gold, 100));
-  EXPECT_TRUE(c().TryBuy(PayType::Gold, 100));
-  EXPECT_EQ(c().Gold(), 0);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"100", "0", "Gold"}}}));
-  c().SetFur(6);
-  c().SetDiamond(3);
-  EXPECT_TRUE(c().TryBuy(PayType::Fur, 6));
-  EXPECT_FALSE(c().TryBuy(PayType::Diamond, 4));
-  EXPECT_EQ(c().Fur(), 0);
-  EXPECT_EQ(c().Diamond(), 3);
+  EXPECT_TRUE(Mgr().CheckCanBuy(PayType::Gold, 100));
+  EXPECT_TRUE(Mgr().TryBuy(PayType::Gold, 100));
+  EXPECT_EQ(Mgr().Gold(), 0);
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::GoldChange, {"100", "0", "Gold"}}}));
+  Mgr().SetFur(6);
+  Mgr().SetDiamond(3);
+  EXPECT_TRUE(Mgr().TryBuy(PayType::Fur, 6));
+  EXPECT_FALSE(Mgr().TryBuy(PayType::Diamond, 4));
+  EXPECT_EQ(Mgr().Fur(), 0);
+  EXPECT_EQ(Mgr().Diamond(), 3);
 }
 
 TEST_F(CurrencyMgrTest, UsdIsNeverAffordableButTryBuyTakesNothing) {
-  c().Init();
-  c().SetGold(1000);
+  Mgr().Init();
+  Mgr().SetGold(1000);
   Recorder rec(kCurrencyMsgs);
-  EXPECT_FALSE(c().CheckCanBuy(PayType::USD, 1));
-  EXPECT_TRUE(c().TryBuy(PayType::USD, 50));
-  EXPECT_EQ(c().Gold(), 1000);
-  EXPECT_TRUE(rec.msgs().empty());
+  EXPECT_FALSE(Mgr().CheckCanBuy(PayType::USD, 1));
+  EXPECT_TRUE(Mgr().TryBuy(PayType::USD, 50));
+  EXPECT_EQ(Mgr().Gold(), 1000);
+  EXPECT_TRUE(rec.Msgs().empty());
   const PayType unknown = static_cast<PayType>(7);
-  EXPECT_FALSE(c().CheckCanBuy(unknown, 0));
-  EXPECT_FALSE(c().TryBuy(unknown, 0));
+  EXPECT_FALSE(Mgr().CheckCanBuy(unknown, 0));
+  EXPECT_FALSE(Mgr().TryBuy(unknown, 0));
 }
 
 TEST_F(CurrencyMgrTest, FurToGoldExchangesAllFurAtOneHundred) {
-  c().Init();
-  c().SetGold(50);
-  c().SetFur(7);
+  Mgr().Init();
+  Mgr().SetGold(50);
+  Mgr().SetFur(7);
   Recorder rec(kCurrencyMsgs);
-  c().FurToGold();
-  EXPECT_EQ(c().Gold(), 750);
-  EXPECT_EQ(c().Fur(), 0);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"50", "750", "Gold"}},
+  Mgr().FurToGold();
+  EXPECT_EQ(Mgr().Gold(), 750);
+  EXPECT_EQ(Mgr().Fur(), 0);
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::GoldChange, {"50", "750", "Gold"}},
                                           {SendType::FurChange, {"7", "0", "Fur"}}}));
   rec.Clear();
-  c().FurToGold();  // nothing to exchange: both messages still sent
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::GoldChange, {"750", "750", "Gold"}},
+  Mgr().FurToGold();  // nothing to exchange: both messages still sent
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::GoldChange, {"750", "750", "Gold"}},
                                           {SendType::FurChange, {"0", "0", "Fur"}}}));
 }
 
 TEST_F(CurrencyMgrTest, AddOffsetAddsInOrderAndAnnouncesOnlyGold) {
-  c().Init();
+  Mgr().Init();
   Recorder rec(kCurrencyMsgs);
-  c().AddOffset(30, 1, 2);
-  c().AddOffset(-10, -1, 0);
-  EXPECT_EQ(c().OffsetGold(), 20);
-  EXPECT_EQ(c().OffsetFur(), 0);
-  EXPECT_EQ(c().OffsetDiamond(), 2);
-  EXPECT_EQ(rec.msgs(),
+  Mgr().AddOffset(30, 1, 2);
+  Mgr().AddOffset(-10, -1, 0);
+  EXPECT_EQ(Mgr().OffsetGold(), 20);
+  EXPECT_EQ(Mgr().OffsetFur(), 0);
+  EXPECT_EQ(Mgr().OffsetDiamond(), 2);
+  EXPECT_EQ(rec.Msgs(),
             (std::vector<Msg>{{SendType::OffsetGoldChange, {"0", "30"}}, {SendType::OffsetGoldChange, {"30", "20"}}}));
 }
 
 TEST_F(CurrencyMgrTest, ClearStopsThePayout) {
-  c().Init();
-  c().Clear();
+  Mgr().Init();
+  Mgr().Clear();
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 10});
-  EXPECT_EQ(c().Gold(), 0);
+  EXPECT_EQ(Mgr().Gold(), 0);
 }
 
 TEST_F(CurrencyMgrTest, RestartReadsBackEveryValue) {
   ll::test::TempDir dir;
   const std::string file = dir.File("prefs.db");
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
-  c().Init();
-  c().SetGold(1234);
-  c().SetFur(56);
-  c().SetDiamond(7);
-  c().AddOffset(80, 2, 1);
-  c().SetExtraGold(4);
+  Mgr().Init();
+  Mgr().SetGold(1234);
+  Mgr().SetFur(56);
+  Mgr().SetDiamond(7);
+  Mgr().AddOffset(80, 2, 1);
+  Mgr().SetExtraGold(4);
   ll::ResetEverything();
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
   Recorder rec(kCurrencyMsgs);
-  c().Init();
-  EXPECT_EQ(c().Gold(), 1234);
-  EXPECT_EQ(c().Fur(), 56);
-  EXPECT_EQ(c().Diamond(), 7);
-  EXPECT_EQ(c().OffsetGold(), 80);
-  EXPECT_EQ(c().OffsetFur(), 2);
-  EXPECT_EQ(c().OffsetDiamond(), 1);
-  EXPECT_EQ(c().ExtraGold(), 4);
-  EXPECT_EQ(rec.msgs().front(), (Msg{SendType::GoldChange, {"0", "1234", "Gold"}}));
+  Mgr().Init();
+  EXPECT_EQ(Mgr().Gold(), 1234);
+  EXPECT_EQ(Mgr().Fur(), 56);
+  EXPECT_EQ(Mgr().Diamond(), 7);
+  EXPECT_EQ(Mgr().OffsetGold(), 80);
+  EXPECT_EQ(Mgr().OffsetFur(), 2);
+  EXPECT_EQ(Mgr().OffsetDiamond(), 1);
+  EXPECT_EQ(Mgr().ExtraGold(), 4);
+  EXPECT_EQ(rec.Msgs().front(), (Msg{SendType::GoldChange, {"0", "1234", "Gold"}}));
 }
 
 // The in-flight ledger: coins of sold animals that have not landed yet.
 TEST_F(CurrencyMgrTest, ALandingCoinPaysAndLeavesTheLedgerTogether) {
-  c().Init();
-  c().SetExtraGold(5);
-  c().AddInFlight(30, 2, 0);
+  Mgr().Init();
+  Mgr().SetExtraGold(5);
+  Mgr().AddInFlight(30, 2, 0);
   EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 30);
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 20});
-  EXPECT_EQ(c().Gold(), 30);  // 20 × 1.5
-  EXPECT_EQ(c().InFlight(PayType::Gold), 10) << "the raw amount leaves the ledger";
+  EXPECT_EQ(Mgr().Gold(), 30);  // 20 × 1.5
+  EXPECT_EQ(Mgr().InFlight(PayType::Gold), 10) << "the raw amount leaves the ledger";
   EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 10);
   // A payment larger than what is held (another source of GoldAdd) empties it, never below.
   Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 25});
-  EXPECT_EQ(c().InFlight(PayType::Gold), 0);
-  EXPECT_EQ(c().InFlight(PayType::Fur), 2) << "each currency has its own line";
+  EXPECT_EQ(Mgr().InFlight(PayType::Gold), 0);
+  EXPECT_EQ(Mgr().InFlight(PayType::Fur), 2) << "each currency has its own line";
 }
 
 TEST_F(CurrencyMgrTest, CoinsThatNeverLandedArePaidOnceAtTheNextStart) {
   ll::test::TempDir dir;
   const std::string file = dir.File("prefs.db");
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
-  c().Init();
-  c().SetGold(100);
-  c().SetExtraGold(1);
-  c().AddInFlight(15, 3, 1);  // the game ends while these coins fly
+  Mgr().Init();
+  Mgr().SetGold(100);
+  Mgr().SetExtraGold(1);
+  Mgr().AddInFlight(15, 3, 1);  // the game ends while these coins fly
   ll::ResetEverything();
 
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
   Recorder rec({SendType::GoldChange, SendType::FurChange, SendType::DiamondChange});
   ll::LogCapture lines;
-  c().Init();
-  EXPECT_EQ(c().Gold(), 116) << "15 × 1.1 truncated, as the coin would have paid";
-  EXPECT_EQ(c().Fur(), 3);
-  EXPECT_EQ(c().Diamond(), 1);
-  EXPECT_EQ(rec.msgs().front(), (Msg{SendType::GoldChange, {"0", "116", "Gold"}})) << "announced once, as any start";
-  EXPECT_EQ(rec.msgs().size(), 3u);
+  Mgr().Init();
+  EXPECT_EQ(Mgr().Gold(), 116) << "15 × 1.1 truncated, as the coin would have paid";
+  EXPECT_EQ(Mgr().Fur(), 3);
+  EXPECT_EQ(Mgr().Diamond(), 1);
+  EXPECT_EQ(rec.Msgs().front(), (Msg{SendType::GoldChange, {"0", "116", "Gold"}})) << "announced once, as any start";
+  EXPECT_EQ(rec.Msgs().size(), 3u);
   EXPECT_TRUE(lines.Contains(ll::LogLevel::Info, "16 Gold, 3 Fur, 1 Diamond"));
   for (const char* key : {"InFlightGold", "InFlightFur", "InFlightDiamond"}) EXPECT_EQ(LocalSave::GetInt(key, -1), 0);
   ll::ResetEverything();
 
   // Paid once: the next start finds the ledger empty.
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
-  c().Init();
-  EXPECT_EQ(c().Gold(), 116);
-  EXPECT_EQ(c().Fur(), 3);
+  Mgr().Init();
+  EXPECT_EQ(Mgr().Gold(), 116);
+  EXPECT_EQ(Mgr().Fur(), 3);
 }
 
 TEST_F(CurrencyMgrTest, ANegativeLedgerFromAnEditedStoreIsClearedWithoutPaying) {
   LocalSave::SetInt("InFlightGold", -50);
   LocalSave::SetInt("Gold", 10);
-  c().Init();
-  EXPECT_EQ(c().Gold(), 10);
+  Mgr().Init();
+  EXPECT_EQ(Mgr().Gold(), 10);
   EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 0);
 }
 

@@ -85,7 +85,7 @@ TEST_F(EconomyRestartTest, SecondStartReadsWhatTheFirstWrote) {
   EXPECT_EQ(LevelMgr::Instance().Level(), 1);
   EXPECT_TRUE(LocalSave::HasKey("LogLevel"));
   // The values others display are announced at start-up, from 0.
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "8", "Capacity"}},
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::CapacityChange, {"0", "8", "Capacity"}},
                                           {SendType::GoldChange, {"0", ll::ToText(gold), "Gold"}},
                                           {SendType::OffsetGoldChange, {"0", "16"}}}));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FarmMgr.h"
@@ -33,6 +34,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/AnimalMgr.h"
 
@@ -73,7 +75,7 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  const std::vector<Msg>& msgs() const { return m_msgs; }
+  const std::vector<Msg>& Msgs() const { return m_msgs; }
   void Clear() { m_msgs.clear(); }
   int Count(SendType t) const {
     int n = 0;
@@ -125,17 +127,18 @@ inline void StartEconomy() {
 }
 
 // A fresh game for every test, quiet logs and the real clock's date fixed.
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
+    WireGame();
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
   }
   void TearDown() override {
     ll::SetNowOverride(std::nullopt);
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   ll::LogCapture log;
 };

@@ -8,18 +8,18 @@ using econtest::Recorder;
 
 class GradeMgrTest : public econtest::EconomyTest {
  protected:
-  GradeMgr& g() { return GradeMgr::Instance(); }
+  GradeMgr& Mgr() { return GradeMgr::Instance(); }
 };
 
 TEST_F(GradeMgrTest, FreshStartIsGradeOneWithoutMessages) {
   Recorder rec({SendType::GradeChange, SendType::ExpChange});
-  g().Init();
-  EXPECT_EQ(g().CurGrade(), 1);
-  EXPECT_EQ(g().CurExp(), 0);
-  EXPECT_EQ(g().m_maxExp, 100);
-  EXPECT_EQ(g().ExtraEXP(), 0);
-  EXPECT_EQ(g().maxExreaEXP, 10);
-  EXPECT_TRUE(rec.msgs().empty());
+  Mgr().Init();
+  EXPECT_EQ(Mgr().CurGrade(), 1);
+  EXPECT_EQ(Mgr().CurExp(), 0);
+  EXPECT_EQ(Mgr().m_maxExp, 100);
+  EXPECT_EQ(Mgr().ExtraEXP(), 0);
+  EXPECT_EQ(Mgr().maxExreaEXP, 10);
+  EXPECT_TRUE(rec.Msgs().empty());
 }
 
 TEST_F(GradeMgrTest, ExperienceGainsStepAtMostOneGrade) {
@@ -37,11 +37,11 @@ TEST_F(GradeMgrTest, ExperienceGainsStepAtMostOneGrade) {
     LocalSave::SetInt("Grade", c.grade);
     LocalSave::SetInt("Exp", c.exp);
     LocalSave::SetInt("ExtraEXP", c.extra);
-    g().Init();
+    Mgr().Init();
     Send::SendMsg(SendType::ExpAdd, {c.gain});
-    EXPECT_EQ(g().CurGrade(), c.newGrade) << c.grade << "/" << c.exp << "+" << c.gain;
-    EXPECT_EQ(g().CurExp(), c.newExp);
-    EXPECT_EQ(g().m_maxExp, c.newMax);
+    EXPECT_EQ(Mgr().CurGrade(), c.newGrade) << c.grade << "/" << c.exp << "+" << c.gain;
+    EXPECT_EQ(Mgr().CurExp(), c.newExp);
+    EXPECT_EQ(Mgr().m_maxExp, c.newMax);
     EXPECT_EQ(LocalSave::GetInt("Exp", -1), c.newExp);
     EXPECT_EQ(LocalSave::GetInt("Grade", -1), c.newGrade);
   }
@@ -49,46 +49,46 @@ TEST_F(GradeMgrTest, ExperienceGainsStepAtMostOneGrade) {
 
 TEST_F(GradeMgrTest, GradeChangeArrivesBeforeExpChange) {
   LocalSave::SetInt("Exp", 90);
-  g().Init();
+  Mgr().Init();
   Recorder rec({SendType::GradeChange, SendType::ExpChange});
   Send::SendMsg(SendType::ExpAdd, {20});
-  EXPECT_EQ(rec.msgs(),
+  EXPECT_EQ(rec.Msgs(),
             (std::vector<Msg>{{SendType::GradeChange, {"2"}}, {SendType::ExpChange, {"90", "10", "EXP", "200"}}}));
 }
 
 TEST_F(GradeMgrTest, ARemainderAboveTheThresholdStepsAtTheNextGain) {
-  g().Init();
+  Mgr().Init();
   Send::SendMsg(SendType::ExpAdd, {450});
-  ASSERT_EQ(g().CurExp(), 350);
+  ASSERT_EQ(Mgr().CurExp(), 350);
   Recorder rec({SendType::GradeChange});
   Send::SendMsg(SendType::ExpAdd, {0});
-  EXPECT_EQ(g().CurGrade(), 3);
-  EXPECT_EQ(g().CurExp(), 150);
+  EXPECT_EQ(Mgr().CurGrade(), 3);
+  EXPECT_EQ(Mgr().CurExp(), 150);
   EXPECT_EQ(rec.Count(SendType::GradeChange), 1);
 }
 
 TEST_F(GradeMgrTest, InitDoesNotStepStoredExperience) {
   LocalSave::SetInt("Grade", 2);
   LocalSave::SetInt("Exp", 500);
-  g().Init();
-  EXPECT_EQ(g().CurGrade(), 2);
-  EXPECT_EQ(g().CurExp(), 500);
-  EXPECT_EQ(g().m_maxExp, 200);
+  Mgr().Init();
+  EXPECT_EQ(Mgr().CurGrade(), 2);
+  EXPECT_EQ(Mgr().CurExp(), 500);
+  EXPECT_EQ(Mgr().m_maxExp, 200);
 }
 
 TEST_F(GradeMgrTest, MalformedExpAddIsRefused) {
-  g().Init();
+  Mgr().Init();
   Send::SendMsg(SendType::ExpAdd, {});
   Send::SendMsg(SendType::ExpAdd, {2.5f});
-  EXPECT_EQ(g().CurExp(), 0);
+  EXPECT_EQ(Mgr().CurExp(), 0);
   EXPECT_EQ(log.Count(ll::LogLevel::Error), 2);
 }
 
 TEST_F(GradeMgrTest, ClearStopsListening) {
-  g().Init();
-  g().Clear();
+  Mgr().Init();
+  Mgr().Clear();
   Send::SendMsg(SendType::ExpAdd, {50});
-  EXPECT_EQ(g().CurExp(), 0);
+  EXPECT_EQ(Mgr().CurExp(), 0);
 }
 
 TEST_F(GradeMgrTest, LevelKeysAreWrittenAtStartAndLevelUpWraps) {
@@ -111,19 +111,19 @@ TEST_F(GradeMgrTest, GradeAndBonusComeBackAfterRestart) {
   ll::test::TempDir dir;
   const std::string file = dir.File("prefs.db");
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
-  g().Init();
-  g().SetExtraEXP(2);
+  Mgr().Init();
+  Mgr().SetExtraEXP(2);
   Send::SendMsg(SendType::ExpAdd, {100});  // 120: grade 2 with 20
   LevelMgr::Instance().Init();
   LevelMgr::Instance().LevelUp();
   ll::ResetEverything();
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
-  g().Init();
+  Mgr().Init();
   LevelMgr::Instance().Init();
-  EXPECT_EQ(g().CurGrade(), 2);
-  EXPECT_EQ(g().CurExp(), 20);
-  EXPECT_EQ(g().m_maxExp, 200);
-  EXPECT_EQ(g().ExtraEXP(), 2);
+  EXPECT_EQ(Mgr().CurGrade(), 2);
+  EXPECT_EQ(Mgr().CurExp(), 20);
+  EXPECT_EQ(Mgr().m_maxExp, 200);
+  EXPECT_EQ(Mgr().ExtraEXP(), 2);
   EXPECT_EQ(LevelMgr::Instance().Level(), 2);
   EXPECT_EQ(LevelMgr::Instance().LogLevel(), 2);
 }

@@ -17,12 +17,12 @@ TEST_F(ScoreMgrTest, ANewBestIsStoredAndAnnouncedBeforeTheScore) {
   s.SetScore(50);
   EXPECT_EQ(s.BestScore(), 50);
   EXPECT_EQ(LocalSave::GetInt("BestScore", -1), 50);
-  EXPECT_EQ(rec.msgs(),
+  EXPECT_EQ(rec.Msgs(),
             (std::vector<Msg>{{SendType::TaskValueChange, {"BestScore"}}, {SendType::ScoreChange, {"50", "50"}}}));
   rec.Clear();
   s.SetScore(30);  // below the best: only the score change (new − old)
   EXPECT_EQ(s.BestScore(), 50);
-  EXPECT_EQ(rec.msgs(), (std::vector<Msg>{{SendType::ScoreChange, {"-20", "30"}}}));
+  EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::ScoreChange, {"-20", "30"}}}));
 }
 
 }  // namespace

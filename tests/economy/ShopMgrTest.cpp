@@ -66,7 +66,7 @@ TEST_F(ShopMgrTest, RowInAnUnknownCurrencyCannotBeBought) {
   EXPECT_EQ(c.Gold(), lots);
   EXPECT_EQ(c.Fur(), lots);
   EXPECT_EQ(c.Diamond(), lots);
-  EXPECT_TRUE(rec.msgs().empty());
+  EXPECT_TRUE(rec.Msgs().empty());
   // The same pack in Gold is bought; an unknown currency name reads Gold with an error line.
   EXPECT_TRUE(c.CheckCanBuy(ShopMgr::Instance().GetItemInfo(2002)->refShop->PayType, 1));
   EXPECT_EQ(ShopMgr::Instance().GetItemInfo(2003)->refShop->PayType, PayType::Gold);

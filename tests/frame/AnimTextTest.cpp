@@ -8,39 +8,38 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
-class AnimTextTest : public ::testing::Test {
+class AnimTextTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
-    ll::Clock::Main().SetTimeScale(1.f);
+    SceneFixture::SetUp();
     go = ll::Scene::Main().CreateObject("label");
     label = go->AddComponent<AnimText>();
     label->SetHeadStr("x");
   }
-  void TearDown() override { ll::ResetEverything(); }
-  int Shown() const { return std::stoi(label->text().substr(1)); }
+  int Shown() const { return std::stoi(label->GetText().substr(1)); }
   ll::GameObject* go{nullptr};
   AnimText* label{nullptr};
 };
 
 TEST_F(AnimTextTest, FirstChangeJumpsThenSmallChangesJump) {
   label->SetTarget(100);
-  EXPECT_EQ(label->text(), "x100");
+  EXPECT_EQ(label->GetText(), "x100");
   EXPECT_FALSE(label->skipAnim);
   label->SetTarget(102);  // within skipNumLimit (3)
-  EXPECT_EQ(label->text(), "x102");
+  EXPECT_EQ(label->GetText(), "x102");
   label->SetTarget(99);
-  EXPECT_EQ(label->text(), "x99");
+  EXPECT_EQ(label->GetText(), "x99");
   EXPECT_EQ(label->curAnimTime, label->animTime);
 }
 
 TEST_F(AnimTextTest, LargeChangeCountsTowardsTheTargetAndEndsExactlyOnIt) {
   label->SetTarget(100);
   label->SetTarget(200);
-  EXPECT_EQ(label->text(), "x100");  // the count runs in the following frames
+  EXPECT_EQ(label->GetText(), "x100");  // the count runs in the following frames
   int last = 100;
   for (int i = 0; i < 29; ++i) {
     ll::RunFrame(1.f / 60.f);
@@ -51,7 +50,7 @@ TEST_F(AnimTextTest, LargeChangeCountsTowardsTheTargetAndEndsExactlyOnIt) {
   EXPECT_GT(last, 150);
   ll::RunFrame(1.f / 60.f);
   ll::RunFrame(1.f / 60.f);
-  EXPECT_EQ(label->text(), "x200");
+  EXPECT_EQ(label->GetText(), "x200");
   EXPECT_EQ(label->curValue, 200);
   // counting down moves only towards the target
   label->SetTarget(50);
@@ -62,7 +61,7 @@ TEST_F(AnimTextTest, LargeChangeCountsTowardsTheTargetAndEndsExactlyOnIt) {
     EXPECT_GE(Shown(), 50);
     last = Shown();
   }
-  EXPECT_EQ(label->text(), "x50");
+  EXPECT_EQ(label->GetText(), "x50");
 }
 
 TEST_F(AnimTextTest, CountFollowsGameTime) {
@@ -70,7 +69,7 @@ TEST_F(AnimTextTest, CountFollowsGameTime) {
   label->SetTarget(1000);
   ll::Clock::Main().SetTimeScale(0.f);
   for (int i = 0; i < 60; ++i) ll::RunFrame(1.f / 60.f);
-  EXPECT_EQ(label->text(), "x0");
+  EXPECT_EQ(label->GetText(), "x0");
   ll::Clock::Main().SetTimeScale(1.f);
   for (int i = 0; i < 15; ++i) ll::RunFrame(1.f / 60.f);
   EXPECT_NEAR(Shown(), 500, 2);
@@ -83,7 +82,7 @@ TEST_F(AnimTextTest, DisablingMakesTheNextChangeJump) {
   EXPECT_TRUE(label->skipAnim);
   go->SetActive(true);
   label->SetTarget(900);
-  EXPECT_EQ(label->text(), "x900");
+  EXPECT_EQ(label->GetText(), "x900");
 }
 
 TEST_F(AnimTextTest, TemplateFields) {

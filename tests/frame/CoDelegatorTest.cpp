@@ -12,6 +12,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 using Steps = std::vector<std::string>;
@@ -29,10 +30,8 @@ ll::Routine Loop(Steps* steps, std::string id, int* destroyed) {
   }
 }
 
-class CoDelegatorTest : public ::testing::Test {
+class CoDelegatorTest : public ll::test::SceneFixture {
  protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
   int Count(const std::string& id) const { return static_cast<int>(std::count(steps.begin(), steps.end(), id)); }
   Steps steps;
   int destroyed{0};

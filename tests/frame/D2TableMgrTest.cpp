@@ -11,18 +11,19 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
-class D2TableMgrTest : public ::testing::Test {
+class D2TableMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   TableRows Parse(std::string_view text) { return D2TableMgr::LoadTableByText("animal", text, 2, 3); }
   ll::LogCapture log;

@@ -13,8 +13,8 @@
 namespace {
 class GameStateMgrTest : public ll::test::GameTest {
  protected:
-  GameStateMgr& gsm() { return GameStateMgr::Instance(); }
-  WindowMgr& wm() { return WindowMgr::Instance(); }
+  GameStateMgr& Mgr() { return GameStateMgr::Instance(); }
+  WindowMgr& Windows() { return WindowMgr::Instance(); }
 };
 
 struct BattleProbe {
@@ -28,41 +28,41 @@ struct BattleProbe {
 }  // namespace
 
 TEST_F(GameStateMgrTest, SwitchesOpenTheStateWindowAndRememberThePreviousState) {
-  gsm().SwitchState(GameState::Loading);
-  EXPECT_TRUE(wm().IsOpen("LoadingWindow"));
-  gsm().SwitchState(GameState::Main);
-  EXPECT_EQ(gsm().curState, GameState::Main);
-  EXPECT_EQ(gsm().preState, GameState::Loading);
-  EXPECT_FALSE(wm().IsOpen("LoadingWindow"));
-  EXPECT_TRUE(wm().IsOpen("MainWindow"));
+  Mgr().SwitchState(GameState::Loading);
+  EXPECT_TRUE(Windows().IsOpen("LoadingWindow"));
+  Mgr().SwitchState(GameState::Main);
+  EXPECT_EQ(Mgr().curState, GameState::Main);
+  EXPECT_EQ(Mgr().preState, GameState::Loading);
+  EXPECT_FALSE(Windows().IsOpen("LoadingWindow"));
+  EXPECT_TRUE(Windows().IsOpen("MainWindow"));
 }
 
 TEST_F(GameStateMgrTest, SameStateIsReportedAndStillCarriedOut) {
-  gsm().SwitchState(GameState::Main);
+  Mgr().SwitchState(GameState::Main);
   ll::LogCapture log;
-  gsm().SwitchState(GameState::Main);
+  Mgr().SwitchState(GameState::Main);
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "The Same State, Please Check Code"));
-  EXPECT_EQ(gsm().preState, GameState::Main);
-  EXPECT_TRUE(wm().IsOpen("MainWindow"));
+  EXPECT_EQ(Mgr().preState, GameState::Main);
+  EXPECT_TRUE(Windows().IsOpen("MainWindow"));
 }
 
 TEST_F(GameStateMgrTest, BattleOpensItsWindowBeforeTheBattleStarts) {
   BattleProbe probe;
   Send::RegisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&BattleProbe::OnStart>(&probe));
-  gsm().SwitchState(GameState::Battle);
+  Mgr().SwitchState(GameState::Battle);
   EXPECT_EQ(probe.starts, 1);
   EXPECT_TRUE(probe.windowOpenAtStart);
 }
 
 TEST_F(GameStateMgrTest, NoneAndUndefinedCloseTheGroupedWindowsAndOpenNothing) {
-  gsm().SwitchState(GameState::Main);
-  gsm().SwitchState(GameState::None);
-  EXPECT_FALSE(wm().IsOpen("MainWindow"));
-  EXPECT_TRUE(wm().OpenList().empty());
-  gsm().SwitchState(GameState::GameOver);
+  Mgr().SwitchState(GameState::Main);
+  Mgr().SwitchState(GameState::None);
+  EXPECT_FALSE(Windows().IsOpen("MainWindow"));
+  EXPECT_TRUE(Windows().OpenList().empty());
+  Mgr().SwitchState(GameState::GameOver);
   ll::LogCapture log;
-  gsm().SwitchState(static_cast<GameState>(7));
+  Mgr().SwitchState(static_cast<GameState>(7));
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "Undefined:7"));
-  EXPECT_EQ(static_cast<int>(gsm().curState), 7);
-  EXPECT_FALSE(wm().IsOpen("GameOverWindow"));
+  EXPECT_EQ(static_cast<int>(Mgr().curState), 7);
+  EXPECT_FALSE(Windows().IsOpen("GameOverWindow"));
 }

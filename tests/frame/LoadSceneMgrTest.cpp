@@ -14,6 +14,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +22,10 @@ namespace {
 std::vector<float> g_progress;
 void OnProgress(MsgArgs objs) { g_progress.push_back(objs.empty() ? -1.f : objs[0].As<float>()); }
 
-class LoadSceneMgrTest : public ::testing::Test {
+class LoadSceneMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::ClearTemplateCache();
     ll::Clock::Main().Reset();
     dir = fs::temp_directory_path() / ("ll_loadscene_" + std::to_string(::getpid()));
@@ -46,9 +47,9 @@ class LoadSceneMgrTest : public ::testing::Test {
     ll::res::SetRoot(oldRoot);
     ll::ClearTemplateCache();
     fs::remove_all(dir);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
-  GameStateMgr& states() { return GameStateMgr::Instance(); }
+  GameStateMgr& States() { return GameStateMgr::Instance(); }
   void Frame() { ll::RunFrame(0.1f); }
 
   fs::path dir;
@@ -57,10 +58,10 @@ class LoadSceneMgrTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LoadSceneMgrTest, SynchronousLoadSwitchesThroughLoadingWithoutProgress) {
-  states().SwitchState(GameState::Main);
+  States().SwitchState(GameState::Main);
   LoadSceneMgr::Instance().LoadScene("Level", GameState::Battle, true);
-  EXPECT_EQ(states().curState, GameState::Battle);
-  EXPECT_EQ(states().preState, GameState::Loading);
+  EXPECT_EQ(States().curState, GameState::Battle);
+  EXPECT_EQ(States().preState, GameState::Loading);
   EXPECT_TRUE(g_progress.empty());
   EXPECT_NE(ll::Scene::Main().FindRoot("Sky"), nullptr);
   EXPECT_EQ(ll::Scene::Main().FindRoot("OldScenery"), nullptr);
@@ -68,17 +69,17 @@ TEST_F(LoadSceneMgrTest, SynchronousLoadSwitchesThroughLoadingWithoutProgress) {
 
 TEST_F(LoadSceneMgrTest, BackgroundLoadReportsProgressEachFrameThenSwitches) {
   LoadSceneMgr::Instance().LoadScene("Level", GameState::Main, false);
-  EXPECT_EQ(states().curState, GameState::Loading);
+  EXPECT_EQ(States().curState, GameState::Loading);
   ASSERT_EQ(g_progress.size(), 1u) << "the first check is in the calling frame";
   EXPECT_FLOAT_EQ(g_progress[0], 0.f);
   int frames = 0;
-  while (states().curState == GameState::Loading && frames < 20) {
+  while (States().curState == GameState::Loading && frames < 20) {
     EXPECT_NE(ll::Scene::Main().FindRoot("OldScenery"), nullptr) << "the old scene stays while loading";
     Frame();
     ++frames;
   }
-  EXPECT_EQ(states().curState, GameState::Main);
-  EXPECT_EQ(states().preState, GameState::Loading);
+  EXPECT_EQ(States().curState, GameState::Main);
+  EXPECT_EQ(States().preState, GameState::Loading);
   EXPECT_EQ(g_progress, (std::vector<float>{0.f, 0.25f, 0.5f, 0.75f})) << "one message per frame, all below 1";
   EXPECT_NE(ll::Scene::Main().FindRoot("Ground"), nullptr);
   EXPECT_NE(ll::Scene::Main().FindRoot("Sky"), nullptr);
@@ -88,8 +89,8 @@ TEST_F(LoadSceneMgrTest, BackgroundLoadReportsProgressEachFrameThenSwitches) {
 
 TEST_F(LoadSceneMgrTest, SceneReadyInTheFirstFrameOrMissingSendsNoProgress) {
   LoadSceneMgr::Instance().LoadScene("Blank", GameState::Main, false);
-  EXPECT_EQ(states().curState, GameState::Main);
-  EXPECT_EQ(states().preState, GameState::Loading);
+  EXPECT_EQ(States().curState, GameState::Main);
+  EXPECT_EQ(States().preState, GameState::Loading);
   EXPECT_TRUE(g_progress.empty());
 
   ll::LogCapture cap;
@@ -102,7 +103,7 @@ TEST_F(LoadSceneMgrTest, SceneReadyInTheFirstFrameOrMissingSendsNoProgress) {
   for (const auto& e : cap.Entries())
     sceneErrors += e.level == ll::LogLevel::Error && e.text == "LoadScene: scene Scenes/Gone is missing or damaged";
   EXPECT_EQ(sceneErrors, 2);
-  EXPECT_EQ(states().curState, GameState::Main) << "the game does not stay on the loading screen";
+  EXPECT_EQ(States().curState, GameState::Main) << "the game does not stay on the loading screen";
   EXPECT_TRUE(g_progress.empty());
 }
 

@@ -11,15 +11,16 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Sprite.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class LocalAssetMgrTest : public ::testing::Test {
+class LocalAssetMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::ClearTemplateCache();
     ll::ClearSpriteCache();
     ll::ClearAudioClipCache();
@@ -37,14 +38,14 @@ class LocalAssetMgrTest : public ::testing::Test {
     ll::ClearSpriteCache();
     ll::ClearAudioClipCache();
     fs::remove_all(dir);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   void Write(const std::string& rel, const std::string& bytes) {
     fs::create_directories((dir / rel).parent_path());
     std::ofstream(dir / rel, std::ios::binary) << bytes;
   }
   static std::string Template(const std::string& name) { return R"({"name":")" + name + R"("})"; }
-  LocalAssetMgr& mgr() { return LocalAssetMgr::Instance(); }
+  LocalAssetMgr& Mgr() { return LocalAssetMgr::Instance(); }
 
   fs::path dir;
   std::string oldRoot;
@@ -69,19 +70,19 @@ TEST_F(LocalAssetMgrTest, EachLoaderLooksAtItsPathAndLogsItsLineWhenMissing) {
     const char* line;            // error line when missing
   };
   const Case cases[] = {
-      {"Load_UI", [&] { return mgr().Load_UI("Shop") != nullptr; }, "UI/Win_Shop",
+      {"Load_UI", [&] { return Mgr().Load_UI("Shop") != nullptr; }, "UI/Win_Shop",
        "Failed UIPrb_Local from UI/Win_Shop"},
-      {"Load_Template", [&] { return mgr().Load_Template("Animals/Rabbit") != nullptr; }, "Prefab/Animals/Rabbit",
+      {"Load_Template", [&] { return Mgr().Load_Template("Animals/Rabbit") != nullptr; }, "Prefab/Animals/Rabbit",
        "Failed Load_UIPrefab from Prefab/Animals/Rabbit"},
-      {"Load_UITemplate", [&] { return mgr().Load_UITemplate("WindowMask") != nullptr; }, "UI/Prefab/WindowMask",
+      {"Load_UITemplate", [&] { return Mgr().Load_UITemplate("WindowMask") != nullptr; }, "UI/Prefab/WindowMask",
        "Failed Load_UIPrefab from UI/Prefab/WindowMask"},
-      {"Load_Avatar", [&] { return mgr().Load_Avatar("a1") != nullptr; }, "Atlas/Avatar/a1",
+      {"Load_Avatar", [&] { return Mgr().Load_Avatar("a1") != nullptr; }, "Atlas/Avatar/a1",
        "Failed Load_UIPrefab from Atlas/Avatar/a1"},
-      {"Load_Anim", [&] { return mgr().Load_Anim("spin") != nullptr; }, "Atlas/Anim/spin",
+      {"Load_Anim", [&] { return Mgr().Load_Anim("spin") != nullptr; }, "Atlas/Anim/spin",
        "Failed Load_Anim from Atlas/Anim/spin"},
-      {"Load_UISprite", [&] { return mgr().Load_UISprite("Common", "gold") != nullptr; }, "Atlas/Common/gold",
+      {"Load_UISprite", [&] { return Mgr().Load_UISprite("Common", "gold") != nullptr; }, "Atlas/Common/gold",
        "Load_UISprite: sprite = Atlas/Common/gold, failed!"},
-      {"Load_Music", [&] { return mgr().Load_Music("coin") != nullptr; }, "Sound/coin",
+      {"Load_Music", [&] { return Mgr().Load_Music("coin") != nullptr; }, "Sound/coin",
        "Failed Load_Music from Sound/coin"},
   };
   for (const Case& c : cases) {
@@ -108,9 +109,9 @@ TEST_F(LocalAssetMgrTest, EachLoaderLooksAtItsPathAndLogsItsLineWhenMissing) {
 TEST_F(LocalAssetMgrTest, SpriteLoadsFromItsAtlasPath) {
   Texture2D red{2, 1, {255, 0, 0, 255, 255, 0, 0, 255}};
   LocalAssetMgr::Instance().EditorFilePath = (dir / "Atlas" / "Common").string();
-  mgr().CreatPng("gold", red);  // writes Atlas/Common/gold.png
+  Mgr().CreatPng("gold", red);  // writes Atlas/Common/gold.png
   ll::LogCapture cap;
-  auto sprite = mgr().Load_UISprite("Common", "gold");
+  auto sprite = Mgr().Load_UISprite("Common", "gold");
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->width, 2);
   EXPECT_EQ(sprite->height, 1);
@@ -122,7 +123,7 @@ TEST_F(LocalAssetMgrTest, RefDataCallbackRunsWithTheTextOrWithNothing) {
   int calls = 0;
   const TextAsset* got = nullptr;
   std::string text, name;
-  mgr().Load_RefData("animal", [&](const TextAsset* a) {
+  Mgr().Load_RefData("animal", [&](const TextAsset* a) {
     ++calls;
     got = a;
     if (a) {
@@ -137,39 +138,39 @@ TEST_F(LocalAssetMgrTest, RefDataCallbackRunsWithTheTextOrWithNothing) {
 
   ll::LogCapture cap;
   calls = 0;
-  mgr().Load_RefData("shop", [&](const TextAsset* a) {
+  Mgr().Load_RefData("shop", [&](const TextAsset* a) {
     ++calls;
     got = a;
   });
   EXPECT_EQ(calls, 1) << "a missing table still calls back";
   EXPECT_EQ(got, nullptr);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_RefData from refdata/shop"));
-  mgr().Load_RefData("shop", nullptr);  // an empty callback is fine
+  Mgr().Load_RefData("shop", nullptr);  // an empty callback is fine
 }
 
 TEST_F(LocalAssetMgrTest, LoadSceneWarnsThenReplacesTheScene) {
   Write("Scenes/Farm.json", R"({"name":"Farm","children":[{"name":"Barn"}]})");
   ll::Scene::Main().CreateObject("OldThing");
   ll::LogCapture cap;
-  mgr().Load_Scene("Farm");
+  Mgr().Load_Scene("Farm");
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Warning, "Load_Scene : Farm"));
   EXPECT_NE(ll::Scene::Main().FindRoot("Barn"), nullptr);
   EXPECT_EQ(ll::Scene::Main().FindRoot("OldThing"), nullptr);
 }
 
 TEST_F(LocalAssetMgrTest, EditorFolderIsUnderStreamingAssetsAndKeepsSlashes) {
-  EXPECT_EQ(mgr().EditorFilePath, dir.string() + "/StreamingAssets/Editor");
-  mgr().Init();
-  EXPECT_EQ(mgr().EditorFilePath, dir.string() + "/StreamingAssets/Editor");
-  EXPECT_EQ(mgr().EditorFilePath.find('\\'), std::string::npos);
+  EXPECT_EQ(Mgr().EditorFilePath, dir.string() + "/StreamingAssets/Editor");
+  Mgr().Init();
+  EXPECT_EQ(Mgr().EditorFilePath, dir.string() + "/StreamingAssets/Editor");
+  EXPECT_EQ(Mgr().EditorFilePath.find('\\'), std::string::npos);
 }
 
 TEST_F(LocalAssetMgrTest, TextFilesRoundTripAndReplace) {
-  mgr().CreateOrOpenFile("level1", "first");
-  mgr().CreateOrOpenFile("level1", "第二 second");
+  Mgr().CreateOrOpenFile("level1", "first");
+  Mgr().CreateOrOpenFile("level1", "第二 second");
   std::string got;
   int calls = 0;
-  mgr().LoadFile(mgr().EditorFilePath, "level1", [&](const std::string& s) {
+  Mgr().LoadFile(Mgr().EditorFilePath, "level1", [&](const std::string& s) {
     got = s;
     ++calls;
   });
@@ -179,10 +180,10 @@ TEST_F(LocalAssetMgrTest, TextFilesRoundTripAndReplace) {
   EXPECT_FALSE(fs::exists(dir / "StreamingAssets" / "Editor" / "level1.dp.tmp"));
 
   ll::LogCapture cap;
-  mgr().CreateOrOpenFile("empty", "");
-  mgr().LoadFile(mgr().EditorFilePath, "empty", [&](const std::string&) { ++calls; });
+  Mgr().CreateOrOpenFile("empty", "");
+  Mgr().LoadFile(Mgr().EditorFilePath, "empty", [&](const std::string&) { ++calls; });
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Info, "line is null"));
-  mgr().LoadFile(mgr().EditorFilePath, "absent", [&](const std::string&) { ++calls; });
+  Mgr().LoadFile(Mgr().EditorFilePath, "absent", [&](const std::string&) { ++calls; });
   EXPECT_EQ(cap.Count(ll::LogLevel::Error), 1) << "a missing file is an error line";
   EXPECT_EQ(calls, 1) << "neither an empty nor a missing file calls back";
 }
@@ -191,11 +192,11 @@ TEST_F(LocalAssetMgrTest, FileNamesThatLeaveTheFolderAreRefused) {
   fs::create_directories(dir / "StreamingAssets");
   for (const char* bad : {"../escape", "..", "a/b", "a\\b", "/etc/passwd", ""}) {
     ll::LogCapture cap;
-    mgr().CreateOrOpenFile(bad, "x");
-    mgr().CreatPng(bad, Texture2D{1, 1, {0, 0, 0, 0}});
+    Mgr().CreateOrOpenFile(bad, "x");
+    Mgr().CreatPng(bad, Texture2D{1, 1, {0, 0, 0, 0}});
     int calls = 0;
-    mgr().LoadFile(mgr().EditorFilePath, bad, [&](const std::string&) { ++calls; });
-    mgr().LoadPng(mgr().EditorFilePath, bad, [&](const Texture2D&) { ++calls; });
+    Mgr().LoadFile(Mgr().EditorFilePath, bad, [&](const std::string&) { ++calls; });
+    Mgr().LoadPng(Mgr().EditorFilePath, bad, [&](const Texture2D&) { ++calls; });
     EXPECT_EQ(calls, 0) << bad;
     EXPECT_EQ(cap.Count(ll::LogLevel::Error), 4) << bad;
     EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "CreateOrOpenFile: refused file name")) << bad;
@@ -206,10 +207,10 @@ TEST_F(LocalAssetMgrTest, FileNamesThatLeaveTheFolderAreRefused) {
 
 TEST_F(LocalAssetMgrTest, PicturesRoundTripAndDamageIsReported) {
   Texture2D t{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
-  mgr().CreatPng("shot", t);
+  Mgr().CreatPng("shot", t);
   Texture2D back;
   int calls = 0;
-  mgr().LoadPng(mgr().EditorFilePath, "shot.png", [&](const Texture2D& x) {
+  Mgr().LoadPng(Mgr().EditorFilePath, "shot.png", [&](const Texture2D& x) {
     back = x;
     ++calls;
   });
@@ -219,17 +220,17 @@ TEST_F(LocalAssetMgrTest, PicturesRoundTripAndDamageIsReported) {
   EXPECT_EQ(back.rgba, t.rgba);
 
   ll::LogCapture cap;
-  mgr().CreatPng("bad", Texture2D{2, 2, {1, 2, 3}});  // pixel data does not match the size
+  Mgr().CreatPng("bad", Texture2D{2, 2, {1, 2, 3}});  // pixel data does not match the size
   EXPECT_FALSE(fs::exists(dir / "StreamingAssets" / "Editor" / "bad.png"));
-  mgr().CreateOrOpenFile("notpng", "hello");
-  mgr().LoadPng(mgr().EditorFilePath, "notpng.dp", [&](const Texture2D&) { ++calls; });
+  Mgr().CreateOrOpenFile("notpng", "hello");
+  Mgr().LoadPng(Mgr().EditorFilePath, "notpng.dp", [&](const Texture2D&) { ++calls; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(cap.Count(ll::LogLevel::Error), 2);
 }
 
 TEST_F(LocalAssetMgrTest, ListingsCreateTheFolderAndFilterByExtension) {
   const std::string folder = (dir / "lists").string();
-  EXPECT_TRUE(mgr().GetAllDP(folder, false).empty());
+  EXPECT_TRUE(Mgr().GetAllDP(folder, false).empty());
   EXPECT_TRUE(fs::is_directory(folder)) << "a missing folder is created";
   Write("lists/b.dp", "1");
   Write("lists/a.dp", "1");
@@ -243,8 +244,8 @@ TEST_F(LocalAssetMgrTest, ListingsCreateTheFolderAndFilterByExtension) {
     for (auto& s : v) out.push_back(fs::path(s).filename().string());
     return out;
   };
-  EXPECT_EQ(name(mgr().GetAllDP(folder, false)), (std::vector<std::string>{"a.dp", "b.dp"}));
-  EXPECT_EQ(name(mgr().GetAllDP(folder, true)), (std::vector<std::string>{"a.dp", "b.dp", "d.dp"}));
-  EXPECT_EQ(name(mgr().GetAllPng(folder, false)), (std::vector<std::string>{"q.png", "p.jpg"}));
-  EXPECT_EQ(name(mgr().GetAllPng(folder, true)), (std::vector<std::string>{"q.png", "r.png", "p.jpg"}));
+  EXPECT_EQ(name(Mgr().GetAllDP(folder, false)), (std::vector<std::string>{"a.dp", "b.dp"}));
+  EXPECT_EQ(name(Mgr().GetAllDP(folder, true)), (std::vector<std::string>{"a.dp", "b.dp", "d.dp"}));
+  EXPECT_EQ(name(Mgr().GetAllPng(folder, false)), (std::vector<std::string>{"q.png", "p.jpg"}));
+  EXPECT_EQ(name(Mgr().GetAllPng(folder, true)), (std::vector<std::string>{"q.png", "r.png", "p.jpg"}));
 }

@@ -6,6 +6,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 
 namespace save_fixture {
@@ -32,10 +33,8 @@ struct EnumNames<save_fixture::TaskType> {
 namespace {
 using save_fixture::TaskType;
 
-class LocalSaveTest : public ::testing::Test {
+class LocalSaveTest : public ll::test::SceneFixture {
  protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
   static std::vector<ll::PrefEntry> Dump() { return ll::Prefs::Current().Dump(); }
 };
 

@@ -9,14 +9,15 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class ObjectPoolTest : public ::testing::Test {
+class ObjectPoolTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::ClearTemplateCache();
     dir = fs::temp_directory_path() / ("ll_pool_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Prefab" / "FX");
@@ -30,106 +31,106 @@ class ObjectPoolTest : public ::testing::Test {
     ll::res::SetRoot(oldRoot);
     ll::ClearTemplateCache();
     fs::remove_all(dir);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
-  ObjectPool& pool() { return ObjectPool::Instance(); }
+  ObjectPool& Pool() { return ObjectPool::Instance(); }
   fs::path dir;
   std::string oldRoot;
 };
 }  // namespace
 
 TEST_F(ObjectPoolTest, InitMakesThePoolRoot) {
-  ASSERT_NE(pool().GetTrans(), nullptr);
-  EXPECT_EQ(pool().GetTrans(), ll::Scene::Main().FindRoot("Pool"));
-  EXPECT_EQ(pool().PoolTrans(), pool().GetTrans());
+  ASSERT_NE(Pool().GetTrans(), nullptr);
+  EXPECT_EQ(Pool().GetTrans(), ll::Scene::Main().FindRoot("Pool"));
+  EXPECT_EQ(Pool().PoolTrans(), Pool().GetTrans());
 }
 
 TEST_F(ObjectPoolTest, NewCopiesAreNamedPlacedAndReset) {
-  ll::GameObject* a = pool().Get("Coin");
+  ll::GameObject* a = Pool().Get("Coin");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->name(), "Coin(Clone)");
-  EXPECT_EQ(a->parent(), pool().GetTrans());
-  EXPECT_TRUE(a->activeSelf());
-  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.f));
-  EXPECT_NEAR(a->transform().localEulerAngles().y, 0.f, 1e-3);
+  EXPECT_EQ(a->GetName(), "Coin(Clone)");
+  EXPECT_EQ(a->Parent(), Pool().GetTrans());
+  EXPECT_TRUE(a->ActiveSelf());
+  EXPECT_EQ(a->GetTransform().LocalPosition(), glm::vec3(0.f));
+  EXPECT_NEAR(a->GetTransform().LocalEulerAngles().y, 0.f, 1e-3);
 
   ll::GameObject* holder = ll::Scene::Main().CreateObject("Holder");
-  ll::GameObject* b = pool().Get("Coin", holder, false);
+  ll::GameObject* b = Pool().Get("Coin", holder, false);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->parent(), holder);
-  EXPECT_EQ(b->transform().localPosition(), glm::vec3(1, 2, 3)) << "the template pose stays without reset";
+  EXPECT_EQ(b->Parent(), holder);
+  EXPECT_EQ(b->GetTransform().LocalPosition(), glm::vec3(1, 2, 3)) << "the template pose stays without reset";
 
-  ll::GameObject* s = pool().Get("FX", "Spark", holder);
+  ll::GameObject* s = Pool().Get("FX", "Spark", holder);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->name(), "Spark(Clone)");
+  EXPECT_EQ(s->GetName(), "Spark(Clone)");
   EXPECT_NE(s->Find("glow"), nullptr);
-  EXPECT_EQ(pool().GODic.count("Spark"), 1u) << "remembered under the template name";
-  ll::GameObject* s2 = pool().Get("FX", "Spark");
+  EXPECT_EQ(Pool().GODic.count("Spark"), 1u) << "remembered under the template name";
+  ll::GameObject* s2 = Pool().Get("FX", "Spark");
   ASSERT_NE(s2, nullptr);
-  EXPECT_EQ(s2->parent(), pool().GetTrans());
+  EXPECT_EQ(s2->Parent(), Pool().GetTrans());
 }
 
 TEST_F(ObjectPoolTest, RecycledObjectsComeBackBeforeNewOnesAreBuilt) {
-  ll::GameObject* a = pool().Get("Coin");
+  ll::GameObject* a = Pool().Get("Coin");
   ll::GameObject* holder = ll::Scene::Main().CreateObject("Holder");
   a->SetParent(holder);
-  a->transform().SetLocalPosition(glm::vec3(9, 9, 9));
-  EXPECT_EQ(pool().Recycle(a, true), a);
-  EXPECT_FALSE(a->activeSelf());
-  EXPECT_EQ(a->parent(), pool().GetTrans());
-  pool().Recycle(a, true);  // a second recycle does not file it twice
-  EXPECT_EQ(pool().ParkedCount("Coin(Clone)"), 1);
+  a->GetTransform().SetLocalPosition(glm::vec3(9, 9, 9));
+  EXPECT_EQ(Pool().Recycle(a, true), a);
+  EXPECT_FALSE(a->ActiveSelf());
+  EXPECT_EQ(a->Parent(), Pool().GetTrans());
+  Pool().Recycle(a, true);  // a second recycle does not file it twice
+  EXPECT_EQ(Pool().ParkedCount("Coin(Clone)"), 1);
 
-  ll::GameObject* again = pool().Get("Coin", holder);
+  ll::GameObject* again = Pool().Get("Coin", holder);
   EXPECT_EQ(again, a);
-  EXPECT_TRUE(a->activeSelf());
-  EXPECT_EQ(a->parent(), holder);
-  EXPECT_EQ(a->transform().localPosition(), glm::vec3(0.f));
+  EXPECT_TRUE(a->ActiveSelf());
+  EXPECT_EQ(a->Parent(), holder);
+  EXPECT_EQ(a->GetTransform().LocalPosition(), glm::vec3(0.f));
 
   // The template is kept: a new copy needs no file any more.
   fs::remove(dir / "Prefab" / "Coin.json");
   ll::ClearTemplateCache();
-  ll::GameObject* fresh = pool().Get("Coin");
+  ll::GameObject* fresh = Pool().Get("Coin");
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, a);
 
   // Recycle without reset keeps the parent.
-  pool().Recycle(fresh, false);
-  EXPECT_EQ(fresh->parent(), pool().GetTrans());
-  pool().Recycle(again, false);
-  EXPECT_EQ(again->parent(), holder);
-  EXPECT_FALSE(again->activeSelf());
+  Pool().Recycle(fresh, false);
+  EXPECT_EQ(fresh->Parent(), Pool().GetTrans());
+  Pool().Recycle(again, false);
+  EXPECT_EQ(again->Parent(), holder);
+  EXPECT_FALSE(again->ActiveSelf());
 }
 
 TEST_F(ObjectPoolTest, MissingTemplatesAndVanishedObjectsAreHandled) {
   ll::LogCapture cap;
   ll::SetLogStderrEnabled(false);
-  EXPECT_EQ(pool().Get("Nope"), nullptr);
-  EXPECT_EQ(pool().Get("FX", "Nope"), nullptr);
-  EXPECT_EQ(pool().Recycle(nullptr), nullptr);
+  EXPECT_EQ(Pool().Get("Nope"), nullptr);
+  EXPECT_EQ(Pool().Get("FX", "Nope"), nullptr);
+  EXPECT_EQ(Pool().Recycle(nullptr), nullptr);
   ll::SetLogStderrEnabled(true);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope"));
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_UIPrefab from Prefab/FX/Nope"));
 
   // Parked objects die with the pool root's scene; Get then builds a new one.
-  ll::GameObject* a = pool().Get("Coin");
-  pool().Recycle(a);
+  ll::GameObject* a = Pool().Get("Coin");
+  Pool().Recycle(a);
   ll::Scene::Main().UnloadSceneObjects();
-  EXPECT_EQ(pool().GetTrans(), nullptr);
-  EXPECT_EQ(pool().ParkedCount("Coin(Clone)"), 0);
-  ll::GameObject* b = pool().Get("Coin");
+  EXPECT_EQ(Pool().GetTrans(), nullptr);
+  EXPECT_EQ(Pool().ParkedCount("Coin(Clone)"), 0);
+  ll::GameObject* b = Pool().Get("Coin");
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->parent(), nullptr) << "no pool root left: a root object";
-  EXPECT_TRUE(b->activeSelf());
+  EXPECT_EQ(b->Parent(), nullptr) << "no pool root left: a root object";
+  EXPECT_TRUE(b->ActiveSelf());
 }
 
 TEST_F(ObjectPoolTest, ClearForgetsButKeepsTheObjects) {
-  ll::GameObject* a = pool().Get("Coin");
-  pool().Recycle(a);
-  pool().Clear();
-  EXPECT_TRUE(pool().poolDic.empty());
-  EXPECT_TRUE(pool().GODic.empty());
-  EXPECT_TRUE(pool().allPoolDic.empty());
+  ll::GameObject* a = Pool().Get("Coin");
+  Pool().Recycle(a);
+  Pool().Clear();
+  EXPECT_TRUE(Pool().poolDic.empty());
+  EXPECT_TRUE(Pool().GODic.empty());
+  EXPECT_TRUE(Pool().allPoolDic.empty());
   EXPECT_FALSE(a->IsDestroyed());
-  EXPECT_NE(pool().Get("Coin"), a);
+  EXPECT_NE(Pool().Get("Coin"), a);
 }

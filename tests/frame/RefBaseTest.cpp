@@ -12,6 +12,7 @@
 #include "frame/RefTask.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
@@ -39,15 +40,15 @@ class RefProbe : public RefBase {
   const char* RowClassName() const override { return ClassName(); }
 };
 
-class RefBaseTest : public ::testing::Test {
+class RefBaseTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   // Parses `text` as table `name` and loads it into `cache`.
   template <typename T>

@@ -16,6 +16,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ class RootGuard {
   std::string m_old;
 };
 
-class RefDataMgrTest : public ::testing::Test {
+class RefDataMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   ll::LogCapture log;
 };

@@ -13,19 +13,20 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
+#include "tests/platform/SceneFixture.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 
 namespace {
 
-class SaveWarningTest : public ::testing::Test {
+class SaveWarningTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
     ll::Prefs::CloseCurrent();
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::SetLogStderrEnabled(true);
   }
   // Tends the store and updates the warning until `done` or 20 s.
@@ -42,11 +43,11 @@ class SaveWarningTest : public ::testing::Test {
   static std::string Text() {
     ll::GameObject* label = ll::Scene::Main().Find("SaveWarning/strip/txtWarning");
     auto* t = label ? label->GetComponent<ll::Text>() : nullptr;
-    return t ? t->text() : "<none>";
+    return t ? t->GetText() : "<none>";
   }
   static bool StripShown() {
     ll::GameObject* strip = ll::Scene::Main().Find("SaveWarning/strip");
-    return strip && strip->activeSelf();
+    return strip && strip->ActiveSelf();
   }
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/Send.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 std::vector<std::string> g_log;
@@ -14,13 +15,12 @@ struct Listener {
   void Other(MsgArgs) { g_log.push_back(id + ":other"); }
 };
 
-class SendTest : public ::testing::Test {
+class SendTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     g_log.clear();
   }
-  void TearDown() override { ll::ResetEverything(); }
 };
 
 BroadcastCallBack Cb(Listener& l) { return BroadcastCallBack::Bind<&Listener::OnMsg>(&l); }

@@ -4,18 +4,15 @@
 #include "frame/SettingsMgr.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
-class SettingsMgrTest : public ::testing::Test {
- protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class SettingsMgrTest : public ll::test::SceneFixture {};
 
 TEST_F(SettingsMgrTest, KeysAreTheStoredNames) {
-  EXPECT_STREQ(SettingsMgr::MUSIC_KEY, "OpenMusic");
-  EXPECT_STREQ(SettingsMgr::VIRATE_KEY, "OpenVirate");
+  EXPECT_EQ(SettingsMgr::MUSIC_KEY.key, "OpenMusic");
+  EXPECT_EQ(SettingsMgr::VIRATE_KEY.key, "OpenVirate");
 }
 
 TEST_F(SettingsMgrTest, BothSettingsAreOnOnAFreshStore) {
@@ -42,7 +39,7 @@ TEST_F(SettingsMgrTest, PropertiesReadTheStoreAtEveryAccess) {
 
 TEST_F(SettingsMgrTest, ToggleTwiceLeavesTheSettingOn) {
   // The settings window stores the negation of the current value at each press.
-  auto press = [](const char* key) { LocalSave::SetBool(key, !LocalSave::GetBool(key, true)); };
+  auto press = [](std::string_view key) { LocalSave::SetBool(key, !LocalSave::GetBool(key, true)); };
   press(SettingsMgr::MUSIC_KEY);
   EXPECT_FALSE(SettingsMgr::Instance().OpenMusic());
   press(SettingsMgr::MUSIC_KEY);

@@ -3,6 +3,7 @@
 #include "frame/Singleton.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 class CounterMgr : public Singleton<CounterMgr> {
@@ -16,11 +17,7 @@ class ProbeMgr : public SingletonComponent<ProbeMgr> {
  protected:
   void OnSingletonAwake() override { ++awakes; }
 };
-class SingletonTest : public ::testing::Test {
- protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class SingletonTest : public ll::test::SceneFixture {};
 }  // namespace
 
 TEST_F(SingletonTest, PlainSingletonIsCreatedOnceAndResetForTests) {
@@ -35,7 +32,7 @@ TEST_F(SingletonTest, PlainSingletonIsCreatedOnceAndResetForTests) {
 TEST_F(SingletonTest, ComponentSingletonIsCreatedOnAnObjectNamedAfterTheType) {
   ProbeMgr* p = ProbeMgr::Instance();
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->gameObject().name(), "ProbeMgr");
+  EXPECT_EQ(p->GetGameObject().GetName(), "ProbeMgr");
   EXPECT_EQ(ProbeMgr::Instance(), p);
   EXPECT_EQ(p->awakes, 1);
 }

@@ -8,12 +8,13 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
-class SoundMgrTest : public ::testing::Test {
+class SoundMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::res::SetRoot(LL_TEST_RESOURCES);
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
@@ -21,7 +22,6 @@ class SoundMgrTest : public ::testing::Test {
     host = ll::Scene::Main().CreateObject("Launch");
     mgr = host->AddComponent<SoundMgr>();
   }
-  void TearDown() override { ll::ResetEverything(); }
   void Advance(float s) { ll::Clock::Main().Advance(s); }
   int Played(const std::string& name) const {
     int n = 0;
@@ -41,8 +41,8 @@ TEST_F(SoundMgrTest, SetUpMakesTheTwoSources) {
   ASSERT_NE(host->Find("soundGo"), nullptr);
   EXPECT_EQ(host->Find("musicBg")->GetComponent<ll::AudioSource>(), mgr->bgSource());
   EXPECT_EQ(host->Find("soundGo")->GetComponent<ll::AudioSource>(), mgr->soundSource());
-  EXPECT_TRUE(mgr->bgSource()->loop());
-  EXPECT_FALSE(mgr->soundSource()->loop());
+  EXPECT_TRUE(mgr->bgSource()->Loop());
+  EXPECT_FALSE(mgr->soundSource()->Loop());
   EXPECT_FLOAT_EQ(mgr->playCD, 0.1f);
   EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 0.f);
 }
@@ -52,8 +52,8 @@ TEST_F(SoundMgrTest, PlayMusicLoopsTheClipAndAMissingOneChangesNothing) {
   ASSERT_EQ(dev->Played().size(), 1u);
   EXPECT_EQ(dev->Played()[0].name, "Sound/bgm");
   EXPECT_TRUE(dev->Played()[0].loop);
-  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 4.f);
-  EXPECT_TRUE(mgr->bgSource()->isPlaying());
+  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 64.f);  // the shipped piece
+  EXPECT_TRUE(mgr->bgSource()->IsPlaying());
 
   ll::LogCapture cap;
   ll::SetLogStderrEnabled(false);
@@ -61,8 +61,8 @@ TEST_F(SoundMgrTest, PlayMusicLoopsTheClipAndAMissingOneChangesNothing) {
   ll::SetLogStderrEnabled(true);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed Load_Music from Sound/nothing"));
   EXPECT_EQ(dev->Played().size(), 1u);
-  EXPECT_TRUE(mgr->bgSource()->isPlaying());
-  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 4.f);
+  EXPECT_TRUE(mgr->bgSource()->IsPlaying());
+  EXPECT_FLOAT_EQ(mgr->GetMusicLength(), 64.f);  // the shipped piece
 }
 
 TEST_F(SoundMgrTest, PlaySoundDropsRepeatsWithinTheCooldownOfGameTime) {
@@ -98,15 +98,15 @@ TEST_F(SoundMgrTest, PlaySoundDropsRepeatsWithinTheCooldownOfGameTime) {
 
 TEST_F(SoundMgrTest, VolumesFollowTheCloseFlag) {
   mgr->SetMusicVol(0.5f, false);
-  EXPECT_FLOAT_EQ(mgr->bgSource()->volume(), 0.5f);
+  EXPECT_FLOAT_EQ(mgr->bgSource()->Volume(), 0.5f);
   mgr->SetMusicVol(0.5f, true);
-  EXPECT_FLOAT_EQ(mgr->bgSource()->volume(), 0.f);
+  EXPECT_FLOAT_EQ(mgr->bgSource()->Volume(), 0.f);
   mgr->SetSoundVo(0.3f, false);
-  EXPECT_FLOAT_EQ(mgr->soundSource()->volume(), 0.3f);
+  EXPECT_FLOAT_EQ(mgr->soundSource()->Volume(), 0.3f);
   mgr->PlaySound("coin");
   EXPECT_FLOAT_EQ(dev->Played().back().volume, 0.3f);
   mgr->SetSoundVo(0.3f, true);
-  EXPECT_FLOAT_EQ(mgr->soundSource()->volume(), 0.f);
+  EXPECT_FLOAT_EQ(mgr->soundSource()->Volume(), 0.f);
   EXPECT_FLOAT_EQ(dev->VoiceVolume(dev->Played().back().voice), 0.f) << "a running effect follows";
 }
 
@@ -135,10 +135,10 @@ TEST_F(SoundMgrTest, TemplatesCanNameSoundMgrAndAudioSource) {
   ll::GameObject* go = ll::Instantiate(*t);
   auto* src = go->GetComponent<ll::AudioSource>();
   ASSERT_NE(src, nullptr);
-  ASSERT_TRUE(src->clip());
-  EXPECT_EQ(src->clip()->name, "Sound/coin");
-  EXPECT_TRUE(src->loop());
-  EXPECT_FLOAT_EQ(src->volume(), 0.25f);
+  ASSERT_TRUE(src->Clip());
+  EXPECT_EQ(src->Clip()->name, "Sound/coin");
+  EXPECT_TRUE(src->Loop());
+  EXPECT_FLOAT_EQ(src->Volume(), 0.25f);
   src->Play();
   EXPECT_TRUE(dev->Played().back().loop);
 }

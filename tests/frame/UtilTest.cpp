@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 class Marker : public ll::Component {
@@ -20,11 +21,7 @@ class Marker : public ll::Component {
   int value{0};
 };
 
-class UtilTest : public ::testing::Test {
- protected:
-  void SetUp() override { ll::ResetEverything(); }
-  void TearDown() override { ll::ResetEverything(); }
-};
+class UtilTest : public ll::test::SceneFixture {};
 }  // namespace
 
 TEST_F(UtilTest, GetChildControlFindsTheComponentAtAPath) {
@@ -53,26 +50,26 @@ TEST_F(UtilTest, AddMissingComponentAddsOnce) {
 
 TEST_F(UtilTest, TransformSettersChangeOneValue) {
   ll::GameObject* go = ll::Scene::Main().CreateObject("Go");
-  go->transform().SetLocalPosition(glm::vec3(1, 2, 3));
-  go->transform().SetLocalEulerAngles(glm::vec3(10, 20, 30));
+  go->GetTransform().SetLocalPosition(glm::vec3(1, 2, 3));
+  go->GetTransform().SetLocalEulerAngles(glm::vec3(10, 20, 30));
   Util::SetPosX(go, 7);
   Util::SetPosY(go, 8);
-  EXPECT_EQ(go->transform().localPosition(), glm::vec3(7, 8, 3));
+  EXPECT_EQ(go->GetTransform().LocalPosition(), glm::vec3(7, 8, 3));
   Util::SetPosZ(go, -1);
-  EXPECT_EQ(go->transform().localPosition(), glm::vec3(7, 8, -1));
+  EXPECT_EQ(go->GetTransform().LocalPosition(), glm::vec3(7, 8, -1));
   Util::SetRotY(go, 45);
-  glm::vec3 e = go->transform().localEulerAngles();
+  glm::vec3 e = go->GetTransform().LocalEulerAngles();
   EXPECT_NEAR(e.x, 10, 1e-3);
   EXPECT_NEAR(e.y, 45, 1e-3);
   EXPECT_NEAR(e.z, 30, 1e-3);
   Util::SetRotX(go, 0);
   Util::SetRotZ(go, 0);
-  e = go->transform().localEulerAngles();
+  e = go->GetTransform().LocalEulerAngles();
   EXPECT_NEAR(e.x, 0, 1e-3);
   EXPECT_NEAR(e.y, 45, 1e-3);
   EXPECT_NEAR(e.z, 0, 1e-3);
   Util::SetScale(go, 2.5f);
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(2.5f));
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(2.5f));
   Util::SetPosX(nullptr, 1);  // ignored
 }
 
@@ -80,11 +77,11 @@ TEST_F(UtilTest, UiSettersTouchOnlyTheirPart) {
   ll::GameObject* go = ll::Scene::Main().CreateObject("Label");
   auto* text = go->AddComponent<ll::Text>();
   UtilUI::SetText(text, 1.5f);
-  EXPECT_EQ(text->text(), "1.5");
+  EXPECT_EQ(text->GetText(), "1.5");
   UtilUI::SetText(text, 3.f);
-  EXPECT_EQ(text->text(), "3");
+  EXPECT_EQ(text->GetText(), "3");
   UtilUI::SetText(text, ll::DateTime{2026, 3, 7, 10, 0, 0});
-  EXPECT_EQ(text->text(), "2026-3-7");
+  EXPECT_EQ(text->GetText(), "2026-3-7");
   text->SetColor(glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
   UtilUI::SetAlpha(text, 0.9f);
   EXPECT_EQ(text->GetColor(), glm::vec4(0.1f, 0.2f, 0.3f, 0.9f));

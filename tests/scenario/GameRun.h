@@ -14,11 +14,19 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "world/BGMgr.h"
 #include "world/PlayerMgr.h"
 
 namespace ll::test {
 
 class GameRun : public ::testing::Test {
+ public:
+  // Where the sell site stands (world x, z): driving there sells.
+  static glm::vec2 SellSpot() {
+    const glm::vec3 p = BGMgr::Instance().GetSellShopPos();
+    return {p.x, p.z};
+  }
+
  protected:
   static constexpr float kDt = 1.f / 60.f;
 

@@ -23,19 +23,19 @@ TEST_F(HerdSpacing, AnimalsOfAHerdDoNotStandInsideEachOther) {
     Frames(30);
     Scene::Main().ForEachObject([&](GameObject& area) {
       if (!area.GetComponent<AreaProxy>()) return;
-      const auto& kids = area.children();
+      const auto& kids = area.Children();
       for (size_t i = 0; i < kids.size(); ++i) {
         for (size_t j = i + 1; j < kids.size(); ++j) {
           auto* a = kids[i]->GetComponent<AnimalProxy>();
           auto* b = kids[j]->GetComponent<AnimalProxy>();
           if (!a || !b || a->curState != AnimalState::Idle || b->curState != AnimalState::Idle) continue;
-          const float room = a->nav.get()->radius() + b->nav.get()->radius();
-          const glm::vec3 pa = kids[i]->transform().position(), pb = kids[j]->transform().position();
+          const float room = a->nav.get()->Radius() + b->nav.get()->Radius();
+          const glm::vec3 pa = kids[i]->GetTransform().Position(), pb = kids[j]->GetTransform().Position();
           const float ratio = glm::distance(glm::vec2(pa.x, pa.z), glm::vec2(pb.x, pb.z)) / room;
           ++pairs;
           if (ratio < worst) {
             worst = ratio;
-            where = area.name() + " at " + std::to_string(t / 2) + " s";
+            where = area.GetName() + " at " + std::to_string(t / 2) + " s";
           }
         }
       }

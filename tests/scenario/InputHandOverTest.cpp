@@ -21,7 +21,7 @@ class InputHandOver : public GameRun {
   void Tap(Button* button) {
     ASSERT_NE(button, nullptr);
     glm::vec2 at(0.f);
-    ASSERT_TRUE(ui::ScreenCenterOf(button->gameObject(), at)) << button->gameObject().name();
+    ASSERT_TRUE(ui::ScreenCenterOf(button->GetGameObject(), at)) << button->GetGameObject().GetName();
     m_pressed = true;
     m_pointer = at;
     Step();
@@ -41,7 +41,7 @@ TEST_F(InputHandOver, APressOneFrameAfterAWindowClosesDrivesAtOnce) {
   // Close, then press on the world in the very next frame, while the window still shrinks.
   Tap(win->btnClose);
   EXPECT_FALSE(win->hasOpen);
-  EXPECT_GT(win->gameObject().transform().localScale().x, 0.5f) << "the close animation is still playing";
+  EXPECT_GT(win->GetGameObject().GetTransform().LocalScale().x, 0.5f) << "the close animation is still playing";
   const glm::vec3 before = Pos();
   Press();
   DragToward({0.f, 1.f});
@@ -86,26 +86,46 @@ TEST_F(InputHandOver, AFingerHeldThroughADoorFlightWaitsThenDrivesAgain) {
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
 }
 
-// A press made during the flight (the finger came down while the camera was away) also
-// drives once the input is back; before, it stayed dead until lifted.
-TEST_F(InputHandOver, APressMadeDuringADoorFlightDrivesWhenTheFlightEnds) {
-  Boot({{"Exp", "95"}});
-  Send::SendMsg(SendType::ExpAdd, {int32_t{10}});
-  ASSERT_FALSE(PlayerMgr::Instance().canCtrl);
-  Frames(10);
-  Press();
-  const glm::vec3 stop = Pos();
-  DragToward({-1.f, 0.f});
-  ASSERT_TRUE(RunUntil([] { return PlayerMgr::Instance().canCtrl; }, 2.f));
-  Step();
-  EXPECT_LT(glm::distance(Pos(), stop), 0.15f);
-  // The stick sits where the finger is now, so the drag counts from there: drag west.
-  m_press = m_pointer;
-  DragToward({-1.f, 0.f});
-  Frames(40);
-  EXPECT_LT(Pos().x - stop.x, -0.5f);
-  Release();
-  Step();
+// A press made during the flight (the finger came down while the camera was away, then
+// dragged and held still) drives the way it was dragged once the input is back, counted from
+// where it came down: it neither stays dead until lifted nor stands at full speed with a drag
+// of nothing. The drive before the flight was let go, as after stopping to catch.
+TEST_F(InputHandOver, APressMadeDuringADoorFlightDrivesTheWayItWasDraggedWhenTheFlightEnds) {
+  struct Case {
+    const char* name;
+    glm::vec2 drag;
+  };
+  const Case cases[] = {{"east", {1.f, 0.f}}, {"west", {-1.f, 0.f}}, {"south-east", {1.f, -1.f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot({{"Exp", "95"}}, 1);
+    Press();
+    DragToward({0.f, 1.f});
+    Frames(40);  // north, then let go
+    Release();
+    Frames(60);
+    Send::SendMsg(SendType::ExpAdd, {int32_t{10}});
+    ASSERT_EQ(GradeMgr::Instance().CurGrade(), 2);
+    ASSERT_FALSE(PlayerMgr::Instance().canCtrl);
+    Frames(20);
+    Press();
+    DragToward(c.drag);
+    const glm::vec3 stop = Pos();
+    ASSERT_TRUE(RunUntil([] { return PlayerMgr::Instance().canCtrl; }, 2.f));
+    Step();
+    EXPECT_LT(glm::distance(Pos(), stop), 0.15f) << "nothing moved during the flight";
+    // The finger stays where it is: the drag from where it came down steers.
+    Frames(60);
+    EXPECT_TRUE(PlayerMgr::Instance().isMove);
+    EXPECT_GT(PlayerMgr::Instance().proxy.get()->offsetMoveSpeed, 5.f);
+    const glm::vec2 moved(Pos().x - stop.x, Pos().z - stop.z);
+    EXPECT_GT(glm::length(moved), 2.f) << "at full speed, the vehicle drives";
+    EXPECT_GT(glm::dot(glm::normalize(moved), glm::normalize(c.drag)), 0.95f) << "moved " << moved.x << ", " << moved.y;
+    Release();
+    Step();
+    m_session->Finish();
+    m_session.reset();
+  }
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ class PlayHintsRun : public GameRun {
   static PlayHints& Hints() { return *BGMgr::Instance().bgGO.get()->GetComponent<PlayHints>(); }
   // What the display shows in its hint box ("" when hidden).
   static std::string HintOnScreen() {
-    GameObject* box = MainWindow::Instance()->gameObject().Find("Root/hint");
-    if (!box || !box->activeInHierarchy() || box->transform().localScale().x < 0.5f) return "";
-    return box->GetComponentInChildren<ll::Text>(true)->text();
+    GameObject* box = MainWindow::Instance()->GetGameObject().Find("Root/hint");
+    if (!box || !box->ActiveInHierarchy() || box->GetTransform().LocalScale().x < 0.5f) return "";
+    return box->GetComponentInChildren<ll::Text>(true)->GetText();
   }
   static std::string TextOf(Hint h) { return PlayHints::kTexts[static_cast<size_t>(h)]; }
 };
@@ -58,7 +58,7 @@ TEST_F(PlayHintsRun, EachHintShowsUntilDoneThenIsStoredAndNeverShowsAgain) {
       {Hint::Sell,
        {{"HintDrive", "1"}, {"CurCapacity", "10"}, {"Rabbit_OffsetCount", "10"}, {"OffsetGold", "20"}},
        [](PlayHintsRun& r) {
-         ASSERT_TRUE(r.DriveTo({-7.f, 3.f}, 1.f, 20.f));
+         ASSERT_TRUE(r.DriveTo(r.SellSpot(), 1.f, 20.f));
          r.Frames(30);
        }},
       {Hint::Upgrade,
@@ -69,7 +69,7 @@ TEST_F(PlayHintsRun, EachHintShowsUntilDoneThenIsStoredAndNeverShowsAgain) {
        }},
   };
   for (const Case& c : cases) {
-    const std::string key = PlayHints::kKeys[static_cast<size_t>(c.hint)];
+    const std::string key = PlayHints::HINT_DONE.With(PlayHints::kHintNames[static_cast<size_t>(c.hint)]);
     Boot(c.situation);
     Frames(20);
     EXPECT_EQ(Hints().Shown(), c.hint) << key;
@@ -128,12 +128,12 @@ TEST_F(PlayHintsRun, ALevelUpAndTheDoorItOpensGetTheirBannersOneAfterTheOther) {
   EXPECT_EQ(Hints().BannersWaiting(), 1u);
   Frames(60);
   EXPECT_EQ(Hints().Banner(), "New area unlocked!");
-  GameObject* banner = MainWindow::Instance()->gameObject().Find("Root/banner");
-  ASSERT_TRUE(banner && banner->activeInHierarchy());
-  EXPECT_EQ(banner->GetComponentInChildren<ll::Text>(true)->text(), "New area unlocked!");
+  GameObject* banner = MainWindow::Instance()->GetGameObject().Find("Root/banner");
+  ASSERT_TRUE(banner && banner->ActiveInHierarchy());
+  EXPECT_EQ(banner->GetComponentInChildren<ll::Text>(true)->GetText(), "New area unlocked!");
   Frames(static_cast<int>(PlayHints::kBannerSeconds * 60.f) + 30);
   EXPECT_EQ(Hints().Banner(), "");
-  EXPECT_FALSE(banner->activeSelf());
+  EXPECT_FALSE(banner->ActiveSelf());
 }
 
 // The binary, headless, twice with the same seed and script: the same store (hint keys

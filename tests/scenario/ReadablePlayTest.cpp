@@ -34,12 +34,12 @@ class ReadablePlay : public GameRun {
   // The vehicle's body as the camera sees it.
   static PixelBox Vehicle() {
     GameObject* v = PlayerMgr::Instance().playerGO.get();
-    const glm::vec3 size = v->GetComponent<BoxCollider>()->boxSize();
+    const glm::vec3 size = v->GetComponent<BoxCollider>()->BoxSize();
     PixelBox b;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 c((i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 1.f : 0.f) * size.y + 0.6f,
                         (i & 4 ? 0.5f : -0.5f) * size.z);
-      b.Add(OnScreen(v->transform().TransformPoint(c)));
+      b.Add(OnScreen(v->GetTransform().TransformPoint(c)));
     }
     return b;
   }
@@ -50,7 +50,7 @@ class ReadablePlay : public GameRun {
     for (int i = 0; i < 4; ++i) {
       const glm::vec2 half = c->size * 0.5f * c->worldScale;
       const glm::vec3 corner((i & 1 ? 1.f : -1.f) * half.x, (i & 2 ? 1.f : -1.f) * half.y, 0.f);
-      b.Add(OnScreen(canvasObject.transform().TransformPoint(corner)));
+      b.Add(OnScreen(canvasObject.GetTransform().TransformPoint(corner)));
     }
     return b;
   }
@@ -67,13 +67,13 @@ TEST_F(ReadablePlay, TheArrowsDistanceIsClearOfTheVehicleAndOfTheDoorNotice) {
   Boot();
   GameObject* door = BGMgr::Instance().GetDoor(0);
   ASSERT_NE(door, nullptr);
-  const float doorZ = door->transform().position().z;
+  const float doorZ = door->GetTransform().Position().z;
   // Up to the closed door: its notice shows while the door is in the catch range.
   DriveTo({0.f, doorZ - 3.5f}, 1.f, 12.f);
   Frames(40);
   GameObject* notice = door->GetComponent<DoorProxy>()->doorWindow.get();
-  ASSERT_TRUE(notice && notice->activeInHierarchy());
-  ASSERT_TRUE(MainWindow::Instance()->imgArrow->gameObject().activeInHierarchy());
+  ASSERT_TRUE(notice && notice->ActiveInHierarchy());
+  ASSERT_TRUE(MainWindow::Instance()->imgArrow->GetGameObject().ActiveInHierarchy());
   GameObject* noticeCanvas = notice->GetChild(0);
   ASSERT_TRUE(noticeCanvas && noticeCanvas->GetComponent<Canvas>());
   const PixelBox text = DistanceText();
@@ -84,7 +84,7 @@ TEST_F(ReadablePlay, TheArrowsDistanceIsClearOfTheVehicleAndOfTheDoorNotice) {
   for (glm::vec2 spot : {glm::vec2(0.f, 25.f), glm::vec2(10.f, 20.f), glm::vec2(-12.f, 30.f), glm::vec2(8.f, -6.f)}) {
     DriveTo(spot, 1.5f, 12.f);
     Frames(60);
-    if (!MainWindow::Instance()->imgArrow->gameObject().activeInHierarchy()) continue;
+    if (!MainWindow::Instance()->imgArrow->GetGameObject().ActiveInHierarchy()) continue;
     EXPECT_FALSE(DistanceText().Overlaps(Vehicle())) << "at " << spot.x << ", " << spot.y;
   }
 }

@@ -30,10 +30,10 @@ class SiteRun : public GameRun {
   // The site's trigger: the "Trigger" beside its panel.
   static glm::vec2 SiteSpot(const Ref<GameObject>& panel) {
     GameObject* p = panel.get();
-    EXPECT_TRUE(p && p->parent());
-    GameObject* trigger = p && p->parent() ? p->parent()->Find("Trigger") : nullptr;
+    EXPECT_TRUE(p && p->Parent());
+    GameObject* trigger = p && p->Parent() ? p->Parent()->Find("Trigger") : nullptr;
     EXPECT_TRUE(trigger);
-    const glm::vec3 pos = trigger ? trigger->transform().position() : glm::vec3(0.f);
+    const glm::vec3 pos = trigger ? trigger->GetTransform().Position() : glm::vec3(0.f);
     return {pos.x, pos.z};
   }
   // A tap at the centre of a UI object, between two frames, the way a finger does it.
@@ -46,17 +46,17 @@ class SiteRun : public GameRun {
     m_session->Step(kDt);
     return true;
   }
-  GameObject* Win(const char* name) { return &WindowMgr::Instance().GetWindow(name)->gameObject(); }
+  GameObject* Win(const char* name) { return &WindowMgr::Instance().GetWindow(name)->GetGameObject(); }
 
   // Drives into the site of `panel`, taps its button and expects `window` open with the
   // steering taken.
   GameObject* EnterAndOpen(const Ref<GameObject>& panel, const Ref<Button>& button, const char* window) {
-    EXPECT_FALSE(panel.get()->activeSelf()) << "hidden away from the site";
+    EXPECT_FALSE(panel.get()->ActiveSelf()) << "hidden away from the site";
     EXPECT_TRUE(DriveTo(SiteSpot(panel), 1.2f, 15.f)) << window;
-    EXPECT_TRUE(RunUntil([&] { return panel.get()->activeSelf(); }, 2.f)) << "the button appears";
+    EXPECT_TRUE(RunUntil([&] { return panel.get()->ActiveSelf(); }, 2.f)) << "the button appears";
     Frames(40);  // the truck coasts to a stop inside the trigger
-    EXPECT_TRUE(panel.get()->activeSelf());
-    EXPECT_TRUE(Tap(&button.get()->gameObject())) << window;
+    EXPECT_TRUE(panel.get()->ActiveSelf());
+    EXPECT_TRUE(Tap(&button.get()->GetGameObject())) << window;
     EXPECT_TRUE(WindowMgr::Instance().IsOpen(window));
     EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
     EXPECT_FALSE(MainWindow::Instance()->canCtrl);
@@ -105,7 +105,7 @@ TEST_F(SiteRun, BlackMarketSellsAFurRowAndTheCar) {
 TEST_F(SiteRun, ExchangeTurnsTheFurIntoGoldAndClosesItself) {
   Boot({{"Fur", "7"}, {"Gold", "50"}});
   GameObject* w = EnterAndOpen(BGMgr::Instance().exchangeGO, BGMgr::Instance().btnExchange, "ExchangerWindow");
-  EXPECT_EQ(w->Find("Root/EXCHANGER/options/txtGold")->GetComponent<Text>()->text(), "700");
+  EXPECT_EQ(w->Find("Root/EXCHANGER/options/txtGold")->GetComponent<Text>()->GetText(), "700");
   ASSERT_TRUE(Tap(w->Find("Root/EXCHANGER/options/btnExchange")));
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 750);
   EXPECT_EQ(CurrencyMgr::Instance().Fur(), 0);
@@ -121,12 +121,12 @@ TEST_F(SiteRun, MusicPlaysFromTheFirstFrameAtTheStoredSoundSetting) {
     Boot({{"OpenMusic", stored}});
     SoundMgr* sound = SoundMgr::Running();
     ASSERT_TRUE(sound);
-    ASSERT_TRUE(sound->bgSource()->clip());
-    EXPECT_EQ(sound->bgSource()->clip()->name, "Sound/bgm");
-    EXPECT_TRUE(sound->bgSource()->loop());
+    ASSERT_TRUE(sound->bgSource()->Clip());
+    EXPECT_EQ(sound->bgSource()->Clip()->name, "Sound/bgm");
+    EXPECT_TRUE(sound->bgSource()->Loop());
     const float heard = std::string(stored) == "1" ? 1.f : 0.f;
-    EXPECT_FLOAT_EQ(sound->bgSource()->volume(), heard);
-    EXPECT_FLOAT_EQ(sound->soundSource()->volume(), heard);
+    EXPECT_FLOAT_EQ(sound->bgSource()->Volume(), heard);
+    EXPECT_FLOAT_EQ(sound->soundSource()->Volume(), heard);
     m_session->Finish();
     m_session.reset();
   }
@@ -149,12 +149,12 @@ TEST_F(SiteRun, ThePlayerHearsTheCatchTheDoorTheSaleTheCoinsAndAnUpgrade) {
   GameObject* sell = BGMgr::Instance().sellShop.get()->Find("Trigger");
   ASSERT_TRUE(sell);
   ASSERT_TRUE(DriveTo({0.f, 8.f}, 1.5f, 15.f));  // back through the gap in the town's fence
-  ASSERT_TRUE(DriveTo({sell->transform().position().x, sell->transform().position().z}, 1.2f, 20.f))
+  ASSERT_TRUE(DriveTo({sell->GetTransform().Position().x, sell->GetTransform().Position().z}, 1.2f, 20.f))
       << PlayerMgr::Instance().GetPos().x << "," << PlayerMgr::Instance().GetPos().z << " to "
-      << sell->transform().position().x << "," << sell->transform().position().z;
+      << sell->GetTransform().Position().x << "," << sell->GetTransform().Position().z;
   EXPECT_TRUE(RunUntil([&] { return heard(Sounds::kSell); }, 5.f)) << "the unloading started";
   EXPECT_TRUE(RunUntil([&] { return heard(Sounds::kCoin); }, 10.f)) << "a coin reached its counter";
-  ASSERT_TRUE(Tap(MainWindow::Instance()->gameObject().Find("Root/btnUpgrade")));
+  ASSERT_TRUE(Tap(MainWindow::Instance()->GetGameObject().Find("Root/btnUpgrade")));
   Frames(20);
   ASSERT_TRUE(Tap(Win("UpgradeWindow")->Find("Root/UPGRADES/OptionRoot/options")->GetChild(0)->Find("btnBuy")));
   EXPECT_TRUE(heard(Sounds::kUpgrade));
@@ -179,9 +179,9 @@ TEST_F(SiteRun, ASiteWhoseWindowCannotOpenGivesTheSteeringBack) {
   ASSERT_FALSE(m_session->Boot(o).has_value());
   Frames(2);
   ASSERT_TRUE(DriveTo(SiteSpot(BGMgr::Instance().farmGO), 1.2f, 15.f));
-  ASSERT_TRUE(RunUntil([] { return BGMgr::Instance().farmGO.get()->activeSelf(); }, 2.f));
+  ASSERT_TRUE(RunUntil([] { return BGMgr::Instance().farmGO.get()->ActiveSelf(); }, 2.f));
   Frames(40);
-  ASSERT_TRUE(Tap(&BGMgr::Instance().btnFarm.get()->gameObject()));
+  ASSERT_TRUE(Tap(&BGMgr::Instance().btnFarm.get()->GetGameObject()));
   EXPECT_FALSE(WindowMgr::Instance().IsOpen("FarmWindow"));
   EXPECT_TRUE(PlayerMgr::Instance().canCtrl);
   EXPECT_TRUE(MainWindow::Instance()->canCtrl);

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Scene.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 
 namespace {
@@ -100,6 +106,42 @@ TEST(StoreFailure, AFullDiskIsShownEndsTheRunWithStatusFourAndDamagesNothingSave
   EXPECT_EQ(after.err.find("stored cage"), std::string::npos) << "no repair needed: " << after.err;
   EXPECT_EQ(IntsOf(after.out), before);
   EXPECT_EQ(after.out.find("Filler"), std::string::npos);
+}
+
+// --set values are one write: a game that stops saving (or is killed) at any commit of its
+// start-up leaves all of them in the store or none.
+TEST(StoreFailure, TheCommandLinesValuesLandTogetherOrNotAtAll) {
+  const std::vector<std::pair<std::string, std::string>> sets = {{"Gold", "5"}, {"Fur", "7"}, {"Diamond", "9"}};
+  for (uint64_t n = 1; n <= sets.size() + 1; ++n) {
+    SCOPED_TRACE(n);
+    ll::test::TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    ll::ResetEverything();
+    ll::SetLogStderrEnabled(false);
+    ll::app::Options o;
+    o.headless = true;
+    o.prefsPath = file;
+    o.sets = sets;
+    ll::PrefsFaults::Arm(n);  // from the nth commit on nothing reaches the file
+    {
+      ll::app::GameSession session;
+      ASSERT_FALSE(session.Boot(o).has_value());
+      session.Step(1.f / 60.f);
+      session.Finish();
+    }
+    ll::PrefsFaults::Disarm();
+    ll::SetLogStderrEnabled(true);
+    ll::OpenResult r = ll::PrefsStore::Open(file);
+    ASSERT_TRUE(r.ok) << r.message;
+    int landed = 0;
+    for (const auto& [key, value] : sets) {
+      if (!r.store->HasKey(key)) continue;
+      ++landed;
+      EXPECT_EQ(ll::ToText(r.store->GetInt(key, 0)), value) << key;
+    }
+    EXPECT_TRUE(landed == 0 || landed == static_cast<int>(sets.size())) << landed << " of the values landed";
+    EXPECT_EQ(landed == 0, n == 1) << "the values are the first commit";
+  }
 }
 
 }  // namespace

@@ -18,9 +18,8 @@
 namespace ll::test {
 namespace {
 
-// Where the vehicle waits in the first area (between its three herds) and where it sells.
+// Where the vehicle waits in the first area (between its three herds).
 constexpr glm::vec2 kHuntSpot{0.f, 25.f};
-constexpr glm::vec2 kSellSpot{-7.f, 3.f};
 
 class WorldRun : public GameRun {
  protected:
@@ -29,7 +28,7 @@ class WorldRun : public GameRun {
   static int InCage(AnimalType t) { return CapacityMgr::Instance().GetAnimal(t)->OffsetCount(); }
   static int ShownSlots() {
     int n = 0;
-    for (const auto& c : PlayerMgr::Instance().proxy.get()->cageRoot.get()->children()) n += c->activeSelf();
+    for (const auto& c : PlayerMgr::Instance().proxy.get()->cageRoot.get()->Children()) n += c->ActiveSelf();
     return n;
   }
   // Hunts at kHuntSpot until `animals` are in the cage.
@@ -67,7 +66,7 @@ TEST_F(WorldRun, CatchInTheFirstAreaThenSellForTheValueWithTheGoldBonus) {
   for (size_t i = 0; i < kFirstArea.size(); ++i) sold[i] = InCage(kFirstArea[i]);
   // Selling: drive into the sell site; nothing more is caught on the way.
   PlayerMgr::Instance().proxy.get()->GetCatchRange()->StopAllCatch();
-  ASSERT_TRUE(DriveTo(kSellSpot, 1.f, 20.f));
+  ASSERT_TRUE(DriveTo(SellSpot(), 1.f, 20.f));
   ASSERT_TRUE(RunUntil([&] { return CurrencyMgr::Instance().Gold() >= paid; }, 10.f))
       << "gold " << CurrencyMgr::Instance().Gold() << " of " << paid;
   Frames(120);
@@ -81,7 +80,7 @@ TEST_F(WorldRun, CatchInTheFirstAreaThenSellForTheValueWithTheGoldBonus) {
   for (size_t i = 0; i < kFirstArea.size(); ++i) {
     EXPECT_EQ(cap.GetCountByType(kFirstArea[i]), sold[i]);
     int shown = 0;
-    for (const auto& f : farm->Find(groups[i])->children()) shown += f->activeSelf();
+    for (const auto& f : farm->Find(groups[i])->Children()) shown += f->ActiveSelf();
     EXPECT_EQ(shown, std::min(sold[i], 4)) << groups[i];
   }
   EXPECT_FALSE(Range().isFull);
@@ -97,7 +96,7 @@ TEST_F(WorldRun, AFullCageStopsCatchingUntilItIsSold) {
   EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 10) << "nothing caught while full";
   EXPECT_EQ(Range().RopeCount(), 0);
   EXPECT_EQ(Range().GetCatchListCount(), 0);
-  ASSERT_TRUE(DriveTo(kSellSpot, 1.f, 20.f));
+  ASSERT_TRUE(DriveTo(SellSpot(), 1.f, 20.f));
   Frames(60);
   EXPECT_FALSE(Range().isFull);
   EXPECT_TRUE(RunUntil([] { return CapacityMgr::Instance().GetAllcount() == 0; }, 3.f));
@@ -107,7 +106,7 @@ TEST_F(WorldRun, GradeTwoSendsTheCameraToTheFirstDoorSinksItAndOpensTheWay) {
   Boot({{"Exp", "95"}});
   GameObject* door = BGMgr::Instance().GetDoor(0);
   ASSERT_NE(door, nullptr);
-  const float doorZ = door->transform().position().z;
+  const float doorZ = door->GetTransform().Position().z;
   // Closed, the door stops the vehicle.
   DriveTo({0.f, doorZ + 10.f}, 1.f, 8.f);
   EXPECT_LT(PlayerMgr::Instance().GetPos().z, doorZ - 1.f);
@@ -128,13 +127,13 @@ TEST_F(WorldRun, GradeTwoSendsTheCameraToTheFirstDoorSinksItAndOpensTheWay) {
   EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
   CameraMgr& cam = *CameraMgr::Instance();
   Frames(62);
-  const glm::vec3 over = door->transform().position() + cam.offset;  // the door has begun to sink
-  EXPECT_NEAR(
-      glm::distance(glm::vec2(cam.transform().position().x, cam.transform().position().z), glm::vec2(over.x, over.z)),
-      0.f, 0.01f);
+  const glm::vec3 over = door->GetTransform().Position() + cam.offset;  // the door has begun to sink
+  EXPECT_NEAR(glm::distance(glm::vec2(cam.GetTransform().Position().x, cam.GetTransform().Position().z),
+                            glm::vec2(over.x, over.z)),
+              0.f, 0.01f);
   EXPECT_TRUE(PlayerMgr::Instance().canCtrl);
-  ASSERT_TRUE(RunUntil([&] { return !door->activeSelf(); }, 3.5f));
-  EXPECT_LT(door->transform().position().y, -2.4f);
+  ASSERT_TRUE(RunUntil([&] { return !door->ActiveSelf(); }, 3.5f));
+  EXPECT_LT(door->GetTransform().Position().y, -2.4f);
   ASSERT_TRUE(RunUntil([&] { return cam.canFollow; }, 1.5f));
   // The way is open.
   EXPECT_TRUE(DriveTo({0.f, doorZ + 8.f}, 1.5f, 15.f)) << "z " << PlayerMgr::Instance().GetPos().z;

@@ -83,7 +83,7 @@ TEST_F(BundleTest, FailedLoadsRetryWithAGrowingBackOffAndASuccessResetsIt) {
       log.capture.Contains(ll::LogLevel::Info, "【HandleOnAdFailedToLoad event received with message: No fill"));
 
   // The network fills again: the next load succeeds and clears the back-off.
-  house->settings().fillRate = 1.f;
+  house->GetSettings().fillRate = 1.f;
   ASSERT_TRUE(RunUntil([&] { return Handler().IsInterstitialADReady(); }, 1.0e6f, 1.f));
   EXPECT_EQ(Handler().GetWaitRequest(RequestType::Inter)->RequestCount, 0);
   // Only the other kinds' requests (1 s each) wait on it now.
@@ -107,7 +107,7 @@ TEST_F(BundleTest, ANetworkThatFailsAtOnceIsAskedAtMostOncePerFrameAndNeverReent
     before = now;
   }
   EXPECT_GE(before, 2u);
-  EXPECT_EQ(Handler().offMainThreadCalls(), 0);
+  EXPECT_EQ(Handler().OffMainThreadCalls(), 0);
 }
 
 namespace {
@@ -195,7 +195,7 @@ TEST_F(BundleTest, NetworkCallbacksArriveOnAWorkerAndEveryHandlerAndEventRunsOnT
   RunFor(1.f);
 
   EXPECT_EQ(offMain, 0);
-  EXPECT_EQ(h.offMainThreadCalls(), 0);
+  EXPECT_EQ(h.OffMainThreadCalls(), 0);
   {
     std::lock_guard<std::mutex> lock(recorder->m);
     EXPECT_GE(recorder->calls, 10);
@@ -222,9 +222,9 @@ TEST_F(BundleTest, ARewardedVideoClosedEarlyPaysNothingAndTheNextOneIsLoaded) {
   Frame();
   ll::GameObject* close = ll::Scene::Main().Find("HouseAds/FullScreen/btnClose");
   ASSERT_NE(close, nullptr);
-  EXPECT_FALSE(close->activeSelf()) << "the close button waits until the ad may be closed";
+  EXPECT_FALSE(close->ActiveSelf()) << "the close button waits until the ad may be closed";
   RunFor(1.5f);
-  ASSERT_TRUE(close->activeSelf());
+  ASSERT_TRUE(close->ActiveSelf());
   close->GetComponent<ll::Button>()->Click();
   RunFor(1.f);
   EXPECT_EQ(rewards, 0);
@@ -240,7 +240,7 @@ TEST_F(BundleTest, ShowRewardWithoutALoadedVideoStartsALoadAndShowsNothing) {
   h.Init();
   RunFor(2.f);
   ASSERT_FALSE(h.IsRewardADReady());
-  house->settings().fillRate = 1.f;
+  house->GetSettings().fillRate = 1.f;
   RequestLog log;
   h.ShowRewardAD();
   Frame();

@@ -20,6 +20,7 @@
 #include "platform/sdk/HouseAds.h"
 #include "sdkbundle/AdsHandler.h"
 #include "sdkbundle/SDKBundle.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace bundle_test {
 
@@ -37,10 +38,10 @@ inline ll::sdk::HouseAdSettings FixedHouseAds(float latency = 0.5f, float fill =
   return s;
 }
 
-class BundleTest : public ::testing::Test {
+class BundleTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Prefs::CloseCurrent();  // a fresh memory store for each test
     ll::SetLogStderrEnabled(std::getenv("LL_TEST_LOG") != nullptr);
     ll::Random::Main().Seed(11);
@@ -55,7 +56,7 @@ class BundleTest : public ::testing::Test {
     ll::sdk::SetAnalytics(std::make_unique<ll::sdk::LocalAnalyticsService>("", 0.f));
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::Prefs::CloseCurrent();
     ll::Prefs::CloseCurrent();  // a fresh memory store for each test
     ll::SetLogStderrEnabled(true);

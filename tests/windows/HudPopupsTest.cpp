@@ -46,7 +46,7 @@ class HudPopupTest : public ll::test::HudTest {
     }
     ShopMgr::Instance().Init();
     WindowMgr::Instance().OpenWindow<MainWindow>();
-    hud = &MainWindow::Instance()->gameObject();
+    hud = &MainWindow::Instance()->GetGameObject();
   }
   // Presses a HUD button and lets the popup grow.
   ll::GameObject* Press(const char* path, const char* window) {
@@ -54,10 +54,10 @@ class HudPopupTest : public ll::test::HudTest {
     RunFor(0.3f);
     BaseWindow* w = WindowMgr::Instance().GetWindow(window);
     EXPECT_TRUE(w && w->hasOpen) << window;
-    return w ? &w->gameObject() : nullptr;
+    return w ? &w->GetGameObject() : nullptr;
   }
   static void ExpectControlsBack() {
-    EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+    EXPECT_TRUE(WorldLink::playerCanCtrl());
     EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   }
   ll::GameObject* hud{nullptr};
@@ -111,16 +111,16 @@ TEST_F(ShopWindowTest, PacksShowTheirAmountsAndPricesAndRealMoneyIsNeverTaken) {
   EXPECT_EQ(Add(3, 1), "55");
   EXPECT_EQ(Pay(3, 1), "5 USD");
   for (int page = 0; page < 4; ++page) {
-    for (int j = 0; j + 1 < shop->Find("background/Scroll")->GetChild(page)->childCount(); ++j)
+    for (int j = 0; j + 1 < shop->Find("background/Scroll")->GetChild(page)->ChildCount(); ++j)
       EXPECT_GE(Entry(page, j)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f) << page << j;
   }
   // A Diamond pack priced in USD only squeezes.
   ASSERT_TRUE(ClickObject(Entry(3, 1)));
   RunFor(0.1f);
-  EXPECT_NEAR(Entry(3, 1)->transform().localScale().x, 0.9f, 0.02f);
+  EXPECT_NEAR(Entry(3, 1)->GetTransform().LocalScale().x, 0.9f, 0.02f);
   EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 1000);
   RunFor(0.15f);
-  EXPECT_FLOAT_EQ(Entry(3, 1)->transform().localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(Entry(3, 1)->GetTransform().LocalScale().x, 1.f);
 }
 
 TEST_F(ShopWindowTest, AGoldPackAddsTheGoldThenTakesTheDiamondsInOneWrite) {
@@ -128,9 +128,9 @@ TEST_F(ShopWindowTest, AGoldPackAddsTheGoldThenTakesTheDiamondsInOneWrite) {
   shop = Press("Root/btnShop", "ShopWindow");
   econtest::Recorder rec({SendType::GoldChange, SendType::DiamondChange});
   ASSERT_TRUE(ClickObject(Entry(1, 0)));  // 500 Gold for 5 Diamonds
-  ASSERT_EQ(rec.msgs().size(), 2u);
-  EXPECT_EQ(rec.msgs()[0].type, SendType::GoldChange) << "the grant comes first";
-  EXPECT_EQ(rec.msgs()[1].type, SendType::DiamondChange);
+  ASSERT_EQ(rec.Msgs().size(), 2u);
+  EXPECT_EQ(rec.Msgs()[0].type, SendType::GoldChange) << "the grant comes first";
+  EXPECT_EQ(rec.Msgs()[1].type, SendType::DiamondChange);
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 500);
   EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 2);
   EXPECT_EQ(LocalSave::GetInt("Gold", 0), 500);
@@ -210,13 +210,13 @@ TEST_F(GiftWindowTest, TheRewardPaysOnceHidesTheButtonRestartsTheTimerAndCloses)
   reward();
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), kMax);
   EXPECT_EQ(LocalSave::GetInt("Gold", 0), kMax);
-  EXPECT_FALSE(MainWindow::Instance()->btnGift->gameObject().activeSelf());
+  EXPECT_FALSE(MainWindow::Instance()->btnGift->GetGameObject().ActiveSelf());
   EXPECT_TRUE(BattleMgr::Instance().canCount);
   EXPECT_FALSE(gift->hasOpen);
   EXPECT_FALSE(gift->getGold) << "the window holds the callback only while open";
   ExpectControlsBack();
   RunFor(0.3f);
-  EXPECT_FLOAT_EQ(w->transform().localScale().x, 0.f);
+  EXPECT_FLOAT_EQ(w->GetTransform().LocalScale().x, 0.f);
 }
 
 TEST_F(GiftWindowTest, ClosingWithoutWatchingLeavesTheOfferRunning) {
@@ -228,7 +228,7 @@ TEST_F(GiftWindowTest, ClosingWithoutWatchingLeavesTheOfferRunning) {
   ASSERT_TRUE(ClickObject(w->Find("Root/btnClose")));
   ExpectControlsBack();
   EXPECT_FALSE(BattleMgr::Instance().canCount);
-  EXPECT_TRUE(MainWindow::Instance()->btnGift->gameObject().activeSelf());
+  EXPECT_TRUE(MainWindow::Instance()->btnGift->GetGameObject().ActiveSelf());
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
 }
 
@@ -241,15 +241,15 @@ class SettingWindowTest : public HudPopupTest {
     host = ll::Scene::Main().CreateObject("Launch");
     sound = host->AddComponent<SoundMgr>();
   }
-  bool Mark(ll::GameObject* w, const char* btn) { return w->Find(btn)->GetChild(0)->activeSelf(); }
+  bool Mark(ll::GameObject* w, const char* btn) { return w->Find(btn)->GetChild(0)->ActiveSelf(); }
   ll::GameObject* host{nullptr};
   SoundMgr* sound{nullptr};
 };
 
 TEST_F(SettingWindowTest, TheSoundSwitchIsStoredShownAndHeardAtOnce) {
   sound->StartMusic();
-  ASSERT_TRUE(sound->bgSource()->isPlaying());
-  EXPECT_FLOAT_EQ(sound->bgSource()->volume(), 1.f);
+  ASSERT_TRUE(sound->bgSource()->IsPlaying());
+  EXPECT_FLOAT_EQ(sound->bgSource()->Volume(), 1.f);
   ll::GameObject* w = Press("Root/btnSetting", "SettingWindow");
   ASSERT_TRUE(w);
   EXPECT_TRUE(Mark(w, "Root/Sound/btnSound"));
@@ -262,8 +262,8 @@ TEST_F(SettingWindowTest, TheSoundSwitchIsStoredShownAndHeardAtOnce) {
     ASSERT_TRUE(ClickObject(w->Find("Root/Sound/btnSound")));
     EXPECT_EQ(LocalSave::GetInt("OpenMusic", -1), s.stored ? 1 : 0);
     EXPECT_EQ(Mark(w, "Root/Sound/btnSound"), s.stored);
-    EXPECT_FLOAT_EQ(sound->bgSource()->volume(), s.volume);
-    EXPECT_FLOAT_EQ(sound->soundSource()->volume(), s.volume);
+    EXPECT_FLOAT_EQ(sound->bgSource()->Volume(), s.volume);
+    EXPECT_FLOAT_EQ(sound->soundSource()->Volume(), s.volume);
   }
   // Switched off, an effect starts silent.
   ll::SilentAudioDevice* dev = ll::GetSilentAudioDevice();
@@ -275,7 +275,7 @@ TEST_F(SettingWindowTest, TheSoundSwitchIsStoredShownAndHeardAtOnce) {
   ASSERT_TRUE(ClickObject(w->Find("Root/Virate/btnVirate")));
   EXPECT_EQ(LocalSave::GetInt("OpenVirate", -1), 0);
   EXPECT_FALSE(Mark(w, "Root/Virate/btnVirate"));
-  EXPECT_FLOAT_EQ(sound->bgSource()->volume(), 0.f);
+  EXPECT_FLOAT_EQ(sound->bgSource()->Volume(), 0.f);
   for (const char* p : {"Root/Sound/btnSound", "Root/Virate/btnVirate", "Root/btnClose"})
     EXPECT_GE(w->Find(p)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f) << p;
   ASSERT_TRUE(ClickObject(w->Find("Root/btnClose")));
@@ -309,26 +309,26 @@ class SignWindowTest : public HudPopupTest {
   }
   std::vector<ll::GameObject*> Cards(ll::GameObject* w) {
     std::vector<ll::GameObject*> v;
-    for (const auto& c : w->Find("panelDay")->children())
-      if (c->activeSelf()) v.push_back(c.get());
+    for (const auto& c : w->Find("panelDay")->Children())
+      if (c->ActiveSelf()) v.push_back(c.get());
     return v;
   }
-  static bool On(ll::GameObject* card, const char* child) { return card->Find(child)->activeSelf(); }
+  static bool On(ll::GameObject* card, const char* child) { return card->Find(child)->ActiveSelf(); }
 };
 
 TEST_F(SignWindowTest, AnEmptyTableOpensAnEmptyPanel) {
   SignMgr::Instance().Init();
   WindowMgr::Instance().OpenWindow<SignWindow>();
-  ll::GameObject* w = &SignWindow::Instance()->gameObject();
+  ll::GameObject* w = &SignWindow::Instance()->GetGameObject();
   EXPECT_TRUE(Cards(w).empty());
-  EXPECT_FALSE(w->Find("panelDay/dayPrefab")->activeSelf());
+  EXPECT_FALSE(w->Find("panelDay/dayPrefab")->ActiveSelf());
 }
 
 TEST_F(SignWindowTest, DayOneIsCollectedAndTheRestStayLockedForTheDay) {
   LoadDays(3);
   WindowMgr::Instance().OpenWindow<SignWindow>();
   RunFor(0.3f);
-  ll::GameObject* w = &SignWindow::Instance()->gameObject();
+  ll::GameObject* w = &SignWindow::Instance()->GetGameObject();
   std::vector<ll::GameObject*> cards = Cards(w);
   ASSERT_EQ(cards.size(), 3u);
   EXPECT_EQ(TextAt(cards[0], "txtDay"), "Day 1");
@@ -367,9 +367,9 @@ TEST_F(SignWindowTest, DayOneIsCollectedAndTheRestStayLockedForTheDay) {
 class PopupLayoutTest : public HudPopupTest {};
 
 void CollectButtons(ll::GameObject* go, std::vector<ll::GameObject*>& out) {
-  if (!go->activeSelf()) return;
+  if (!go->ActiveSelf()) return;
   if (go->GetComponent<ll::Button>()) out.push_back(go);
-  for (const auto& c : go->children()) CollectButtons(c.get(), out);
+  for (const auto& c : go->Children()) CollectButtons(c.get(), out);
 }
 
 TEST_F(PopupLayoutTest, EveryPopupFitsTheScreenAndEveryButtonTakesAThumb) {
@@ -385,17 +385,17 @@ TEST_F(PopupLayoutTest, EveryPopupFitsTheScreenAndEveryButtonTakesAThumb) {
       BaseWindow* w = WindowMgr::Instance().GetWindow(name);
       ASSERT_TRUE(w && w->hasOpen);
       std::vector<ll::GameObject*> buttons;
-      CollectButtons(&w->gameObject(), buttons);
+      CollectButtons(&w->GetGameObject(), buttons);
       EXPECT_GE(buttons.size(), 1u);
       const float scale = static_cast<float>(shape.x) / 750.f;
       for (ll::GameObject* b : buttons) {
         const ll::UiRect r = b->GetComponent<ll::RectTransform>()->ScreenRect();
-        if (b->name() == "EmptyClose") continue;
-        EXPECT_GE(r.size().y / scale, 88.f - 0.01f) << b->name();
-        EXPECT_GE(r.min.x, -0.5f) << b->name();
-        EXPECT_GE(r.min.y, -0.5f) << b->name();
-        EXPECT_LE(r.max.x, shape.x + 0.5f) << b->name();
-        EXPECT_LE(r.max.y, shape.y + 0.5f) << b->name();
+        if (b->GetName() == "EmptyClose") continue;
+        EXPECT_GE(r.size().y / scale, 88.f - 0.01f) << b->GetName();
+        EXPECT_GE(r.min.x, -0.5f) << b->GetName();
+        EXPECT_GE(r.min.y, -0.5f) << b->GetName();
+        EXPECT_LE(r.max.x, shape.x + 0.5f) << b->GetName();
+        EXPECT_LE(r.max.y, shape.y + 0.5f) << b->GetName();
       }
       WindowMgr::Instance().CloseWindow(name);
       RunFor(0.3f);
@@ -415,8 +415,8 @@ TEST_F(PopupLayoutTest, TheDimmerOfAGrowingOrShrinkingPopupCoversTheScreenAndGoe
       WindowMgr::Instance().OpenWindow(name);
       BaseWindow* w = WindowMgr::Instance().GetWindow(name);
       ASSERT_TRUE(w && w->hasOpen);
-      ll::GameObject* dim = w->gameObject().Find("blocker");
-      if (!dim) dim = w->gameObject().Find("Root/blocker");
+      ll::GameObject* dim = w->GetGameObject().Find("blocker");
+      if (!dim) dim = w->GetGameObject().Find("Root/blocker");
       ASSERT_TRUE(dim);
       auto* img = dim->GetComponent<ll::Image>();
       auto coversScreen = [&] {
@@ -427,7 +427,7 @@ TEST_F(PopupLayoutTest, TheDimmerOfAGrowingOrShrinkingPopupCoversTheScreenAndGoe
         EXPECT_GE(r.max.y, shape.y - 0.5f);
       };
       RunFor(0.1f);  // growing
-      const float s = w->gameObject().transform().localScale().x;
+      const float s = w->GetGameObject().GetTransform().LocalScale().x;
       ASSERT_GT(s, 0.05f);
       ASSERT_LT(s, 0.95f);
       coversScreen();
@@ -442,8 +442,8 @@ TEST_F(PopupLayoutTest, TheDimmerOfAGrowingOrShrinkingPopupCoversTheScreenAndGoe
       coversScreen();
       EXPECT_LT(img->color.a, 0.45f);
       RunFor(0.3f);  // shrunk away, still active
-      EXPECT_FLOAT_EQ(w->gameObject().transform().localScale().x, 0.f);
-      EXPECT_TRUE(w->gameObject().activeSelf());
+      EXPECT_FLOAT_EQ(w->GetGameObject().GetTransform().LocalScale().x, 0.f);
+      EXPECT_TRUE(w->GetGameObject().ActiveSelf());
       EXPECT_EQ(img->color.a, 0.f);
       EXPECT_FALSE(img->raycastTarget) << "a closed popup catches no press";
     }

@@ -30,7 +30,7 @@ class HudTest : public GameTest {
 inline std::string HudTest::TextAt(GameObject* root, const char* path) {
   GameObject* go = root ? root->Find(path) : nullptr;
   Text* t = go ? go->GetComponent<Text>() : nullptr;
-  return t ? t->text() : std::string("<missing ") + path + ">";
+  return t ? t->GetText() : std::string("<missing ") + path + ">";
 }
 
 }  // namespace ll::test

@@ -19,10 +19,10 @@ class MainWindowTest : public ll::test::HudTest {
     WindowMgr::Instance().OpenWindow<MainWindow>();
     hud = MainWindow::Instance();
     ASSERT_TRUE(hud);
-    root = &hud->gameObject();
+    root = &hud->GetGameObject();
   }
   std::string Text(const char* path) { return TextAt(root, path); }
-  float Fill(const char* path) { return root->Find(path)->GetComponent<ll::Image>()->fillAmount(); }
+  float Fill(const char* path) { return root->Find(path)->GetComponent<ll::Image>()->FillAmount(); }
   MainWindow* hud{nullptr};
   ll::GameObject* root{nullptr};
 };
@@ -50,7 +50,8 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsFound) {
   // touch targets are at least 88 layout units high
   for (ll::Button* b : {fresh->btnGold, fresh->btnFur, fresh->btnDiamond, fresh->btnUpgrade, fresh->btnShop,
                         fresh->btnSetting, fresh->btnGift})
-    EXPECT_GE(b->gameObject().GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f) << b->gameObject().name();
+    EXPECT_GE(b->GetGameObject().GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f)
+        << b->GetGameObject().GetName();
 }
 
 TEST_F(MainWindowTest, OpenShowsTheManagersValues) {
@@ -71,9 +72,9 @@ TEST_F(MainWindowTest, OpenShowsTheManagersValues) {
   EXPECT_EQ(Text("Root/cargo/imgCapacity/txtCapacity"), "4/10");
   EXPECT_FLOAT_EQ(Fill("Root/cargo/imgCapacity"), 0.4f);
   EXPECT_EQ(Text("Root/cargo/Gold/Text"), "55");
-  EXPECT_FALSE(root->Find("Root/cargo/imgFull")->activeSelf());
-  EXPECT_FALSE(root->Find("Root/btnUpgrade/Image")->activeSelf());  // 17 Gold buys nothing
-  EXPECT_FALSE(root->Find("Root/Gift")->activeSelf());
+  EXPECT_FALSE(root->Find("Root/cargo/imgFull")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Root/btnUpgrade/Image")->ActiveSelf());  // 17 Gold buys nothing
+  EXPECT_FALSE(root->Find("Root/Gift")->ActiveSelf());
   EXPECT_EQ(Text("Root/Gift/imgCountDown/imgGiftGold/txtGiftGold"), "3000");
   EXPECT_FLOAT_EQ(Fill("Root/Gift/imgCountDown/imgCountDownFill"), 1.f);
 }
@@ -84,7 +85,7 @@ TEST_F(MainWindowTest, GoldCountsThroughWholeNumbersToTheNewBalance) {
   EXPECT_EQ(Text("Root/Gold/txtGold"), "100");
   CurrencyMgr::Instance().SetGold(350);
   // the upgrade hint follows at once (350 pays the power upgrade)
-  EXPECT_TRUE(root->Find("Root/btnUpgrade/Image")->activeSelf());
+  EXPECT_TRUE(root->Find("Root/btnUpgrade/Image")->ActiveSelf());
   int last = 100;
   for (int i = 0; i < 29; ++i) {
     ll::RunFrame(1.f / 60.f);
@@ -101,31 +102,31 @@ TEST_F(MainWindowTest, GoldCountsThroughWholeNumbersToTheNewBalance) {
 TEST_F(MainWindowTest, FullCargoWarnsThenPulsesAndTheSaleStopsThePulse) {
   CapacityMgr::Instance().SetCurCapacity(10);
   ll::RunFrame(0.1f);
-  EXPECT_TRUE(root->Find("Root/cargo/imgFull")->activeSelf());
+  EXPECT_TRUE(root->Find("Root/cargo/imgFull")->ActiveSelf());
   EXPECT_FALSE(hud->canScaleImg);
   EXPECT_EQ(Text("Root/cargo/imgCapacity/txtCapacity"), "2/10");
   RunFor(0.45f);
   EXPECT_EQ(Text("Root/cargo/imgCapacity/txtCapacity"), "10/10");
   EXPECT_TRUE(hud->canScaleImg);
-  ll::Transform& cargo = hud->cargo->transform();
+  ll::Transform& cargo = hud->cargo->GetTransform();
   float maxScale = 0.f, minScale = 2.f;
   for (int i = 0; i < 120; ++i) {
     ll::RunFrame(1.f / 60.f);
-    maxScale = std::max(maxScale, cargo.localScale().x);
-    minScale = std::min(minScale, cargo.localScale().x);
+    maxScale = std::max(maxScale, cargo.LocalScale().x);
+    minScale = std::min(minScale, cargo.LocalScale().x);
   }
   EXPECT_NEAR(maxScale, 1.1f, 0.01f);
   EXPECT_NEAR(minScale, 0.9f, 0.01f);
   hud->StopScaleImgCargo();
   EXPECT_FALSE(hud->canScaleImg);
   RunFor(0.27f);
-  EXPECT_FLOAT_EQ(cargo.localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(cargo.LocalScale().x, 1.f);
   RunFor(1.5f);
-  EXPECT_FLOAT_EQ(cargo.localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(cargo.LocalScale().x, 1.f);
   // emptying the cage counts down without pulsing and without the warning
   CapacityMgr::Instance().SetCurCapacity(0);
   RunFor(0.6f);
-  EXPECT_FALSE(root->Find("Root/cargo/imgFull")->activeSelf());
+  EXPECT_FALSE(root->Find("Root/cargo/imgFull")->ActiveSelf());
   EXPECT_EQ(Text("Root/cargo/imgCapacity/txtCapacity"), "0/10");
 }
 
@@ -154,14 +155,14 @@ TEST_F(MainWindowTest, CargoValueCountsAndListenersLiveOnlyWhileOpen) {
 
 TEST_F(MainWindowTest, SellSiteArrowHidesWithinTenUnits) {
   hud->RefreshArrow(30.f, 10.f);
-  EXPECT_FALSE(root->Find("Root/imgArrow")->activeSelf());
+  EXPECT_FALSE(root->Find("Root/imgArrow")->ActiveSelf());
   hud->RefreshArrow(-45.f, 10.5f);
   ll::GameObject* arrow = root->Find("Root/imgArrow");
-  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_TRUE(arrow->ActiveSelf());
   EXPECT_EQ(Text("Root/imgArrow/txtDis"), "10");
-  EXPECT_NEAR(arrow->transform().eulerAngles().z, 315.f, 1e-3f);
+  EXPECT_NEAR(arrow->GetTransform().EulerAngles().z, 315.f, 1e-3f);
   // the distance stays upright whatever the arrow's turn
-  float z = std::fmod(root->Find("Root/imgArrow/txtDis")->transform().eulerAngles().z, 360.f);
+  float z = std::fmod(root->Find("Root/imgArrow/txtDis")->GetTransform().EulerAngles().z, 360.f);
   EXPECT_NEAR(std::min(z, 360.f - z), 0.f, 1e-3f);
   hud->RefreshArrow(0.f, 1234.9f);
   EXPECT_EQ(Text("Root/imgArrow/txtDis"), "1234");
@@ -203,7 +204,7 @@ TEST_F(MainWindowTest, StickMathsInLayoutUnits) {
     EXPECT_NEAR(hud->imgCtrl->anchoredPosition.y, c.knob.y, 1e-3f);
     // the base sits under the finger on screen
     glm::vec2 centre;
-    ASSERT_TRUE(ll::ui::ScreenCenterOf(hud->ctrl->gameObject(), centre));
+    ASSERT_TRUE(ll::ui::ScreenCenterOf(hud->ctrl->GetGameObject(), centre));
     EXPECT_NEAR(centre.x, c.touch.x, 1e-2f);
     EXPECT_NEAR(centre.y, c.touch.y, 1e-2f);
     hud->ResetCtrlUI();
@@ -216,7 +217,7 @@ TEST_F(MainWindowTest, FlyingIconsPayWithTheGoldBonusWhenTheyArrive) {
   hud->CreateUI(PayType::Gold, 120);
   hud->CreateUI(PayType::Fur, 3);
   int icons = 0;
-  for (auto& ch : root->children()) icons += ch->name() == "imgGold" || ch->name() == "imgFur";
+  for (auto& ch : root->Children()) icons += ch->GetName() == "imgGold" || ch->GetName() == "imgFur";
   EXPECT_EQ(icons, 2);
   RunFor(0.5f);
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
@@ -225,7 +226,7 @@ TEST_F(MainWindowTest, FlyingIconsPayWithTheGoldBonusWhenTheyArrive) {
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 132);  // 120 x 1.1
   EXPECT_EQ(CurrencyMgr::Instance().Fur(), 3);     // 3.3 truncated
   icons = 0;
-  for (auto& ch : root->children()) icons += ch->name() == "imgGold" || ch->name() == "imgFur";
+  for (auto& ch : root->Children()) icons += ch->GetName() == "imgGold" || ch->GetName() == "imgFur";
   EXPECT_EQ(icons, 0);
   RunFor(0.6f);
   EXPECT_EQ(Text("Root/Gold/txtGold"), "132");
@@ -236,10 +237,10 @@ TEST_F(MainWindowTest, IconsLandOnTheirCounters) {
       {PayType::Gold, "Root/Gold/icon"}, {PayType::Fur, "Root/fur/icon"}, {PayType::Diamond, "Root/diamond/icon"}};
   for (auto [type, counterIcon] : kinds) {
     hud->CreateUI(type, 1);
-    ll::GameObject* icon = root->GetChild(root->childCount() - 1);
+    ll::GameObject* icon = root->GetChild(root->ChildCount() - 1);
     RunFor(0.74f);
-    glm::vec2 a = icon->GetComponent<ll::RectTransform>()->LayoutRect().center();
-    glm::vec2 b = root->Find(counterIcon)->GetComponent<ll::RectTransform>()->LayoutRect().center();
+    glm::vec2 a = icon->GetComponent<ll::RectTransform>()->LayoutRect().Center();
+    glm::vec2 b = root->Find(counterIcon)->GetComponent<ll::RectTransform>()->LayoutRect().Center();
     EXPECT_NEAR(a.x, b.x, 1.f) << counterIcon;
     EXPECT_NEAR(a.y, b.y, 1.f) << counterIcon;
     RunFor(0.1f);
@@ -259,14 +260,14 @@ TEST_F(MainWindowTest, MissingIconTemplatePaysAtOnce) {
 TEST_F(MainWindowTest, GiftButtonShowsGrowsAndHides) {
   hud->EnableGift(true);
   ll::GameObject* gift = root->Find("Root/Gift");
-  EXPECT_TRUE(gift->activeSelf());
-  EXPECT_FLOAT_EQ(gift->transform().localScale().x, 0.f);
+  EXPECT_TRUE(gift->ActiveSelf());
+  EXPECT_FLOAT_EQ(gift->GetTransform().LocalScale().x, 0.f);
   RunFor(0.27f);
-  EXPECT_FLOAT_EQ(gift->transform().localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(gift->GetTransform().LocalScale().x, 1.f);
   hud->RefreshGiftFill(0.5f);
   EXPECT_FLOAT_EQ(Fill("Root/Gift/imgCountDown/imgCountDownFill"), 0.5f);
   hud->EnableGift(false);
-  EXPECT_FALSE(gift->activeSelf());
+  EXPECT_FALSE(gift->ActiveSelf());
   hud->EnableGift(true);
   EXPECT_FLOAT_EQ(Fill("Root/Gift/imgCountDown/imgCountDownFill"), 1.f);
 }
@@ -276,11 +277,11 @@ TEST_F(MainWindowTest, UpgradeButtonOpensThePopupThroughTheUiTree) {
   ASSERT_TRUE(ll::test::ClickObject(btn));
   EXPECT_TRUE(WindowMgr::Instance().IsOpen("UpgradeWindow"));
   EXPECT_FALSE(hud->canCtrl);
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   // a second window button while the popup is open opens nothing, and steering stays off
-  WorldLink::Main().SetPlayerCanCtrl(true);
+  WorldLink::setPlayerCanCtrl(true);
   hud->ChangeToShop();
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   EXPECT_FALSE(WindowMgr::Instance().IsOpen("ShopWindow"));
   EXPECT_EQ(WindowMgr::Instance().OpenList(), (std::vector<std::string>{"MainWindow", "UpgradeWindow"}));
 }
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, WindowThatCannotOpenGivesTheControlsBack) {
   ASSERT_TRUE(ll::test::ClickObject(root->Find("Root/btnSetting")));
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "无法获得窗口SettingWindow资源！"));
   EXPECT_TRUE(hud->canCtrl);
-  EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_TRUE(WorldLink::playerCanCtrl());
 }
 
 TEST_F(MainWindowTest, CounterButtonsOpenTheShop) {
@@ -340,7 +341,7 @@ TEST_F(HudLayoutTest, CornerGroupsSitInTheirCornersOnEveryScreenShape) {
     ll::Input::Main().SetScreenSize(s.pixels);
     ll::Input::Main().SetSafeInsets({0.f, 0.f, s.insetBottom, s.insetTop});
     WindowMgr::Instance().OpenWindow<MainWindow>();
-    ll::GameObject* root = &MainWindow::Instance()->gameObject();
+    ll::GameObject* root = &MainWindow::Instance()->GetGameObject();
     MainWindow::Instance()->EnableGift(true);
     ll::test::RunFor(0.3f);
     const float k = 750.f / static_cast<float>(s.pixels.x);
@@ -381,8 +382,8 @@ TEST_F(HudLayoutTest, CornerGroupsSitInTheirCornersOnEveryScreenShape) {
     }
     // The stick at rest, bottom centre, and the side buttons above its reach.
     const ll::UiRect stick = Rect(root, "Root/rocker");
-    EXPECT_NEAR(stick.center().x, 375.f, 0.5f) << shape;
-    EXPECT_NEAR(stick.center().y, 265.f * k, 0.5f) << shape;  // 265 pixels up, as the finger would
+    EXPECT_NEAR(stick.Center().x, 375.f, 0.5f) << shape;
+    EXPECT_NEAR(stick.Center().y, 265.f * k, 0.5f) << shape;  // 265 pixels up, as the finger would
     placed.push_back(stick);
     for (size_t i = 0; i < placed.size(); ++i) {
       for (size_t j = i + 1; j < placed.size(); ++j) {
@@ -403,12 +404,12 @@ TEST_F(HudLayoutTest, FlyingIconsLandOnTheCountersOnEveryShape) {
     ll::Input::Main().SetScreenSize(px);
     WindowMgr::Instance().OpenWindow<MainWindow>();
     MainWindow* hud = MainWindow::Instance();
-    ll::GameObject* root = &hud->gameObject();
+    ll::GameObject* root = &hud->GetGameObject();
     hud->CreateUI(PayType::Fur, 1);
-    ll::GameObject* icon = root->GetChild(root->childCount() - 1);
+    ll::GameObject* icon = root->GetChild(root->ChildCount() - 1);
     ll::test::RunFor(0.74f);
-    const glm::vec2 a = icon->GetComponent<ll::RectTransform>()->LayoutRect().center();
-    const glm::vec2 b = Rect(root, "Root/fur/icon").center();
+    const glm::vec2 a = icon->GetComponent<ll::RectTransform>()->LayoutRect().Center();
+    const glm::vec2 b = Rect(root, "Root/fur/icon").Center();
     EXPECT_NEAR(a.x, b.x, 1.f) << px.x << "x" << px.y;
     EXPECT_NEAR(a.y, b.y, 1.f) << px.x << "x" << px.y;
   }

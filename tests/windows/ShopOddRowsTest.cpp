@@ -34,11 +34,11 @@ class ShopOddRowsTest : public ll::test::HudTest {
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
     ll::Scene::Main().CreateObject("Launch")->AddComponent<SoundMgr>();
     WindowMgr::Instance().OpenWindow<MainWindow>();
-    ASSERT_TRUE(ClickObject(MainWindow::Instance()->gameObject().Find("Root/btnShop")));
+    ASSERT_TRUE(ClickObject(MainWindow::Instance()->GetGameObject().Find("Root/btnShop")));
     RunFor(0.3f);
     BaseWindow* w = WindowMgr::Instance().GetWindow("ShopWindow");
     ASSERT_TRUE(w && w->hasOpen);
-    shop = &w->gameObject();
+    shop = &w->GetGameObject();
     CurrencyMgr& c = CurrencyMgr::Instance();
     c.SetGold(kLots);
     c.SetFur(kLots);
@@ -67,13 +67,13 @@ TEST_F(ShopOddRowsTest, AnEntryInAnUnknownCurrencyOrRewardOnlySqueezes) {
     const auto before = ll::Prefs::Current().Dump();
     ASSERT_TRUE(ClickObject(Entry(c.page, c.j)));
     RunFor(0.1f);
-    EXPECT_NEAR(Entry(c.page, c.j)->transform().localScale().x, 0.9f, 0.02f);
+    EXPECT_NEAR(Entry(c.page, c.j)->GetTransform().LocalScale().x, 0.9f, 0.02f);
     RunFor(0.15f);
-    EXPECT_FLOAT_EQ(Entry(c.page, c.j)->transform().localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(Entry(c.page, c.j)->GetTransform().LocalScale().x, 1.f);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), kLots);
     EXPECT_EQ(CurrencyMgr::Instance().Fur(), kLots);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), kLots);
-    EXPECT_TRUE(rec.msgs().empty());
+    EXPECT_TRUE(rec.Msgs().empty());
     EXPECT_EQ(ll::Prefs::Current().Dump(), before);
     EXPECT_TRUE(dev->Played().empty());
   }

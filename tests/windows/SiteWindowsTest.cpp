@@ -41,18 +41,18 @@ class SiteWindowTest : public ll::test::HudTest {
   // Opens a site window the way the site's button does: steering and the HUD buttons off.
   template <typename W>
   ll::GameObject* Open() {
-    WorldLink::Main().SetPlayerCanCtrl(false);
+    WorldLink::setPlayerCanCtrl(false);
     WindowMgr::Instance().OpenWindow<W>();
     MainWindow::Instance()->canCtrl = false;
     W* w = W::Instance();
     EXPECT_TRUE(w && w->hasOpen);
     RunFor(0.3f);  // grown to full size
-    return w ? &w->gameObject() : nullptr;
+    return w ? &w->GetGameObject() : nullptr;
   }
   static glm::vec4 Face(ll::GameObject* btn) { return btn->GetComponent<ll::Image>()->color; }
   static glm::vec4 Border(ll::GameObject* btn) { return btn->GetComponent<ll::Outline>()->effectColor; }
   static void ExpectControlsBack() {
-    EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+    EXPECT_TRUE(WorldLink::playerCanCtrl());
     EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   }
   static float Height(ll::GameObject* go) { return go->GetComponent<ll::RectTransform>()->LayoutRect().size().y; }
@@ -116,9 +116,9 @@ TEST_F(FarmWindowTest, BuyingPaysRaisesTheRowAndSqueezesItsButton) {
   // Only the bought row is refreshed: the other keeps the colour of the last refresh.
   EXPECT_EQ(Face(w->Find("Root/UPGRADES/Quantity/btnBuy")), kGreen);
   RunFor(0.1f);
-  EXPECT_NEAR(buy->transform().localScale().x, 0.9f, 0.02f);
+  EXPECT_NEAR(buy->GetTransform().LocalScale().x, 0.9f, 0.02f);
   RunFor(0.12f);
-  EXPECT_FLOAT_EQ(buy->transform().localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(buy->GetTransform().LocalScale().x, 1.f);
   // Without the Gold, and at the cap, a press changes nothing.
   ASSERT_TRUE(ClickObject(buy));
   EXPECT_EQ(FarmMgr::Instance().Duration(), 2);
@@ -143,10 +143,10 @@ TEST_F(FarmWindowTest, TheRingFillsOverTheIntervalAndCollectingPaysTheStore) {
     }
   };
   produce(12.5f);
-  EXPECT_NEAR(ring->fillAmount(), 0.5f, 0.02f);
+  EXPECT_NEAR(ring->FillAmount(), 0.5f, 0.02f);
   EXPECT_EQ(T("GetArea/Rate/txtCount"), "35");
   produce(12.6f);
-  EXPECT_LT(ring->fillAmount(), 0.05f) << "a new interval";
+  EXPECT_LT(ring->FillAmount(), 0.05f) << "a new interval";
   EXPECT_EQ(T("GetArea/Rate/txtCount"), "45") << "the count jumps by the amount";
   const int gold = CurrencyMgr::Instance().Gold();
   ASSERT_TRUE(ClickObject(w->Find("GetArea/btnCollect")));
@@ -154,7 +154,7 @@ TEST_F(FarmWindowTest, TheRingFillsOverTheIntervalAndCollectingPaysTheStore) {
   EXPECT_EQ(T("GetArea/Rate/txtCount"), "0");
   EXPECT_EQ(LocalSave::GetInt("NowGold", -1), 0);
   RunFor(0.6f);
-  EXPECT_EQ(TextAt(&MainWindow::Instance()->gameObject(), "Root/Gold/txtGold"), std::to_string(gold + 45));
+  EXPECT_EQ(TextAt(&MainWindow::Instance()->GetGameObject(), "Root/Gold/txtGold"), std::to_string(gold + 45));
   // Closed, the window follows nothing.
   ASSERT_TRUE(ClickObject(w->Find("Root/btnClose")));
   FarmMgr::Instance().SetNowGold(99);
@@ -169,7 +169,7 @@ class BlackmarketWindowTest : public SiteWindowTest {
   ll::GameObject* Row(int i) { return w->Find("Root/UPGRADES")->GetChild(i); }
   std::vector<glm::vec4> Stars() {
     std::vector<glm::vec4> v;
-    for (const auto& s : w->Find("car/LevelStar")->children()) v.push_back(s->GetComponent<ll::Image>()->color);
+    for (const auto& s : w->Find("car/LevelStar")->Children()) v.push_back(s->GetComponent<ll::Image>()->color);
     return v;
   }
 };
@@ -255,7 +255,7 @@ TEST_F(BlackmarketWindowTest, TheCarIsRaisedWithItsPaymentSoASecondTapCannotPayT
   EXPECT_EQ(Stars(), std::vector<glm::vec4>(5, kLitStar));
   EXPECT_EQ(Face(buy), kGrey);
   RunFor(0.25f);
-  EXPECT_FLOAT_EQ(buy->transform().localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(buy->GetTransform().LocalScale().x, 1.f);
   // Reopened: all stars lit again after the dimming of the open.
   ASSERT_TRUE(ClickObject(w->Find("close")));
   RunFor(0.3f);
@@ -295,8 +295,8 @@ TEST_F(ExchangerWindowTest, ShowsTheWorthExchangesAndClosesWithSteeringBack) {
     EXPECT_FALSE(ExchangerWindow::Instance()->hasOpen);
     ExpectControlsBack();
     RunFor(0.3f);
-    EXPECT_FLOAT_EQ(w->transform().localScale().x, 0.f) << "shrunk, still active";
-    EXPECT_TRUE(w->activeSelf());
+    EXPECT_FLOAT_EQ(w->GetTransform().LocalScale().x, 0.f) << "shrunk, still active";
+    EXPECT_TRUE(w->ActiveSelf());
   }
 }
 

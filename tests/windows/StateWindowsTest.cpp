@@ -13,6 +13,8 @@
 #include "windows/UIRootTwoD.h"
 #include "windows/WindowMgr.h"
 #include "windows/WorldLink.h"
+#include "world/CameraMgr.h"
+#include "world/PlayerMgr.h"
 
 namespace {
 
@@ -35,10 +37,10 @@ TEST_F(StateWindowsTest, StateWindowsOpenFromTheirTemplatesAndClose) {
        {static_cast<BaseWindow*>(LoadingWindow::Instance()), static_cast<BaseWindow*>(BattleWindow::Instance()),
         static_cast<BaseWindow*>(GameOverWindow::Instance()), static_cast<BaseWindow*>(PauseWindow::Instance())}) {
     ASSERT_TRUE(w);
-    EXPECT_FALSE(w->gameObject().activeSelf()) << w->TypeName();
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf()) << w->TypeName();
   }
   EXPECT_EQ(cap.Count(ll::LogLevel::Error) + cap.Count(ll::LogLevel::Warning), 0);
-  EXPECT_EQ(LoadingWindow::Instance()->gameObject().parent(), UIRootTwoD::Instance()->systemCanvas.get());
+  EXPECT_EQ(LoadingWindow::Instance()->GetGameObject().Parent(), UIRootTwoD::Instance()->systemCanvas.get());
 }
 
 TEST_F(StateWindowsTest, LoadingWindowListensToProgressOnlyWhileOpen) {
@@ -51,30 +53,30 @@ TEST_F(StateWindowsTest, LoadingWindowListensToProgressOnlyWhileOpen) {
   EXPECT_EQ(Send::Instance().ListenerCount(SendType::LoadingProgress), 0u);
 }
 
-TEST_F(StateWindowsTest, GoldUIFacesTheCamera) {
-  WorldLink::Main().cameraEuler = [] { return glm::vec3(30.f, 45.f, 0.f); };
+TEST_F(StateWindowsTest, GoldUIFacesTheCameraOnceItIsSetUp) {
   ll::GameObject* label = ll::Scene::Main().CreateObject("label");
   label->AddComponent<GoldUI>();
+  ll::GameObject* cameraGO = ll::Scene::Main().CreateObject("Main Camera");
+  CameraMgr* camera = cameraGO->AddComponent<CameraMgr>();
+  cameraGO->GetTransform().SetEulerAngles({30.f, 45.f, 0.f});
   ll::RunFrame(1.f / 60.f);
-  glm::vec3 e = label->transform().eulerAngles();
+  EXPECT_NEAR(glm::length(label->GetTransform().EulerAngles()), 0.f, 1e-3f);  // no camera set up yet
+  camera->Init();
+  ll::RunFrame(1.f / 60.f);
+  glm::vec3 e = label->GetTransform().EulerAngles();
   EXPECT_NEAR(e.x, 30.f, 1e-3f);
   EXPECT_NEAR(e.y, 45.f, 1e-3f);
-  WorldLink::Main().cameraEuler = [] { return glm::vec3(10.f, 200.f, 0.f); };
+  cameraGO->GetTransform().SetEulerAngles({10.f, 200.f, 0.f});
   ll::RunFrame(1.f / 60.f);
-  EXPECT_NEAR(label->transform().eulerAngles().y, 200.f, 1e-3f);
+  EXPECT_NEAR(label->GetTransform().EulerAngles().y, 200.f, 1e-3f);
 }
 
-TEST_F(StateWindowsTest, WorldLinkForwardsTheSteeringGate) {
-  WorldLink& link = WorldLink::Main();
-  link.SetPlayerCanCtrl(false);
-  EXPECT_FALSE(link.PlayerCanCtrl());  // kept here while no player manager is installed
-  bool player = true;
-  link.setPlayerCanCtrl = [&](bool v) { player = v; };
-  link.playerCanCtrl = [&] { return player; };
-  link.SetPlayerCanCtrl(false);
-  EXPECT_FALSE(player);
-  player = true;
-  EXPECT_TRUE(link.PlayerCanCtrl());
+TEST_F(StateWindowsTest, WorldLinkReachesTheSteeringGate) {
+  WorldLink::setPlayerCanCtrl(false);
+  EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
+  PlayerMgr::Instance().canCtrl = true;
+  EXPECT_TRUE(WorldLink::playerCanCtrl());
 }
 
 }  // namespace

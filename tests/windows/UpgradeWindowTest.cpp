@@ -26,9 +26,9 @@ class UpgradeWindowTest : public ll::test::HudTest {
   }
   // Opens the popup the way the player does: the upgrade button of the heads-up display.
   UpgradeWindow* Open() {
-    EXPECT_TRUE(ll::test::ClickObject(MainWindow::Instance()->gameObject().Find("Root/btnUpgrade")));
+    EXPECT_TRUE(ll::test::ClickObject(MainWindow::Instance()->GetGameObject().Find("Root/btnUpgrade")));
     UpgradeWindow* w = UpgradeWindow::Instance();
-    rows = w ? w->gameObject().Find("Root/UPGRADES/OptionRoot/options") : nullptr;
+    rows = w ? w->GetGameObject().Find("Root/UPGRADES/OptionRoot/options") : nullptr;
     return w;
   }
   std::string RowText(int row, const char* child) { return TextAt(rows->Find(kRows[row]), child); }
@@ -60,7 +60,7 @@ TEST_F(UpgradeWindowTest, FirstStartRows) {
     EXPECT_EQ(Border(i), kGrey);
     EXPECT_GE(Buy(i)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);  // a thumb's height
   }
-  ll::GameObject* close = UpgradeWindow::Instance()->gameObject().Find("Root/UPGRADES/btnClose");
+  ll::GameObject* close = UpgradeWindow::Instance()->GetGameObject().Find("Root/UPGRADES/btnClose");
   EXPECT_GE(close->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);
 }
 
@@ -80,7 +80,7 @@ TEST_F(UpgradeWindowTest, ExactlyEnoughGoldBuysPowerAndGreysEveryButton) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Face(i), kGrey) << i;
   // the heads-up display follows through GoldChange
   RunFor(0.6f);
-  EXPECT_EQ(TextAt(&MainWindow::Instance()->gameObject(), "Root/Gold/txtGold"), "0");
+  EXPECT_EQ(TextAt(&MainWindow::Instance()->GetGameObject(), "Root/Gold/txtGold"), "0");
 }
 
 TEST_F(UpgradeWindowTest, EachBuyRaisesItsOwnLevelAndRow) {
@@ -114,7 +114,7 @@ TEST_F(UpgradeWindowTest, EachBuyRaisesItsOwnLevelAndRow) {
   }
   // a capacity purchase reaches the cargo limit and the gauge text
   EXPECT_EQ(CapacityMgr::Instance().MaxCapacity(), 12);
-  EXPECT_EQ(TextAt(&MainWindow::Instance()->gameObject(), "Root/cargo/imgCapacity/txtCapacity"), "0/12");
+  EXPECT_EQ(TextAt(&MainWindow::Instance()->GetGameObject(), "Root/cargo/imgCapacity/txtCapacity"), "0/12");
 }
 
 TEST_F(UpgradeWindowTest, GreyButtonClickChangesNothing) {
@@ -130,31 +130,31 @@ TEST_F(UpgradeWindowTest, GreyButtonClickChangesNothing) {
 TEST_F(UpgradeWindowTest, OpensGrowingAndClosesShrinkingWithSteeringBackAtOnce) {
   UpgradeWindow* w = Open();
   ASSERT_TRUE(w);
-  ll::Transform& tr = w->gameObject().transform();
-  EXPECT_EQ(tr.localScale().x, 0.f);
-  EXPECT_FALSE(WorldLink::Main().PlayerCanCtrl());
+  ll::Transform& tr = w->GetGameObject().GetTransform();
+  EXPECT_EQ(tr.LocalScale().x, 0.f);
+  EXPECT_FALSE(WorldLink::playerCanCtrl());
   RunFor(0.1f);
-  EXPECT_GT(tr.localScale().x, 0.f);
-  EXPECT_LT(tr.localScale().x, 1.f);
+  EXPECT_GT(tr.LocalScale().x, 0.f);
+  EXPECT_LT(tr.LocalScale().x, 1.f);
   RunFor(0.2f);
-  EXPECT_FLOAT_EQ(tr.localScale().x, 1.f);
-  ASSERT_TRUE(ll::test::ClickObject(w->gameObject().Find("Root/UPGRADES/btnClose")));
-  EXPECT_TRUE(WorldLink::Main().PlayerCanCtrl());
+  EXPECT_FLOAT_EQ(tr.LocalScale().x, 1.f);
+  ASSERT_TRUE(ll::test::ClickObject(w->GetGameObject().Find("Root/UPGRADES/btnClose")));
+  EXPECT_TRUE(WorldLink::playerCanCtrl());
   EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   EXPECT_FALSE(w->hasOpen);
   RunFor(0.27f);
-  EXPECT_FLOAT_EQ(tr.localScale().x, 0.f);
-  EXPECT_TRUE(w->gameObject().activeSelf());  // it shrinks, it does not hide
+  EXPECT_FLOAT_EQ(tr.LocalScale().x, 0.f);
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());  // it shrinks, it does not hide
   EXPECT_FALSE(w->mask);
   // shrunk to nothing, it no longer catches the pointer: the HUD button below works again
-  ASSERT_TRUE(ll::test::ClickObject(MainWindow::Instance()->gameObject().Find("Root/btnUpgrade")));
+  ASSERT_TRUE(ll::test::ClickObject(MainWindow::Instance()->GetGameObject().Find("Root/btnUpgrade")));
   EXPECT_TRUE(w->hasOpen);
 }
 
 TEST_F(UpgradeWindowTest, TextsAreRebuiltAtEveryOpen) {
   ASSERT_TRUE(Open());
   RunFor(0.3f);
-  ASSERT_TRUE(ll::test::ClickObject(UpgradeWindow::Instance()->gameObject().Find("Root/UPGRADES/btnClose")));
+  ASSERT_TRUE(ll::test::ClickObject(UpgradeWindow::Instance()->GetGameObject().Find("Root/UPGRADES/btnClose")));
   UpgradeMgr::Instance().SetRope(4);
   CurrencyMgr::Instance().SetGold(5000);
   RunFor(0.3f);

@@ -64,7 +64,7 @@ class WindowMgrTest : public ll::test::GameTest {
     ll::ComponentRegistry::Add<WinD>("WinD");
     g_hooks.clear();
   }
-  WindowMgr& mgr() { return WindowMgr::Instance(); }
+  WindowMgr& Mgr() { return WindowMgr::Instance(); }
   ll::test::WindowResources res{"WindowMgrTest"};
 };
 
@@ -72,30 +72,30 @@ using Hooks = std::vector<std::string>;
 
 TEST_F(WindowMgrTest, HookOrderOfCreationOpenAndCloseWithoutAnimation) {
   res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "group": 0)"));
-  BaseWindow* w = mgr().GetWindow("WinA");
+  BaseWindow* w = Mgr().GetWindow("WinA");
   ASSERT_TRUE(w);
   EXPECT_EQ(g_hooks, Hooks{"WinA.InitCtrl"});
-  EXPECT_FALSE(w->gameObject().activeSelf());
-  EXPECT_EQ(w->gameObject().name(), "Win_WinA");
-  EXPECT_EQ(w->gameObject().parent(), UIRootTwoD::Instance()->normalCanvas.get());
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_EQ(w->GetGameObject().GetName(), "Win_WinA");
+  EXPECT_EQ(w->GetGameObject().Parent(), UIRootTwoD::Instance()->normalCanvas.get());
   EXPECT_TRUE(w->canvasGroup.get());
   g_hooks.clear();
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   EXPECT_EQ(g_hooks, (Hooks{"WinA.OnPreOpen", "WinA.InitMsg", "WinA.OnOpen"}));
   EXPECT_TRUE(w->hasOpen);
-  EXPECT_TRUE(w->gameObject().activeSelf());
-  EXPECT_EQ(mgr().OpenList(), std::vector<std::string>{"WinA"});
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Mgr().OpenList(), std::vector<std::string>{"WinA"});
   g_hooks.clear();
-  mgr().CloseWindow<WinA>();
+  Mgr().CloseWindow<WinA>();
   EXPECT_EQ(g_hooks, (Hooks{"WinA.ClearMsg", "WinA.OnPreClose", "WinA.OnClose"}));
-  EXPECT_FALSE(w->gameObject().activeSelf());
-  EXPECT_TRUE(mgr().OpenList().empty());
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Mgr().OpenList().empty());
   // opening again reuses the same object; closing a closed window does nothing
   g_hooks.clear();
-  mgr().CloseWindow("WinA");
+  Mgr().CloseWindow("WinA");
   EXPECT_TRUE(g_hooks.empty());
-  mgr().OpenWindow("WinA");
-  EXPECT_EQ(mgr().GetWindow("WinA"), w);
+  Mgr().OpenWindow("WinA");
+  EXPECT_EQ(Mgr().GetWindow("WinA"), w);
   EXPECT_EQ(g_hooks.size(), 3u);
 }
 
@@ -109,23 +109,23 @@ TEST_F(WindowMgrTest, InstanceCreatesHiddenAndNeverOpens) {
   // closing a window that was never created creates it hidden, then nothing
   res.Write("UI/Win_WinB", WindowJson("WinB", ""));
   g_hooks.clear();
-  mgr().CloseWindow<WinB>();
+  Mgr().CloseWindow<WinB>();
   EXPECT_EQ(g_hooks, Hooks{"WinB.InitCtrl"});
 }
 
 TEST_F(WindowMgrTest, OpeningAnOpenWindowDoesNotRestackIt) {
   res.Write("UI/Win_WinA", WindowJson("WinA", ""));
   res.Write("UI/Win_WinB", WindowJson("WinB", ""));
-  mgr().OpenWindow<WinA>();
-  mgr().OpenWindow<WinB>();
-  ll::GameObject& a = WinA::Instance()->gameObject();
-  ll::GameObject& b = WinB::Instance()->gameObject();
+  Mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinB>();
+  ll::GameObject& a = WinA::Instance()->GetGameObject();
+  ll::GameObject& b = WinB::Instance()->GetGameObject();
   EXPECT_LT(a.GetSiblingIndex(), b.GetSiblingIndex());
   g_hooks.clear();
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   EXPECT_TRUE(g_hooks.empty());
   EXPECT_LT(a.GetSiblingIndex(), b.GetSiblingIndex());
-  EXPECT_EQ(mgr().OpenList(), (std::vector<std::string>{"WinA", "WinB"}));
+  EXPECT_EQ(Mgr().OpenList(), (std::vector<std::string>{"WinA", "WinB"}));
 }
 
 TEST_F(WindowMgrTest, GroupsCloseEachOtherButGroupZeroStays) {
@@ -133,25 +133,25 @@ TEST_F(WindowMgrTest, GroupsCloseEachOtherButGroupZeroStays) {
   res.Write("UI/Win_WinB", WindowJson("WinB", R"(, "group": 2)"));
   res.Write("UI/Win_WinC", WindowJson("WinC", R"(, "group": 0)"));
   res.Write("UI/Win_WinD", WindowJson("WinD", R"(, "group": 0)"));
-  mgr().OpenWindow<WinC>();
-  mgr().OpenWindow<WinD>();
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinC>();
+  Mgr().OpenWindow<WinD>();
+  Mgr().OpenWindow<WinA>();
   g_hooks.clear();
-  mgr().OpenWindow<WinB>();
+  Mgr().OpenWindow<WinB>();
   // A's close starts (its animation runs) before B opens; the group-0 windows stay
   EXPECT_EQ(g_hooks, (Hooks{"WinB.InitCtrl", "WinA.ClearMsg", "WinA.OnPreClose", "WinB.OnPreOpen", "WinB.InitMsg",
                             "WinB.OnOpen"}));
-  EXPECT_EQ(mgr().OpenList(), (std::vector<std::string>{"WinC", "WinD", "WinB"}));
+  EXPECT_EQ(Mgr().OpenList(), (std::vector<std::string>{"WinC", "WinD", "WinB"}));
   ll::test::RunFor(0.35f);
   EXPECT_EQ(g_hooks.back(), "WinA.OnClose");
-  EXPECT_FALSE(WinA::Instance()->gameObject().activeSelf());
+  EXPECT_FALSE(WinA::Instance()->GetGameObject().ActiveSelf());
   // closing a group closes only its windows, in opening order
-  mgr().OpenWindow<WinA>();  // closes B
+  Mgr().OpenWindow<WinA>();  // closes B
   g_hooks.clear();
-  mgr().CloseGroupWindow(0);
+  Mgr().CloseGroupWindow(0);
   EXPECT_EQ(g_hooks, (Hooks{"WinC.ClearMsg", "WinC.OnPreClose", "WinC.OnClose", "WinD.ClearMsg", "WinD.OnPreClose",
                             "WinD.OnClose"}));
-  EXPECT_EQ(mgr().OpenList(), std::vector<std::string>{"WinA"});
+  EXPECT_EQ(Mgr().OpenList(), std::vector<std::string>{"WinA"});
 }
 
 TEST_F(WindowMgrTest, AnimationsRunOnUnscaledTimeAndEndWithTheHook) {
@@ -173,44 +173,44 @@ TEST_F(WindowMgrTest, AnimationsRunOnUnscaledTimeAndEndWithTheHook) {
                                      R"(", "animTime": 0.3, "defaultPos": [0, -800, 0], "openPos": [0, 0, 0])"));
     ll::Clock::Main().SetTimeScale(0.f);
     g_hooks.clear();
-    mgr().OpenWindow<WinA>();
+    Mgr().OpenWindow<WinA>();
     BaseWindow* w = WinA::Instance();
-    ll::Transform& tr = w->gameObject().transform();
+    ll::Transform& tr = w->GetGameObject().GetTransform();
     EXPECT_EQ(g_hooks, (Hooks{"WinA.InitCtrl", "WinA.OnPreOpen", "WinA.InitMsg"}));
     EXPECT_TRUE(w->tweener.IsActive());
     ll::test::RunFor(0.15f);
     if (c.scale) {
-      EXPECT_GT(tr.localScale().x, 0.f);
-      EXPECT_LT(tr.localScale().x, 1.f);
+      EXPECT_GT(tr.LocalScale().x, 0.f);
+      EXPECT_LT(tr.LocalScale().x, 1.f);
     }
     if (c.alpha) {
       EXPECT_GT(w->canvasGroup->alpha, 0.f);
       EXPECT_LT(w->canvasGroup->alpha, 1.f);
     }
     if (c.position) {
-      EXPECT_LT(tr.localPosition().y, 0.f);
-      EXPECT_GT(tr.localPosition().y, -800.f);
+      EXPECT_LT(tr.LocalPosition().y, 0.f);
+      EXPECT_GT(tr.LocalPosition().y, -800.f);
     }
     EXPECT_EQ(g_hooks.size(), 3u);  // OnOpen waits for the end of the animation
     ll::test::RunFor(0.167f);
     EXPECT_EQ(g_hooks.back(), "WinA.OnOpen");
     EXPECT_FALSE(w->tweener.IsActive());
-    EXPECT_FLOAT_EQ(tr.localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(tr.LocalScale().x, 1.f);
     EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 1.f);
-    EXPECT_FLOAT_EQ(tr.localPosition().y, 0.f);
-    mgr().CloseWindow<WinA>();
-    EXPECT_TRUE(w->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(tr.LocalPosition().y, 0.f);
+    Mgr().CloseWindow<WinA>();
+    EXPECT_TRUE(w->GetGameObject().ActiveSelf());
     ll::test::RunFor(0.317f);
     EXPECT_EQ(g_hooks.back(), "WinA.OnClose");
-    EXPECT_FALSE(w->gameObject().activeSelf());
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf());
     if (c.scale) {
-      EXPECT_FLOAT_EQ(tr.localScale().x, 0.f);
+      EXPECT_FLOAT_EQ(tr.LocalScale().x, 0.f);
     }
     if (c.alpha) {
       EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 0.f);
     }
     if (c.position) {
-      EXPECT_FLOAT_EQ(tr.localPosition().y, -800.f);
+      EXPECT_FLOAT_EQ(tr.LocalPosition().y, -800.f);
     }
   }
 }
@@ -218,9 +218,9 @@ TEST_F(WindowMgrTest, AnimationsRunOnUnscaledTimeAndEndWithTheHook) {
 TEST_F(WindowMgrTest, CustomAnimationIsReportedAndEndsAtOnce) {
   res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "openAnimType": "Custom", "closeAnimType": "Custom")"));
   ll::LogCapture cap;
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   EXPECT_EQ(g_hooks.back(), "WinA.OnOpen");
-  mgr().CloseWindow<WinA>();
+  Mgr().CloseWindow<WinA>();
   EXPECT_EQ(g_hooks.back(), "WinA.OnClose");
   EXPECT_EQ(cap.Count(ll::LogLevel::Error), 2);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "未实现"));
@@ -231,67 +231,67 @@ TEST_F(WindowMgrTest, MasksArePooledAndSitDirectlyBelowTheirWindow) {
   res.Write("UI/Win_WinB", WindowJson("WinB", R"(, "mask": true, "windowType": "Modal")"));
   res.Write("UI/Win_WinC", WindowJson("WinC", R"(, "mask": true, "windowType": "Modal")"));
   res.Write("UI/Win_WinD", WindowJson("WinD", R"(, "windowType": "Modal")"));
-  mgr().OpenWindow<WinD>();
-  mgr().OpenWindow<WinA>();
-  mgr().OpenWindow<WinB>();
+  Mgr().OpenWindow<WinD>();
+  Mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinB>();
   ll::GameObject* layer = UIRootTwoD::Instance()->modalCanvas.get();
   auto names = [&] {
     std::vector<std::string> v;
-    for (auto& ch : layer->children())
-      if (ch->activeSelf()) v.push_back(ch->name());
+    for (auto& ch : layer->Children())
+      if (ch->ActiveSelf()) v.push_back(ch->GetName());
     return v;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"Win_WinD", "Mask", "Win_WinA", "Mask", "Win_WinB"}));
-  EXPECT_EQ(mgr().MaskCount(), 2u);
+  EXPECT_EQ(Mgr().MaskCount(), 2u);
   MaskItemView* maskOfA = WinA::Instance()->mask;
   ASSERT_TRUE(maskOfA);
   EXPECT_EQ(maskOfA->State, UIMaskState::Use);
-  mgr().CloseWindow<WinA>();
+  Mgr().CloseWindow<WinA>();
   EXPECT_EQ(maskOfA->State, UIMaskState::None);
   EXPECT_FALSE(WinA::Instance()->mask);
-  mgr().OpenWindow<WinC>();
+  Mgr().OpenWindow<WinC>();
   EXPECT_EQ(WinC::Instance()->mask, maskOfA);
-  EXPECT_EQ(mgr().MaskCount(), 2u);
+  EXPECT_EQ(Mgr().MaskCount(), 2u);
   EXPECT_EQ(names(), (std::vector<std::string>{"Win_WinD", "Mask", "Win_WinB", "Mask", "Win_WinC"}));
 }
 
 TEST_F(WindowMgrTest, WithoutAnimationOnOpenRunsBeforeTheMaskIsAdded) {
   ll::ComponentRegistry::Add<MaskProbe>("MaskProbe");
   res.Write("UI/Win_MaskProbe", WindowJson("MaskProbe", R"(, "mask": true)"));
-  mgr().OpenWindow<MaskProbe>();
+  Mgr().OpenWindow<MaskProbe>();
   EXPECT_EQ(g_hooks, Hooks{"MaskProbe.OnOpen.nomask"});
   EXPECT_TRUE(MaskProbe::Instance()->mask);
 }
 
 TEST_F(WindowMgrTest, ReopenDuringCloseAnimationLeavesNoMaskBehind) {
   res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "mask": true, "closeAnimType": "Scale")"));
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   MaskItemView* first = WinA::Instance()->mask;
-  mgr().CloseWindow<WinA>();
+  Mgr().CloseWindow<WinA>();
   ll::test::RunFor(0.1f);
-  mgr().OpenWindow<WinA>();  // kills the close animation: OnClose never runs for it
+  Mgr().OpenWindow<WinA>();  // kills the close animation: OnClose never runs for it
   int shown = 0;
-  for (auto& ch : UIRootTwoD::Instance()->normalCanvas->children())
-    if (ch->name() == "Mask" && ch->activeSelf()) ++shown;
+  for (auto& ch : UIRootTwoD::Instance()->normalCanvas->Children())
+    if (ch->GetName() == "Mask" && ch->ActiveSelf()) ++shown;
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(WinA::Instance()->mask, first);
-  EXPECT_EQ(mgr().MaskCount(), 1u);
+  EXPECT_EQ(Mgr().MaskCount(), 1u);
 }
 
 // A closing window no longer catches the pointer, nor does its mask: a press during the close
 // animation falls through to what lies below (the world), and a reopen catches it again.
 TEST_F(WindowMgrTest, AClosingWindowAndItsMaskLetThePointerThrough) {
   res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "mask": true, "closeAnimType": "Scale", "windowType": "Modal")"));
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   const glm::vec2 panel(375, 667), beside(40, 40);  // on the panel; on the mask only
   EXPECT_TRUE(ll::ui::Raycast(panel));
   EXPECT_TRUE(ll::ui::Raycast(beside));
-  mgr().CloseWindow<WinA>();
+  Mgr().CloseWindow<WinA>();
   ll::test::RunFor(0.1f);  // still shrinking (0.3 s)
-  ASSERT_GT(WinA::Instance()->gameObject().transform().localScale().x, 0.3f);
+  ASSERT_GT(WinA::Instance()->GetGameObject().GetTransform().LocalScale().x, 0.3f);
   EXPECT_FALSE(ll::ui::Raycast(panel)) << "the closing window took the press";
   EXPECT_FALSE(ll::ui::Raycast(beside)) << "the closing window's mask took the press";
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   EXPECT_TRUE(ll::ui::Raycast(panel));
   EXPECT_TRUE(ll::ui::Raycast(beside));
 }
@@ -301,29 +301,29 @@ TEST_F(WindowMgrTest, CloseOnEmptyClosesThroughTheCloseButtonPath) {
   BaseWindow* w = WinA::Instance();
   ll::GameObject* empty = w->emptyClose.get();
   ASSERT_TRUE(empty);
-  EXPECT_EQ(empty->name(), "EmptyClose");
+  EXPECT_EQ(empty->GetName(), "EmptyClose");
   EXPECT_EQ(empty->GetSiblingIndex(), 0);
-  mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinA>();
   // a click on the panel (a control) does not close; a click beside it does
-  ll::test::ClickObject(w->gameObject().Find("panel"));
+  ll::test::ClickObject(w->GetGameObject().Find("panel"));
   EXPECT_TRUE(w->hasOpen);
   ll::ui::EventSystem::Main().Process(ll::PointerState{true, true, false, {20, 20}});
   ll::ui::EventSystem::Main().Process(ll::PointerState{false, false, true, {20, 20}});
   EXPECT_FALSE(w->hasOpen);
   EXPECT_EQ(g_hooks.back(), "WinA.OnClose");
-  EXPECT_TRUE(mgr().OpenList().empty());
+  EXPECT_TRUE(Mgr().OpenList().empty());
 }
 
 TEST_F(WindowMgrTest, MissingTemplateIsRememberedAsNone) {
   ll::LogCapture cap;
-  EXPECT_FALSE(mgr().GetWindow("WinA"));
+  EXPECT_FALSE(Mgr().GetWindow("WinA"));
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "Failed UIPrb_Local from UI/Win_WinA"));
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "无法获得窗口WinA资源！"));
   // the template appears later: the name stays without a window
   res.Write("UI/Win_WinA", WindowJson("WinA", ""));
   cap.Clear();
-  mgr().OpenWindow<WinA>();
-  mgr().CloseWindow("WinA");
+  Mgr().OpenWindow<WinA>();
+  Mgr().CloseWindow("WinA");
   EXPECT_EQ(cap.Count(ll::LogLevel::Error), 2);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "open window fail window is null WinA"));
   EXPECT_FALSE(WinA::Instance());
@@ -333,7 +333,7 @@ TEST_F(WindowMgrTest, MissingTemplateIsRememberedAsNone) {
 TEST_F(WindowMgrTest, TemplateWithoutWindowComponentIsNotCreated) {
   res.Write("UI/Win_WinA", R"({ "name": "x", "components": [ { "type": "WindowInfo" } ] })");
   ll::LogCapture cap;
-  EXPECT_FALSE(mgr().GetWindow("WinA"));
+  EXPECT_FALSE(Mgr().GetWindow("WinA"));
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, "预制上没有挂对应的脚本:WinA"));
   ll::RunFrame(0.016f);
   EXPECT_FALSE(ll::Scene::Main().Find("UIRoot/normal/Win_WinA"));
@@ -349,21 +349,21 @@ TEST_F(WindowMgrTest, SecondUIRootRemovesItself) {
   EXPECT_TRUE(dup->IsDestroyed());
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Info, " UIRoot2D Already Awaked !!! "));
   EXPECT_EQ(UIRootTwoD::Instance(), first);
-  EXPECT_TRUE(first->gameObject().survivesSceneLoad());
+  EXPECT_TRUE(first->GetGameObject().SurvivesSceneLoad());
 }
 
 TEST_F(WindowMgrTest, LayersAreDrawnInOrderAndTypesPlaceWindows) {
   res.Write("UI/Win_WinA", WindowJson("WinA", R"(, "windowType": "System")"));
   res.Write("UI/Win_WinB", WindowJson("WinB", R"(, "windowType": "Tips")"));
-  mgr().OpenWindow<WinA>();
-  mgr().OpenWindow<WinB>();
+  Mgr().OpenWindow<WinA>();
+  Mgr().OpenWindow<WinB>();
   UIRootTwoD* root = UIRootTwoD::Instance();
-  EXPECT_EQ(WinA::Instance()->gameObject().parent(), root->systemCanvas.get());
-  EXPECT_EQ(WinB::Instance()->gameObject().parent(), root->tipCanvas.get());
+  EXPECT_EQ(WinA::Instance()->GetGameObject().Parent(), root->systemCanvas.get());
+  EXPECT_EQ(WinB::Instance()->GetGameObject().Parent(), root->tipCanvas.get());
   // the system window covers the tips window
   ll::ui::UiHit hit = ll::ui::Raycast({375, 667});
   ASSERT_TRUE(hit);
-  EXPECT_EQ(hit.object->parent(), &WinA::Instance()->gameObject());
+  EXPECT_EQ(hit.object->Parent(), &WinA::Instance()->GetGameObject());
 }
 
 }  // namespace

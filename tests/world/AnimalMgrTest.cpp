@@ -9,19 +9,20 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 #include "world/AnimalMgr.h"
 
 namespace {
 
-class AnimalMgrTest : public ::testing::Test {
+class AnimalMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
     ll::SetLogStderrEnabled(true);
-    ll::ResetEverything();
+    SceneFixture::TearDown();
   }
   void LoadShipped() {
     const std::string old = ll::res::Root();

@@ -46,9 +46,9 @@ TEST_F(AnimalTest, ANearbyAnimalFleesOnlyFromADrivenVehicle) {
   PlayerMgr::Instance().isMove = true;
   Frames(1);
   EXPECT_EQ(Of(a).curState, AnimalState::Escape);
-  const glm::vec3 before = a->transform().position();
+  const glm::vec3 before = a->GetTransform().Position();
   Frames(6);
-  const glm::vec3 after = a->transform().position();
+  const glm::vec3 after = a->GetTransform().Position();
   EXPECT_NEAR(glm::distance(before, after), 5.f * 6 * kDt, 0.05f) << "5 units a second, straight away";
   EXPECT_GT(after.x, before.x);
 }
@@ -59,9 +59,9 @@ TEST_F(AnimalTest, ARopedAnimalFleesSlowerForGood) {
   Frames(2);
   Of(a).isCatching = true;
   Of(a).SwitchState(AnimalState::Escape);
-  const glm::vec3 before = a->transform().position();
+  const glm::vec3 before = a->GetTransform().Position();
   Frames(6);
-  EXPECT_NEAR(glm::distance(before, a->transform().position()), 3.f * 6 * kDt, 0.05f);
+  EXPECT_NEAR(glm::distance(before, a->GetTransform().Position()), 3.f * 6 * kDt, 0.05f);
   Of(a).isCatching = false;
   Of(a).SwitchState(AnimalState::Run);
   EXPECT_FLOAT_EQ(Of(a).escapeSpeed, 3.f);
@@ -95,14 +95,14 @@ TEST_F(AnimalTest, ResetStateRestoresTheAnimal) {
   cat.isCatching = true;
   cat.EnableRate(true);
   cat.ring.get()->SetActive(true);
-  a->transform().SetLocalScale(cat.defaultScale * 0.3f);
+  a->GetTransform().SetLocalScale(cat.defaultScale * 0.3f);
   cat.ResetState();
   Seconds(0.3f);
   EXPECT_FALSE(cat.isCatching);
   EXPECT_FALSE(cat.isIn);
-  EXPECT_FALSE(cat.catchRate.get()->activeSelf());
-  EXPECT_FALSE(cat.ring.get()->activeSelf());
-  EXPECT_NEAR(a->transform().localScale().x, cat.defaultScale.x, 1e-4f);
+  EXPECT_FALSE(cat.catchRate.get()->ActiveSelf());
+  EXPECT_FALSE(cat.ring.get()->ActiveSelf());
+  EXPECT_NEAR(a->GetTransform().LocalScale().x, cat.defaultScale.x, 1e-4f);
 }
 
 TEST_F(AnimalTest, ABearAreaBreedsBackEveryTwentySecondsUpToItsStart) {
@@ -115,15 +115,15 @@ TEST_F(AnimalTest, ABearAreaBreedsBackEveryTwentySecondsUpToItsStart) {
   proxy->CatchAnimal();
   proxy->CatchAnimal();
   Frames(1);
-  ASSERT_EQ(area->childCount(), 1);
+  ASSERT_EQ(area->ChildCount(), 1);
   Seconds(19.9f);
-  EXPECT_EQ(area->childCount(), 1);
+  EXPECT_EQ(area->ChildCount(), 1);
   Seconds(0.2f);
-  EXPECT_EQ(area->childCount(), 2);
+  EXPECT_EQ(area->ChildCount(), 2);
   Seconds(20.f);
-  EXPECT_EQ(area->childCount(), 3);
+  EXPECT_EQ(area->ChildCount(), 3);
   Seconds(45.f);
-  EXPECT_EQ(area->childCount(), 3) << "full again";
+  EXPECT_EQ(area->ChildCount(), 3) << "full again";
   EXPECT_FLOAT_EQ(proxy->curCount, 3.f);
 }
 
@@ -134,17 +134,17 @@ TEST_F(AnimalTest, ANewRabbitGrowsInSomewhereInItsArea) {
   for (int i = 0; i < 40; ++i) {
     ll::GameObject* r = proxy->CreateAnimal();
     ASSERT_NE(r, nullptr);
-    const glm::vec3 p = r->transform().localPosition();
+    const glm::vec3 p = r->GetTransform().LocalPosition();
     ASSERT_LE(std::abs(p.x), 3.f);
     ASSERT_LE(std::abs(p.z), 3.f);
-    ASSERT_EQ(r->transform().localScale(), glm::vec3(0.f));
-    ASSERT_EQ(r->name().rfind("rabbit", 0), 0u);
+    ASSERT_EQ(r->GetTransform().LocalScale(), glm::vec3(0.f));
+    ASSERT_EQ(r->GetName().rfind("rabbit", 0), 0u);
   }
-  ll::GameObject* last = area->GetChild(area->childCount() - 1);
+  ll::GameObject* last = area->GetChild(area->ChildCount() - 1);
   const auto tpl = ll::LoadTemplate("Prefab/Animals/rabbit");
   const float templateScale = tpl->root["scale"].get<float>();
   Seconds(0.3f);
-  EXPECT_NEAR(last->transform().localScale().x, templateScale, 1e-4f);
+  EXPECT_NEAR(last->GetTransform().LocalScale().x, templateScale, 1e-4f);
   EXPECT_EQ(Of(last).animalType, AnimalType::Rabbit);
 }
 

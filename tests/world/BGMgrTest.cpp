@@ -11,7 +11,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/visual/Camera.h"
 #include "platform/visual/ParticleEmitter.h"
+#include "windows/BlackmarketWindow.h"
+#include "windows/ExchangerWindow.h"
+#include "windows/FarmWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/WindowList.h"
+#include "windows/WindowMgr.h"
 #include "world/BGMgr.h"
 #include "world/CameraMgr.h"
 #include "world/DoorProxy.h"
@@ -28,8 +33,8 @@ class BGMgrTest : public WorldTest {
     PlayerMgr::Instance().InitPlayer();
     PlayerMgr::Instance().InitMsg();
     ll::GameObject* cam = ll::Scene::Main().CreateObject("Main Camera");
-    cam->transform().SetPosition({0.f, 27.f, -20.5f});
-    cam->transform().SetEulerAngles({53.f, 0.f, 0.f});
+    cam->GetTransform().SetPosition({0.f, 27.f, -20.5f});
+    cam->GetTransform().SetEulerAngles({53.f, 0.f, 0.f});
     cam->AddComponent<ll::Camera>();
     cam->AddComponent<CameraMgr>();
     CameraMgr::Instance()->Init();
@@ -45,7 +50,7 @@ class BGMgrTest : public WorldTest {
   void StepSeconds(float s) { Step(static_cast<int>(s / kDt + 0.5f)); }
   static ll::GameObject* Door(int i) { return BGMgr::Instance().GetDoor(i); }
   static DoorProxy& DoorOf(int i) { return *Door(i)->GetComponent<DoorProxy>(); }
-  static glm::vec3 CameraPos() { return CameraMgr::Instance()->transform().position(); }
+  static glm::vec3 CameraPos() { return CameraMgr::Instance()->GetTransform().Position(); }
   static void GainExp(int exp) { Send::SendMsg(SendType::ExpAdd, {Box(exp)}); }
 };
 
@@ -61,10 +66,10 @@ TEST_F(BGMgrTest, DoorsAtStartFollowTheGradeAndTellTheirLevel) {
     StartWorld({{"Grade", c.grade}});
     ASSERT_EQ(BGMgr::Instance().DoorCount(), 4);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(Door(i)->activeSelf(), c.shown[i]) << "grade " << c.grade << " door " << i;
+      EXPECT_EQ(Door(i)->ActiveSelf(), c.shown[i]) << "grade " << c.grade << " door " << i;
       EXPECT_EQ(DoorOf(i).unlockLevel, i + 2);
-      EXPECT_EQ(DoorOf(i).txtDesc.get()->text(), "Level " + std::to_string(i + 2) + "\nrequired!");
-      EXPECT_FALSE(DoorOf(i).doorWindow.get()->activeSelf());
+      EXPECT_EQ(DoorOf(i).txtDesc.get()->GetText(), "Level " + std::to_string(i + 2) + "\nrequired!");
+      EXPECT_FALSE(DoorOf(i).doorWindow.get()->ActiveSelf());
     }
   }
 }
@@ -77,7 +82,7 @@ TEST_F(BGMgrTest, ReachingGradeTwoFliesToDoorZeroSinksItAndComesBack) {
   EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
   EXPECT_FALSE(CameraMgr::Instance()->canFollow);
   StepSeconds(0.5f);
-  const glm::vec3 doorTop = Door(0)->transform().position() + offset;
+  const glm::vec3 doorTop = Door(0)->GetTransform().Position() + offset;
   const glm::vec3 start = PlayerMgr::Instance().GetPos() + offset;
   EXPECT_NEAR(glm::distance(CameraPos(), (start + doorTop) * 0.5f), 0.f, 0.6f) << "linear, half-way";
   StepSeconds(0.55f);
@@ -86,14 +91,14 @@ TEST_F(BGMgrTest, ReachingGradeTwoFliesToDoorZeroSinksItAndComesBack) {
   EXPECT_TRUE(PlayerMgr::Instance().canBack);
   EXPECT_TRUE(DoorOf(0).dust.get()->IsPlaying());
   StepSeconds(1.5f);
-  EXPECT_NEAR(Door(0)->transform().position().y, -1.25f, 0.1f) << "sinks linearly for 3 s";
+  EXPECT_NEAR(Door(0)->GetTransform().Position().y, -1.25f, 0.1f) << "sinks linearly for 3 s";
   StepSeconds(1.6f);
-  EXPECT_FALSE(Door(0)->activeSelf());
+  EXPECT_FALSE(Door(0)->ActiveSelf());
   EXPECT_TRUE(CameraMgr::Instance()->isBack);
   StepSeconds(1.1f);
   EXPECT_TRUE(CameraMgr::Instance()->canFollow);
   EXPECT_NEAR(glm::distance(CameraPos(), PlayerMgr::Instance().GetPos() + offset), 0.f, 0.05f);
-  EXPECT_TRUE(Door(1)->activeSelf());
+  EXPECT_TRUE(Door(1)->ActiveSelf());
   EXPECT_FALSE(DoorOf(1).isUnlocked);
 }
 
@@ -106,11 +111,11 @@ TEST_F(BGMgrTest, TwoGradesInQuickSuccessionOpenBothDoorsAndGiveControlBack) {
   StepSeconds(1.05f);
   EXPECT_TRUE(PlayerMgr::Instance().canCtrl);
   StepSeconds(4.f);
-  EXPECT_FALSE(Door(0)->activeSelf());
-  EXPECT_FALSE(Door(1)->activeSelf()) << "door 1 sank as well";
+  EXPECT_FALSE(Door(0)->ActiveSelf());
+  EXPECT_FALSE(Door(1)->ActiveSelf()) << "door 1 sank as well";
   EXPECT_TRUE(PlayerMgr::Instance().canCtrl);
   EXPECT_TRUE(CameraMgr::Instance()->canFollow);
-  EXPECT_TRUE(Door(2)->activeSelf());
+  EXPECT_TRUE(Door(2)->ActiveSelf());
 }
 
 TEST_F(BGMgrTest, ATouchDuringTheSinkBringsTheCameraBackOnce) {
@@ -123,7 +128,7 @@ TEST_F(BGMgrTest, ATouchDuringTheSinkBringsTheCameraBackOnce) {
   StepSeconds(1.1f);
   EXPECT_TRUE(CameraMgr::Instance()->canFollow);
   StepSeconds(3.f);
-  EXPECT_FALSE(Door(0)->activeSelf());
+  EXPECT_FALSE(Door(0)->ActiveSelf());
   EXPECT_TRUE(CameraMgr::Instance()->canFollow) << "the sunk door did not call the camera again";
 }
 
@@ -144,25 +149,25 @@ TEST_F(BGMgrTest, ADoorNoticeGrowsShrinksAndNeverReturnsOnceTheDoorOpens) {
   ll::GameObject* notice = d.doorWindow.get();
   d.EnableDoorWindow(true);
   StepSeconds(0.3f);
-  EXPECT_TRUE(notice->activeSelf());
-  EXPECT_NEAR(notice->transform().localScale().x, 1.5f, 1e-4f);
-  EXPECT_NEAR(glm::distance(notice->transform().eulerAngles(), CameraMgr::Instance()->GetCameraEuler()), 0.f, 0.01f);
+  EXPECT_TRUE(notice->ActiveSelf());
+  EXPECT_NEAR(notice->GetTransform().LocalScale().x, 1.5f, 1e-4f);
+  EXPECT_NEAR(glm::distance(notice->GetTransform().EulerAngles(), CameraMgr::Instance()->GetCameraEuler()), 0.f, 0.01f);
   d.EnableDoorWindow(false);
   StepSeconds(0.3f);
-  EXPECT_FALSE(notice->activeSelf());
+  EXPECT_FALSE(notice->ActiveSelf());
   d.isUnlocked = true;
   d.EnableDoorWindow(true);
   StepSeconds(0.3f);
-  EXPECT_FALSE(notice->activeSelf());
+  EXPECT_FALSE(notice->ActiveSelf());
 }
 
 TEST_F(BGMgrTest, FarmGroupsShowTheAnimalsSoldSoFar) {
   StartWorld({{"Rabbit_Count", 3}, {"Cow_Count", 7}, {"Cow02_Count", 1}});
   ll::GameObject* farm = BGMgr::Instance().farmRoot.get();
-  ASSERT_EQ(farm->childCount(), 15);
+  ASSERT_EQ(farm->ChildCount(), 15);
   auto shown = [&](const char* group) {
     int n = 0;
-    for (const auto& c : farm->Find(group)->children()) n += c->activeSelf();
+    for (const auto& c : farm->Find(group)->Children()) n += c->ActiveSelf();
     return n;
   };
   EXPECT_EQ(shown("rabbit"), 3);
@@ -176,34 +181,47 @@ TEST_F(BGMgrTest, SitePanelsFollowTheVehicleInAndOutAndTheirButtonsOpenWindows) 
   BGMgr& bg = BGMgr::Instance();
   for (ll::GameObject* panel : {bg.exchangeGO.get(), bg.farmGO.get(), bg.blackMarketGO.get(), bg.extraShopGO.get()}) {
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->ActiveSelf());
   }
   struct Site {
     const char* trigger;
     ll::GameObject* panel;
+    ShopButtonType type;
+    ll::Button* button;  // the panel's button, and the window it opens
+    std::string_view window;
   };
-  const Site sites[] = {{"ExchangeShop/Trigger", bg.exchangeGO.get()},
-                        {"farm/Trigger", bg.farmGO.get()},
-                        {"BlackMarket/Trigger", bg.blackMarketGO.get()},
-                        {"house/Trigger", bg.extraShopGO.get()}};
+  const Site sites[] = {
+      {"ExchangeShop/Trigger", bg.exchangeGO.get(), ShopButtonType::Exchange, bg.btnExchange.get(),
+       WindowNameOf<ExchangerWindow>()},
+      {"farm/Trigger", bg.farmGO.get(), ShopButtonType::Farm, bg.btnFarm.get(), WindowNameOf<FarmWindow>()},
+      {"BlackMarket/Trigger", bg.blackMarketGO.get(), ShopButtonType::BlackMarket, bg.btnBlackMarket.get(),
+       WindowNameOf<BlackmarketWindow>()},
+      {"house/Trigger", bg.extraShopGO.get(), ShopButtonType::ExtraUpgrade, nullptr, {}}};
   for (const Site& s : sites) {
     ll::GameObject* t = bg.bgGO.get()->Find(s.trigger);
     ASSERT_NE(t, nullptr) << s.trigger;
-    PlayerMgr::Instance().playerGO.get()->transform().SetPosition(t->transform().position());
+    PlayerMgr::Instance().playerGO.get()->GetTransform().SetPosition(t->GetTransform().Position());
     Step(3);
-    EXPECT_TRUE(s.panel->activeSelf()) << s.trigger;
-    PlayerMgr::Instance().playerGO.get()->transform().SetPosition({0.f, 0.f, 0.f});
+    EXPECT_TRUE(s.panel->ActiveSelf()) << s.trigger;
+    PlayerMgr::Instance().playerGO.get()->GetTransform().SetPosition({0.f, 0.f, 0.f});
     Step(3);
-    EXPECT_FALSE(s.panel->activeSelf()) << s.trigger;
+    EXPECT_FALSE(s.panel->ActiveSelf()) << s.trigger;
   }
-  bg.EnableShopUI(ShopButtonType::Farm, true);
-  ASSERT_NE(bg.btnFarm.get(), nullptr);
-  bg.btnFarm.get()->Click();
-  EXPECT_FALSE(PlayerMgr::Instance().canCtrl);
-  EXPECT_FALSE(MainWindow::Instance()->canCtrl);
-  EXPECT_NE(bg.btnExchange.get(), nullptr);
-  EXPECT_NE(bg.btnBlackMarket.get(), nullptr);
-  EXPECT_NEAR(glm::distance(bg.GetSellShopPos(), bg.sellShop.get()->transform().position()), 0.f, 1e-5f);
+  // Each site's button opens its window and takes the steering away while it is open.
+  for (const Site& s : sites) {
+    if (s.window.empty()) continue;
+    ASSERT_NE(s.button, nullptr) << s.trigger;
+    PlayerMgr::Instance().SetCtrl(true);
+    MainWindow::Instance()->canCtrl = true;
+    bg.EnableShopUI(s.type, true);
+    s.button->Click();
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen(std::string(s.window))) << s.trigger;
+    EXPECT_FALSE(PlayerMgr::Instance().canCtrl) << s.trigger;
+    EXPECT_FALSE(MainWindow::Instance()->canCtrl) << s.trigger;
+    WindowMgr::Instance().CloseWindow(std::string(s.window));
+    Step(30);
+  }
+  EXPECT_NEAR(glm::distance(bg.GetSellShopPos(), bg.sellShop.get()->GetTransform().Position()), 0.f, 1e-5f);
 }
 
 // No two site triggers lie so close that one vehicle could touch both: the gap between any
@@ -217,20 +235,20 @@ TEST_F(BGMgrTest, SiteTriggersLieFartherApartThanTheVehicleIsLong) {
   };
   std::vector<Box> boxes;
   std::function<void(ll::GameObject&)> walk = [&](ll::GameObject& g) {
-    for (const auto& child : g.children()) walk(*child);
-    const std::string& tag = g.tag();
+    for (const auto& child : g.Children()) walk(*child);
+    const std::string& tag = g.Tag();
     if (tag != "Sell" && tag != "Exchange" && tag != "Farm" && tag != "BlackMarket" && tag != "ExtraShop") return;
     auto* box = g.GetComponent<ll::BoxCollider>();
     ASSERT_NE(box, nullptr) << tag;
-    ASSERT_TRUE(box->isTrigger()) << tag;
-    const glm::vec3 c = g.transform().TransformPoint(box->center());
-    const glm::vec3 half = box->boxSize() * g.transform().lossyScale() * 0.5f;
+    ASSERT_TRUE(box->IsTrigger()) << tag;
+    const glm::vec3 c = g.GetTransform().TransformPoint(box->Center());
+    const glm::vec3 half = box->BoxSize() * g.GetTransform().LossyScale() * 0.5f;
     boxes.push_back({tag, {c.x - half.x, c.z - half.z}, {c.x + half.x, c.z + half.z}});
   };
   walk(*BGMgr::Instance().bgGO.get());
   ASSERT_EQ(boxes.size(), 5u);
   ll::GameObject* vehicle = PlayerMgr::Instance().playerGO.get();
-  const glm::vec3 body = vehicle->GetComponent<ll::BoxCollider>()->boxSize();
+  const glm::vec3 body = vehicle->GetComponent<ll::BoxCollider>()->BoxSize();
   const float diagonal = std::hypot(body.x, body.z);
   for (size_t i = 0; i < boxes.size(); ++i) {
     for (size_t j = i + 1; j < boxes.size(); ++j) {
@@ -243,10 +261,10 @@ TEST_F(BGMgrTest, SiteTriggersLieFartherApartThanTheVehicleIsLong) {
   // The sale's worst case: the vehicle at the sell trigger's edge nearest the farm, nose
   // towards the farm, still selling; the farm's panel stays hidden.
   const Box& sell = *std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.tag == "Sell"; });
-  vehicle->transform().SetPosition({(sell.min.x + sell.max.x) * 0.5f, 0.f, sell.min.y + 0.5f});
-  vehicle->transform().SetEulerAngles({0.f, 180.f, 0.f});
+  vehicle->GetTransform().SetPosition({(sell.min.x + sell.max.x) * 0.5f, 0.f, sell.min.y + 0.5f});
+  vehicle->GetTransform().SetEulerAngles({0.f, 180.f, 0.f});
   Step(3);
-  EXPECT_FALSE(BGMgr::Instance().farmGO.get()->activeSelf());
+  EXPECT_FALSE(BGMgr::Instance().farmGO.get()->ActiveSelf());
 }
 
 }  // namespace

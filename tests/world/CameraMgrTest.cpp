@@ -14,21 +14,21 @@ class CameraTest : public WorldTest {
     WorldTest::SetUp();
     StartVehicle();
     ll::GameObject* cam = ll::Scene::Main().CreateObject("Main Camera");
-    cam->transform().SetPosition({0.f, 27.f, -20.5f});
-    cam->transform().SetEulerAngles({53.f, 0.f, 0.f});
+    cam->GetTransform().SetPosition({0.f, 27.f, -20.5f});
+    cam->GetTransform().SetEulerAngles({53.f, 0.f, 0.f});
     cam->AddComponent<CameraMgr>();
     CameraMgr::Instance()->Init();
   }
   static CameraMgr& Cam() { return *CameraMgr::Instance(); }
-  static glm::vec3 Gap() { return PlayerMgr::Instance().GetPos() + Cam().offset - Cam().transform().position(); }
+  static glm::vec3 Gap() { return PlayerMgr::Instance().GetPos() + Cam().offset - Cam().GetTransform().Position(); }
 };
 
 TEST_F(CameraTest, FollowClosesEightyFivePercentOfTheGapEachFrame) {
-  const glm::vec3 before = Cam().transform().position();
+  const glm::vec3 before = Cam().GetTransform().Position();
   Cam().m_LateUpdate();
-  EXPECT_EQ(Cam().transform().position(), before) << "no jump right after Init";
+  EXPECT_EQ(Cam().GetTransform().Position(), before) << "no jump right after Init";
   EXPECT_EQ(Cam().offset, glm::vec3(0.f, 27.f, -20.5f) - PlayerMgr::Instance().GetPos());
-  Vehicle().transform().SetPosition(Vehicle().transform().position() + glm::vec3(10.f, 0.f, 0.f));
+  Vehicle().GetTransform().SetPosition(Vehicle().GetTransform().Position() + glm::vec3(10.f, 0.f, 0.f));
   const float g0 = glm::length(Gap());
   Cam().m_LateUpdate();
   EXPECT_NEAR(glm::length(Gap()), 0.15f * g0, 1e-3f);
@@ -39,7 +39,7 @@ TEST_F(CameraTest, FollowClosesEightyFivePercentOfTheGapEachFrame) {
 
 TEST_F(CameraTest, ASecondFlightCancelsTheFirstWithItsCompletion) {
   ll::GameObject* door = ll::Scene::Main().CreateObject("door");
-  door->transform().SetPosition({0.f, 0.f, 40.f});
+  door->GetTransform().SetPosition({0.f, 0.f, 40.f});
   Cam().MoveToDoor(*door);
   EXPECT_FALSE(Cam().canFollow);
   EXPECT_TRUE(Cam().IsShowingDoor(*door));
@@ -64,9 +64,9 @@ TEST(TreeSwingerMath, NoSpreadSwingsInPhaseAndAFixedHeadingHolds) {
   for (int i = 0; i < 20; ++i) ll::RunFrame(1.f / 60.f);
   ASSERT_EQ(s->trees.size(), 3u);
   const float t = static_cast<float>(ll::Clock::Main().Time());
-  for (const auto& child : group->children()) {
+  for (const auto& child : group->Children()) {
     const glm::quat expected = ll::Transform::QuatFromEuler({10.f * std::sin(t * 2.f), 90.f, 0.f});
-    EXPECT_NEAR(std::abs(glm::dot(child->transform().rotation(), expected)), 1.f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(child->GetTransform().Rotation(), expected)), 1.f, 1e-5f);
   }
   s->enableYAxisSwinging = true;
   s->trees[0].maxAngleY = 20.f;
@@ -74,7 +74,7 @@ TEST(TreeSwingerMath, NoSpreadSwingsInPhaseAndAFixedHeadingHolds) {
   ll::RunFrame(1.f / 60.f);
   const float t2 = static_cast<float>(ll::Clock::Main().Time());
   const glm::quat swinging = ll::Transform::QuatFromEuler({10.f * std::sin(t2 * 2.f), 20.f * std::sin(t2), 0.f});
-  EXPECT_NEAR(std::abs(glm::dot(group->GetChild(0)->transform().rotation(), swinging)), 1.f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(group->GetChild(0)->GetTransform().Rotation(), swinging)), 1.f, 1e-5f);
   ll::ResetEverything();
 }
 

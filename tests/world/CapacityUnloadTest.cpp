@@ -124,7 +124,7 @@ TEST_F(UnloadTest, TheFarmShowsTheAnimalsOfThisSaleOnceTheUnloadingEnds) {
   ll::GameObject* group = BGMgr::Instance().farmRoot.get()->Find("rabbit");
   auto shown = [&] {
     int n = 0;
-    for (const auto& c : group->children()) n += c->activeSelf();
+    for (const auto& c : group->Children()) n += c->ActiveSelf();
     return n;
   };
   Unload().ResetCapacity();

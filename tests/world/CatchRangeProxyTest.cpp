@@ -17,7 +17,7 @@ class CatchRangeTest : public WorldTest {
     EXPECT_NE(a, nullptr);
     return a;
   }
-  static void Place(ll::GameObject* a, float x) { a->transform().SetPosition({x, 0.f, 0.f}); }
+  static void Place(ll::GameObject* a, float x) { a->GetTransform().SetPosition({x, 0.f, 0.f}); }
   static AnimalProxy& Of(ll::GameObject* a) { return *a->GetComponent<AnimalProxy>(); }
   bool HasRope(ll::GameObject* a) { return Range().RopeOf(*a) != nullptr; }
   int Roped(std::initializer_list<ll::GameObject*> animals) {
@@ -40,7 +40,7 @@ TEST_F(CatchRangeTest, OneRopeGoesToTheFirstAndThenToOneOfTheWaiting) {
   Frames(2);
   EXPECT_TRUE(HasRope(a));
   EXPECT_EQ(Range().inCount, 1);
-  EXPECT_TRUE(Range().gameObject().GetChild(0)->activeSelf()) << "zone indicator shown";
+  EXPECT_TRUE(Range().GetGameObject().GetChild(0)->ActiveSelf()) << "zone indicator shown";
   ll::GameObject* b = Rabbit(-2.f);
   ll::GameObject* c = Rabbit(0.f);
   Frames(2);
@@ -75,15 +75,15 @@ TEST_F(CatchRangeTest, AnAnimalThatGetsOutLosesItsRopeAndTheNextOneGetsIt) {
   ll::GameObject* b = Rabbit(-2.f);
   Seconds(1.5f);  // thrown and counting
   ASSERT_TRUE(Of(a).isCatching);
-  ASSERT_TRUE(Of(a).catchRate.get()->activeSelf());
-  ll::Ref<ll::GameObject> rope(&Range().RopeOf(*a)->gameObject());
+  ASSERT_TRUE(Of(a).catchRate.get()->ActiveSelf());
+  ll::Ref<ll::GameObject> rope(&Range().RopeOf(*a)->GetGameObject());
   Place(a, 30.f);
   Frames(2);
   EXPECT_EQ(rope.get(), nullptr) << "its rope is gone";
   EXPECT_FALSE(Of(a).isCatching);
   EXPECT_FALSE(Of(a).isIn);
-  EXPECT_FALSE(Of(a).catchRate.get()->activeSelf());
-  EXPECT_FALSE(Of(a).ring.get()->activeSelf());
+  EXPECT_FALSE(Of(a).catchRate.get()->ActiveSelf());
+  EXPECT_FALSE(Of(a).ring.get()->ActiveSelf());
   EXPECT_TRUE(HasRope(b)) << "the waiting animal got a rope at once";
   Seconds(5.f);
   EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 1) << "only b was caught";
@@ -98,8 +98,8 @@ TEST_F(CatchRangeTest, ARopeDestroyedDuringItsThrowLeavesTheAnimalUntouched) {
   Place(a, 30.f);
   Seconds(1.f);
   EXPECT_FALSE(Of(a).isCatching);
-  EXPECT_FALSE(Of(a).ring.get()->activeSelf());
-  EXPECT_FALSE(Of(a).catchRate.get()->activeSelf());
+  EXPECT_FALSE(Of(a).ring.get()->ActiveSelf());
+  EXPECT_FALSE(Of(a).catchRate.get()->ActiveSelf());
   EXPECT_EQ(Range().RopeCount(), 0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(CatchRangeTest, AFullCageIgnoresAnimalsAndForgetsTheWaitingOnes) {
   EXPECT_TRUE(Range().isFull);
   EXPECT_EQ(Range().GetCatchListCount(), 0);
   EXPECT_EQ(Range().RopeCount(), 0);
-  EXPECT_FALSE(Range().gameObject().GetChild(0)->activeSelf());
+  EXPECT_FALSE(Range().GetGameObject().GetChild(0)->ActiveSelf());
   // Entering while full is not noticed; the waiting animal goes out unseen.
   ll::GameObject* n = Rabbit(1.f);
   Place(w, 30.f);
@@ -138,9 +138,9 @@ TEST_F(CatchRangeTest, AFullCageIgnoresAnimalsAndForgetsTheWaitingOnes) {
 
 TEST_F(CatchRangeTest, TheZoneStaysOnTheVehicle) {
   StartVehicle();
-  Range().transform().SetLocalPosition({3.f, 0.f, 1.f});
+  Range().GetTransform().SetLocalPosition({3.f, 0.f, 1.f});
   Frames(1);
-  EXPECT_EQ(Range().transform().localPosition(), glm::vec3(0.f));
+  EXPECT_EQ(Range().GetTransform().LocalPosition(), glm::vec3(0.f));
 }
 
 }  // namespace

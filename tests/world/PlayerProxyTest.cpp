@@ -16,7 +16,7 @@ namespace worldtest {
 namespace {
 
 float Yaw(const ll::GameObject& go) {
-  const glm::vec3 f = go.transform().forward();
+  const glm::vec3 f = go.GetTransform().Forward();
   return glm::degrees(std::atan2(f.x, f.z));
 }
 
@@ -75,8 +75,8 @@ TEST_F(PlayerTest, TopSpeedAndCatchRangeAreReadFromTheUpgradesAtCreation) {
     SetUp();
     StartVehicle(c.store);
     EXPECT_FLOAT_EQ(Proxy()->moveSpeed, c.speed);
-    EXPECT_NEAR(Proxy()->catchRange.get()->transform().localScale().x, c.rangeScale, 1e-5f);
-    EXPECT_FALSE(Proxy()->catchRange.get()->GetChild(0)->activeSelf()) << "zone indicator hidden at creation";
+    EXPECT_NEAR(Proxy()->catchRange.get()->GetTransform().LocalScale().x, c.rangeScale, 1e-5f);
+    EXPECT_FALSE(Proxy()->catchRange.get()->GetChild(0)->ActiveSelf()) << "zone indicator hidden at creation";
   }
 }
 
@@ -111,7 +111,7 @@ TEST_F(PlayerTest, DragDrivesAlongItsDirectionAtTheRampedSpeedAndTurnsTheBody) {
 TEST_F(PlayerTest, ReleaseRollsStraightAheadToAStopInOneSecond) {
   StartVehicle();
   HoldDrag({100.f, 0.f}, 1.5f);
-  const glm::vec3 before = Vehicle().transform().position();
+  const glm::vec3 before = Vehicle().GetTransform().Position();
   Lift(0.5f);
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
   const glm::vec3 v = Proxy()->rig.get()->GetVelocity();
@@ -120,7 +120,7 @@ TEST_F(PlayerTest, ReleaseRollsStraightAheadToAStopInOneSecond) {
   Lift(0.7f);
   EXPECT_NEAR(Proxy()->offsetMoveSpeed, 0.f, 1e-4f);
   Lift(0.5f);
-  const glm::vec3 after = Vehicle().transform().position();
+  const glm::vec3 after = Vehicle().GetTransform().Position();
   EXPECT_GT(after.x - before.x, 2.f);  // it coasted on
   const glm::vec3 rest = Proxy()->rig.get()->GetVelocity();
   EXPECT_NEAR(glm::length(glm::vec2(rest.x, rest.z)), 0.f, 0.05f);
@@ -128,18 +128,18 @@ TEST_F(PlayerTest, ReleaseRollsStraightAheadToAStopInOneSecond) {
 
 TEST_F(PlayerTest, PressWithoutMovingFacesPlusZAndRollsForward) {
   StartVehicle();
-  Vehicle().transform().SetEulerAngles({0.f, 90.f, 0.f});
+  Vehicle().GetTransform().SetEulerAngles({0.f, 90.f, 0.f});
   HoldDrag({0.f, 0.f}, 0.8f);
   EXPECT_NEAR(glm::length(Proxy()->rig.get()->GetVelocity()), 0.f, 0.05f) << "a zero drag drives nowhere";
   EXPECT_NEAR(std::remainder(Yaw(Vehicle()), 360.f), 0.f, 1.f);
-  const float z = Vehicle().transform().position().z;
+  const float z = Vehicle().GetTransform().Position().z;
   Lift(0.6f);
-  EXPECT_GT(Vehicle().transform().position().z, z + 0.5f);
+  EXPECT_GT(Vehicle().GetTransform().Position().z, z + 0.5f);
 }
 
 // Closing the gate ends a drive under way (nothing is left pending); presses, drags and
 // releases behind the closed gate do not steer; a finger down when the gate opens drives at
-// once: from the first touch point when its drive was cut off, else from where it is.
+// once, its drag counted from where it came down, whether that was behind the gate or before.
 TEST_F(PlayerTest, TheGateEndsADriveAndAFingerDownWhenItOpensDrivesAgain) {
   StartVehicle();
   HoldDrag({0.f, 100.f}, 0.3f);
@@ -149,15 +149,16 @@ TEST_F(PlayerTest, TheGateEndsADriveAndAFingerDownWhenItOpensDrivesAgain) {
   HoldDrag({100.f, 0.f}, 0.3f);
   EXPECT_NEAR(std::remainder(Yaw(Vehicle()), 360.f), 0.f, 2.f) << "a drag behind the gate does not steer";
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
-  // Opened with that finger (pressed behind the gate) still down: it drives from where it is,
-  // so the drag counts from there.
+  // Opened with that finger (pressed behind the gate at 375, 400, now held at 475, 400) still
+  // down: the drag from where it came down steers, east.
   PlayerMgr::Instance().SetCtrl(true);
   Pointer(true, glm::vec2(475.f, 400.f));
   EXPECT_TRUE(PlayerMgr::Instance().isMove);
-  EXPECT_EQ(PlayerMgr::Instance().firstPos, glm::vec2(475.f, 400.f));
-  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(475.f, 300.f));
-  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 180.f, 5.f)
-      << "driving along the drag from the new point";
+  EXPECT_EQ(PlayerMgr::Instance().firstPos, glm::vec2(375.f, 400.f));
+  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(475.f, 400.f));
+  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 90.f, 5.f) << "driving along the held drag";
+  for (int i = 0; i < 30; ++i) Pointer(true, glm::vec2(375.f, 300.f));
+  EXPECT_NEAR(std::abs(std::remainder(Yaw(Vehicle()), 360.f)), 180.f, 5.f) << "and on along the finger";
   Lift(0.1f);
   EXPECT_FALSE(PlayerMgr::Instance().isMove);
 
@@ -197,10 +198,10 @@ TEST_F(PlayerTest, APressThatBeginsOnAButtonDoesNotDrive) {
 TEST_F(PlayerTest, CageShowsAtMostItsSlotsAndPopsAndShrinks) {
   StartVehicle({{"Rabbit_OffsetCount", 9}, {"Fox_OffsetCount", 6}});
   ll::GameObject* cage = Proxy()->cageRoot.get();
-  ASSERT_EQ(cage->childCount(), 12);
+  ASSERT_EQ(cage->ChildCount(), 12);
   auto shown = [&] {
     int n = 0;
-    for (const auto& c : cage->children()) n += c->activeSelf();
+    for (const auto& c : cage->Children()) n += c->ActiveSelf();
     return n;
   };
   EXPECT_EQ(shown(), 12) << "15 animals, 12 slots";
@@ -212,23 +213,23 @@ TEST_F(PlayerTest, CageShowsAtMostItsSlotsAndPopsAndShrinks) {
   CapacityMgr::Instance().GetAnimal(AnimalType::Fox)->SetOffsetCount(3);
   PlayerMgr::Instance().RefreshCage();
   EXPECT_EQ(shown(), 3);
-  EXPECT_NEAR(cage->GetChild(0)->transform().localScale().x, 0.f, 1e-5f);
+  EXPECT_NEAR(cage->GetChild(0)->GetTransform().LocalScale().x, 0.f, 1e-5f);
   Seconds(0.25f);
-  EXPECT_NEAR(cage->GetChild(2)->transform().localScale().x, 1.f, 1e-4f);
-  EXPECT_FALSE(cage->GetChild(3)->activeSelf());
+  EXPECT_NEAR(cage->GetChild(2)->GetTransform().LocalScale().x, 1.f, 1e-4f);
+  EXPECT_FALSE(cage->GetChild(3)->ActiveSelf());
 }
 
 TEST_F(PlayerTest, TheCatchShakeSuspendsTheIdleBob) {
   StartVehicle();
   ll::GameObject* body = Proxy()->carBody.get();
   Seconds(0.5f);
-  EXPECT_LE(std::abs(body->transform().localPosition().y), 0.03f + 1.f / 60.f) << "idle bob stays small";
+  EXPECT_LE(std::abs(body->GetTransform().LocalPosition().y), 0.03f + 1.f / 60.f) << "idle bob stays small";
   PlayerMgr::Instance().ShakeCar();
   EXPECT_FALSE(Proxy()->canAutoShake);
   Seconds(0.25f);
-  EXPECT_NEAR(body->transform().localPosition().y, -0.1f, 1e-3f);
+  EXPECT_NEAR(body->GetTransform().LocalPosition().y, -0.1f, 1e-3f);
   Seconds(0.25f);
-  EXPECT_NEAR(body->transform().localPosition().y, 0.1f, 1e-3f);
+  EXPECT_NEAR(body->GetTransform().LocalPosition().y, 0.1f, 1e-3f);
   Seconds(0.24f);
   EXPECT_FALSE(Proxy()->canAutoShake);
   Seconds(0.05f);
@@ -238,11 +239,11 @@ TEST_F(PlayerTest, TheCatchShakeSuspendsTheIdleBob) {
 TEST_F(PlayerTest, EscapeNeedsADrivenVehicleWithinTheSafeRange) {
   StartVehicle();
   ll::GameObject* thing = ll::Scene::Main().CreateObject("thing");
-  thing->transform().SetPosition({2.5f, 0.f, 0.f});
+  thing->GetTransform().SetPosition({2.5f, 0.f, 0.f});
   EXPECT_FALSE(PlayerMgr::Instance().CheckEscape(*thing)) << "standing still";
   PlayerMgr::Instance().isMove = true;
   EXPECT_TRUE(PlayerMgr::Instance().CheckEscape(*thing));
-  thing->transform().SetPosition({3.5f, 0.f, 0.f});
+  thing->GetTransform().SetPosition({3.5f, 0.f, 0.f});
   EXPECT_FALSE(PlayerMgr::Instance().CheckEscape(*thing));
   for (int i = 0; i < 200; ++i) {
     const float r = PlayerMgr::Instance().GetSafeRange();

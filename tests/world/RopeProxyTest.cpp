@@ -20,7 +20,7 @@ class RopeTest : public WorldTest {
   static ll::GameObject* Rabbit(float x) { return Spawn("Prefab/Animals/rabbit", {x, 0.f, 0.f}); }
   static int CountNamed(const char* name) {
     int n = 0;
-    ll::Scene::Main().ForEachObject([&](ll::GameObject& g) { n += g.name() == name && !g.IsDestroyed(); });
+    ll::Scene::Main().ForEachObject([&](ll::GameObject& g) { n += g.GetName() == name && !g.IsDestroyed(); });
     return n;
   }
 };
@@ -37,27 +37,27 @@ TEST_F(RopeTest, CountsDownThenPullsTheAnimalInAndCatchesIt) {
   ASSERT_TRUE(rope->canCatchCount);
   EXPECT_TRUE(rope->canFollow);
   EXPECT_TRUE(animal.isCatching);
-  EXPECT_TRUE(animal.ring.get()->activeSelf());
-  EXPECT_FALSE(rope->circle.get()->activeSelf());
-  EXPECT_EQ(rope->ctrl[1].line.get()->target(1), animal.ring.get()->Find("LinkPoint"));
-  EXPECT_EQ(rope->ctrl[0].line.get()->target(0), PlayerMgr::Instance().GetCatchPoint());
+  EXPECT_TRUE(animal.ring.get()->ActiveSelf());
+  EXPECT_FALSE(rope->circle.get()->ActiveSelf());
+  EXPECT_EQ(rope->ctrl[1].line.get()->GetTarget(1), animal.ring.get()->Find("LinkPoint"));
+  EXPECT_EQ(rope->ctrl[0].line.get()->GetTarget(0), PlayerMgr::Instance().GetCatchPoint());
   ll::GameObject* slider = animal.catchRate.get();
-  EXPECT_TRUE(slider->activeSelf());
-  EXPECT_EQ(slider->GetComponentInChildren<ll::Text>()->text(), "2") << "the rabbit's Gold";
+  EXPECT_TRUE(slider->ActiveSelf());
+  EXPECT_EQ(slider->GetComponentInChildren<ll::Text>()->GetText(), "2") << "the rabbit's Gold";
   EXPECT_NEAR(rope->GetRate(), 1.f, 0.02f);
   Seconds(1.75f);
   EXPECT_NEAR(rope->GetRate(), 0.5f, 0.02f);
-  EXPECT_NEAR(animal.imgRate.get()->fillAmount(), rope->GetRate(), 0.02f);
-  const glm::vec3 scale = rabbit.get()->transform().localScale();
+  EXPECT_NEAR(animal.imgRate.get()->FillAmount(), rope->GetRate(), 0.02f);
+  const glm::vec3 scale = rabbit.get()->GetTransform().LocalScale();
   Seconds(1.75f);
   EXPECT_FALSE(rope->canCatchCount) << "the pull has begun";
-  EXPECT_FALSE(slider->activeSelf());
+  EXPECT_FALSE(slider->ActiveSelf());
   EXPECT_EQ(CapacityMgr::Instance().CurCapacity(), 0);
   Seconds(0.2f);
-  EXPECT_NEAR(rabbit.get()->transform().localScale().x, scale.x, 1e-4f) << "full size before half-way";
-  EXPECT_GT(rabbit.get()->transform().position().y, 0.5f) << "on the arc";
+  EXPECT_NEAR(rabbit.get()->GetTransform().LocalScale().x, scale.x, 1e-4f) << "full size before half-way";
+  EXPECT_GT(rabbit.get()->GetTransform().Position().y, 0.5f) << "on the arc";
   Seconds(0.175f);
-  EXPECT_LT(rabbit.get()->transform().localScale().x, scale.x * 0.8f);
+  EXPECT_LT(rabbit.get()->GetTransform().LocalScale().x, scale.x * 0.8f);
   Seconds(0.2f);
   EXPECT_EQ(rabbit.get(), nullptr) << "caught and gone";
   CapacityMgr& cap = CapacityMgr::Instance();

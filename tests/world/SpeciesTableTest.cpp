@@ -47,15 +47,15 @@ TEST_F(SpeciesTableTest, EveryRowIsWholeInCodeTablesTemplatesAndTheWorld) {
     std::vector<AnimalProxy*> animals;
     spawn->GetComponentsInChildren(animals);
     ASSERT_FALSE(animals.empty());
-    for (const AnimalProxy* a : animals) EXPECT_EQ(a->animalType, s.type) << a->gameObject().name();
+    for (const AnimalProxy* a : animals) EXPECT_EQ(a->animalType, s.type) << a->GetGameObject().GetName();
     // Its figures on the farm.
     EXPECT_NE(level->Find("Farm/" + tpl), nullptr);
     ++herds;
   }
   // No spawn area outside the table: every area's children are rows of it.
   int spawnAreas = 0;
-  for (const auto& areaGroup : level->Find("Areas")->children())
-    spawnAreas += static_cast<int>(areaGroup->children().size());
+  for (const auto& areaGroup : level->Find("Areas")->Children())
+    spawnAreas += static_cast<int>(areaGroup->Children().size());
   EXPECT_EQ(spawnAreas, herds);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
@@ -15,7 +16,6 @@
 #include "frame/Launch.h"
 #include "frame/LocalAssetMgr.h"
 #include "frame/RefDataMgr.h"
-#include "frame/Registration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -26,6 +26,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 #include "world/AnimalMgr.h"
 #include "world/PlayerMgr.h"
 #include "world/PlayerProxy.h"
@@ -33,21 +34,21 @@
 
 namespace worldtest {
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public ll::test::SceneFixture {
  protected:
   static constexpr float kDt = 1.f / 60.f;
 
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(false);
     ll::Input::Main().Reset();
     ll::Clock::Main().Reset();
     ll::Random::Main().Seed(11);
-    RegisterAllComponents();
+    WireGame();
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(true);
   }
@@ -69,7 +70,7 @@ class WorldTest : public ::testing::Test {
     auto tpl = ll::LoadTemplate(path);
     if (!tpl) return nullptr;
     ll::GameObject* go = ll::Instantiate(*tpl, parent);
-    if (go) go->transform().SetPosition(at);
+    if (go) go->GetTransform().SetPosition(at);
     return go;
   }
   // The economy, a floor, the world's physics layers and the vehicle at the origin, settled.
@@ -87,7 +88,7 @@ class WorldTest : public ::testing::Test {
   // A flat static floor whose top is y = 0.
   static ll::GameObject* Floor() {
     ll::GameObject* go = ll::Scene::Main().CreateObject("Floor");
-    go->transform().SetPosition(glm::vec3(0.f, -0.5f, 0.f));
+    go->GetTransform().SetPosition(glm::vec3(0.f, -0.5f, 0.f));
     go->AddComponent<ll::BoxCollider>()->SetSize(glm::vec3(400.f, 1.f, 400.f));
     return go;
   }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 
 #include "platform/audio/Audio.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 
@@ -102,7 +105,7 @@ TEST(WavTest, StereoLengthCountsFramesNotSamples) {
   auto clip = ll::ParseWav("s.wav", MakeWav(1, 2, 4, 16, Pcm16({1, 2, 3, 4, 5, 6, 7, 8})));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->channels, 2);
-  EXPECT_EQ(clip->frames(), 4);
+  EXPECT_EQ(clip->Frames(), 4);
   EXPECT_FLOAT_EQ(clip->length, 1.f);
 }
 
@@ -114,7 +117,7 @@ TEST(WavTest, CutShortDataKeepsWholeFramesWithAWarning) {
   auto clip = ll::ParseWav("cut.wav", MakeWav(1, 1, 8000, 16, pcm, 8));
   ll::SetLogStderrEnabled(true);
   ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->frames(), 2);
+  EXPECT_EQ(clip->Frames(), 2);
   EXPECT_TRUE(cap.Contains(ll::LogLevel::Warning, "cut.wav: the data chunk is cut short; 2 frames kept"));
 }
 
@@ -153,11 +156,83 @@ TEST(WavTest, ShippedClipsLoadAndMissingOnesAreSilent) {
     EXPECT_GT(clip->length, 0.05f) << name;
     EXPECT_EQ(ll::LoadAudioClip(name), clip) << "cached";
   }
-  EXPECT_FLOAT_EQ(ll::LoadAudioClip("Sound/bgm")->length, 4.f);
   ll::LogCapture cap;
   EXPECT_FALSE(ll::LoadAudioClip("Sound/nothing"));
   EXPECT_FALSE(ll::LoadAudioClip("../Sound/bgm"));
   EXPECT_TRUE(cap.Entries().empty());
+}
+
+namespace {
+double Rms(const ll::AudioClip& c) {
+  double sum = 0.0;
+  for (float v : c.samples) sum += static_cast<double>(v) * v;
+  return c.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(c.samples.size()));
+}
+}  // namespace
+
+// The shipped music is an Ogg Vorbis piece of at least a minute, small enough for the web
+// build's budget, and no effect is drowned by it: each is at least as loud (RMS over its own
+// length) as the music over the whole piece.
+TEST(OggTest, TheMusicIsAMinuteLongSmallAndQuieterThanEveryEffect) {
+  ll::res::SetRoot(LL_TEST_RESOURCES);
+  const auto file = ll::res::Resolve("Sound/bgm", {".ogg"});
+  ASSERT_TRUE(file) << "the music ships as Sound/bgm.ogg";
+  EXPECT_LE(std::filesystem::file_size(*file), 300u * 1024u);
+  auto music = ll::LoadAudioClip("Sound/bgm");
+  ASSERT_TRUE(music);
+  EXPECT_GE(music->length, 60.f);
+  EXPECT_EQ(music->channels, 1);
+  EXPECT_GT(music->sampleRate, 0);
+  const double musicRms = Rms(*music);
+  EXPECT_GT(musicRms, 0.02) << "the music is not silence";
+  // No stretch of it repeats the first four seconds: it is a piece, not one bar looped.
+  const size_t bar = static_cast<size_t>(music->sampleRate) * 4u;
+  ASSERT_GT(music->samples.size(), 4 * bar);
+  for (size_t start = bar; start + bar <= music->samples.size(); start += bar) {
+    double diff = 0.0;
+    for (size_t i = 0; i < bar; ++i) diff += std::abs(music->samples[start + i] - music->samples[i]);
+    EXPECT_GT(diff / static_cast<double>(bar), 0.005) << "seconds " << start / music->sampleRate;
+  }
+  for (const char* name : {"Sound/catch", "Sound/sell", "Sound/coin", "Sound/upgrade", "Sound/door"}) {
+    auto clip = ll::LoadAudioClip(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GE(Rms(*clip), musicRms) << name;
+  }
+}
+
+TEST(OggTest, DamagedStreamsGiveOneErrorLineAndNothing) {
+  ll::res::SetRoot(LL_TEST_RESOURCES);
+  const auto file = ll::res::Resolve("Sound/bgm", {".ogg"});
+  ASSERT_TRUE(file);
+  const auto good = ll::res::ReadBytes("Sound/bgm", {".ogg"});
+  ASSERT_TRUE(good);
+  std::string noHeaders = *good;
+  for (size_t i = 28; i < 200 && i < noHeaders.size(); ++i) noHeaders[i] = 'x';
+  struct Case {
+    std::string bytes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"", "bad.ogg: not an Ogg file"},
+      {std::string("RIFF\x04\x00\x00\x00WAVE", 12), "bad.ogg: not an Ogg file"},
+      {std::string("OggS") + std::string(60, '\0'), "bad.ogg: not a Vorbis stream the decoder can read"},
+      {noHeaders, "bad.ogg: not a Vorbis stream the decoder can read"},
+  };
+  ll::SetLogStderrEnabled(false);
+  for (const Case& c : cases) {
+    ll::LogCapture cap;
+    EXPECT_FALSE(ll::ParseOgg("bad.ogg", c.bytes)) << c.line;
+    EXPECT_EQ(cap.Count(ll::LogLevel::Error), 1) << c.line;
+    EXPECT_TRUE(cap.Contains(ll::LogLevel::Error, c.line)) << c.line;
+  }
+  // Cut off part way: what decodes is kept.
+  ll::LogCapture cap;
+  auto cut = ll::ParseOgg("cut.ogg", std::string_view(*good).substr(0, good->size() / 2));
+  ll::SetLogStderrEnabled(true);
+  ASSERT_TRUE(cut);
+  EXPECT_GT(cut->length, 5.f);
+  EXPECT_LT(cut->length, 60.f);
+  EXPECT_EQ(cap.Count(ll::LogLevel::Error), 0);
 }
 
 // ---- mixer ----
@@ -211,17 +286,16 @@ TEST(AudioMixerTest, VolumeStopAndResamplingApply) {
 
 // ---- silent device and AudioSource ----
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
     dev = ll::GetSilentAudioDevice();
     go = ll::Scene::Main().CreateObject("Speaker");
     src = go->AddComponent<ll::AudioSource>();
   }
-  void TearDown() override { ll::ResetEverything(); }
   void Advance(float seconds) { ll::Clock::Main().Advance(seconds); }
 
   ll::SilentAudioDevice* dev{nullptr};
@@ -239,14 +313,14 @@ TEST_F(AudioSourceTest, SilentDeviceRecordsStartsAndEndsOneShotsAfterTheirLength
   EXPECT_DOUBLE_EQ(dev->Played()[0].time, 2.0);
   EXPECT_FALSE(dev->Played()[0].loop);
   EXPECT_FLOAT_EQ(dev->Played()[0].volume, 0.25f);
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   Advance(0.5f);
   dev->SetPaused(true);
   Advance(5.f);  // paused time does not count
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   dev->SetPaused(false);
   Advance(0.6f);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, PlayReplacesTheMainVoiceWhileOneShotsOverlap) {
@@ -263,9 +337,9 @@ TEST_F(AudioSourceTest, PlayReplacesTheMainVoiceWhileOneShotsOverlap) {
   EXPECT_TRUE(dev->Played()[0].loop);
   Advance(100.f);
   EXPECT_EQ(dev->ActiveVoices(), 1) << "the looping music outlives the effects";
-  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(src->IsPlaying());
   src->Stop();
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->IsPlaying());
   EXPECT_EQ(dev->ActiveVoices(), 0);
 }
 
@@ -296,7 +370,7 @@ TEST_F(AudioSourceTest, VolumeChangesReachRunningVoices) {
   EXPECT_FLOAT_EQ(dev->VoiceVolume(main), 0.4f);
   EXPECT_FLOAT_EQ(dev->VoiceVolume(oneShot), 0.2f);
   src->SetVolume(7.f);
-  EXPECT_FLOAT_EQ(src->volume(), 1.f);
+  EXPECT_FLOAT_EQ(src->Volume(), 1.f);
 }
 
 TEST_F(AudioSourceTest, DisablingOrDestroyingTheSourceStopsItsVoices) {
@@ -305,7 +379,7 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheSourceStopsItsVoices) {
   src->SetLoop(true);
   src->Play();
   go->SetActive(false);
-  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->IsPlaying());
   EXPECT_EQ(dev->ActiveVoices(), 0);
   ll::LogCapture cap;
   ll::SetLogStderrEnabled(false);

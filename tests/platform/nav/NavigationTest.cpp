@@ -9,6 +9,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
@@ -17,20 +18,19 @@ constexpr float kDt = 1.f / 60.f;
 constexpr float kWallHalfX = 10.f;  // the wall across the middle: x in [-10, 10], z in [-0.5, 0.5]
 constexpr float kWallHalfZ = 0.5f;
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     NavWorld& nav = NavWorld::Main();
     nav.AddWalkableBox({0, -0.05f, 0}, {40, 0.1f, 40});
     nav.AddObstacleBox({0, 0.75f, 0}, {2 * kWallHalfX, 1.5f, 2 * kWallHalfZ});
     ASSERT_TRUE(nav.Build());
   }
-  void TearDown() override { ResetEverything(); }
 
   NavMeshAgent* Agent(glm::vec3 pos, float speed = 4.f) {
     GameObject* g = Scene::Main().CreateObject("rabbit");
-    g->transform().SetPosition(pos);
+    g->GetTransform().SetPosition(pos);
     auto* a = g->AddComponent<NavMeshAgent>();
     a->SetSpeed(speed);
     a->SetRadius(0.4f);
@@ -38,7 +38,7 @@ class NavigationTest : public ::testing::Test {
   }
   // Walkable: on the ground, outside the wall grown by the agent clearance (minus voxel slack).
   static bool OnWalkable(const glm::vec3& p) {
-    const float r = NavWorld::Main().settings().agentRadius - 0.15f;
+    const float r = NavWorld::Main().GetSettings().agentRadius - 0.15f;
     const bool inWall = std::abs(p.x) < kWallHalfX + r && std::abs(p.z) < kWallHalfZ + r;
     return !inWall && std::abs(p.x) <= 20.f && std::abs(p.z) <= 20.f && std::abs(p.y) <= 0.1f;
   }
@@ -46,29 +46,29 @@ class NavigationTest : public ::testing::Test {
 
 TEST_F(NavigationTest, ReachesDestinationAroundObstacleWithoutLeavingWalkableGround) {
   NavMeshAgent* a = Agent({0, 0, -6});
-  ASSERT_TRUE(a->isOnNavMesh());
+  ASSERT_TRUE(a->IsOnNavMesh());
   ASSERT_TRUE(a->SetDestination({0, 0, 6}));
   float maxAbsX = 0.f;
   int frames = 0;
-  for (; frames < 60 * 30 && (a->remainingDistance() > 0.06f || frames == 0); ++frames) {
+  for (; frames < 60 * 30 && (a->RemainingDistance() > 0.06f || frames == 0); ++frames) {
     RunFrame(kDt);
-    const glm::vec3 p = a->transform().position();
+    const glm::vec3 p = a->GetTransform().Position();
     ASSERT_TRUE(OnWalkable(p)) << "frame " << frames << " at " << p.x << "," << p.y << "," << p.z;
     maxAbsX = std::max(maxAbsX, std::abs(p.x));
-    if (glm::length(a->velocity()) > 1.f) {  // the object faces where it walks
-      const glm::vec3 f = a->transform().forward();
+    if (glm::length(a->Velocity()) > 1.f) {  // the object faces where it walks
+      const glm::vec3 f = a->GetTransform().Forward();
       EXPECT_GT(
-          glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(a->velocity().x, a->velocity().z))),
+          glm::dot(glm::normalize(glm::vec2(f.x, f.z)), glm::normalize(glm::vec2(a->Velocity().x, a->Velocity().z))),
           0.5f);
     }
   }
   RunFrame(kDt);
-  const glm::vec3 p = a->transform().position();
+  const glm::vec3 p = a->GetTransform().Position();
   EXPECT_LT(glm::length(glm::vec2(p.x, p.z - 6.f)), 0.1f);
   EXPECT_GT(maxAbsX, kWallHalfX);  // it went round the wall, not through it
-  EXPECT_TRUE(a->hasPath());
-  EXPECT_TRUE(a->hasArrived());
-  EXPECT_EQ(glm::length(a->velocity()), 0.f);
+  EXPECT_TRUE(a->HasPath());
+  EXPECT_TRUE(a->HasArrived());
+  EXPECT_EQ(glm::length(a->Velocity()), 0.f);
   EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
   // ~ 2 x sqrt(10.4^2 + 6^2) = 24 units at 4 units/s: well under 30 s of game time.
   EXPECT_LT(frames, 60 * 12);
@@ -95,13 +95,15 @@ TEST_F(NavigationTest, AgentsArriveWhateverTheFocus) {
     int frames = 0;
     for (; frames < 60 * 20 && (frames == 0 || NavWorld::Main().WalkingAgentCount() > 0); ++frames) {
       RunFrame(kDt);
-      ASSERT_TRUE(OnWalkable(a->transform().position())) << c.what;
+      ASSERT_TRUE(OnWalkable(a->GetTransform().Position())) << c.what;
     }
-    EXPECT_LT(glm::distance(glm::vec2(a->transform().position().x, a->transform().position().z), glm::vec2(15, 10)),
-              0.1f)
+    EXPECT_LT(
+        glm::distance(glm::vec2(a->GetTransform().Position().x, a->GetTransform().Position().z), glm::vec2(15, 10)),
+        0.1f)
         << c.what;
-    EXPECT_LT(glm::distance(glm::vec2(b->transform().position().x, b->transform().position().z), glm::vec2(15, 12)),
-              0.1f)
+    EXPECT_LT(
+        glm::distance(glm::vec2(b->GetTransform().Position().x, b->GetTransform().Position().z), glm::vec2(15, 12)),
+        0.1f)
         << c.what;
     EXPECT_LT(frames, 60 * 10) << c.what;  // 30 units at 4 units per second
   }
@@ -152,8 +154,8 @@ TEST_F(NavigationTest, CrowdGrowsWithTheWalkersAndTheLimitMakesAgentsWait) {
     EXPECT_EQ(nav.WalkingAgentCount(), 0) << c.what;
     // Walkers jostle: each ends its walk at its goal or held off it by a neighbour.
     for (size_t i = 0; i < agents.size(); ++i) {
-      EXPECT_TRUE(agents[i]->hasArrived()) << c.what << " agent " << i;
-      EXPECT_LT(glm::distance(agents[i]->transform().position(), goals[i]), 2.f * 0.4f + 0.2f)
+      EXPECT_TRUE(agents[i]->HasArrived()) << c.what << " agent " << i;
+      EXPECT_LT(glm::distance(agents[i]->GetTransform().Position(), goals[i]), 2.f * 0.4f + 0.2f)
           << c.what << " agent " << i;
     }
     EXPECT_EQ(log.Contains(LogLevel::Warning, "agents walk at once"), c.first + c.later > c.maxAgents) << c.what;
@@ -169,9 +171,9 @@ TEST_F(NavigationTest, AgentsSharingAGoalBothArrive) {
   for (int i = 0; i < 60 * 6; ++i) RunFrame(kDt);
   EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
   for (NavMeshAgent* x : {a, b}) {
-    EXPECT_LT(glm::distance(x->transform().position(), glm::vec3(0, 0, 10)), 2.f * 0.4f + 0.2f);
-    EXPECT_EQ(glm::length(x->velocity()), 0.f);
-    EXPECT_TRUE(x->hasArrived());
+    EXPECT_LT(glm::distance(x->GetTransform().Position(), glm::vec3(0, 0, 10)), 2.f * 0.4f + 0.2f);
+    EXPECT_EQ(glm::length(x->Velocity()), 0.f);
+    EXPECT_TRUE(x->HasArrived());
   }
 }
 
@@ -180,16 +182,16 @@ TEST_F(NavigationTest, StopHoldsStillAndResumeWalksOn) {
   ASSERT_TRUE(a->SetDestination({15, 0, -10}));
   for (int i = 0; i < 60; ++i) RunFrame(kDt);
   a->Stop();
-  EXPECT_TRUE(a->isStopped());
-  EXPECT_FALSE(a->hasArrived());
-  EXPECT_EQ(glm::length(a->velocity()), 0.f);
-  const glm::vec3 held = a->transform().position();
+  EXPECT_TRUE(a->IsStopped());
+  EXPECT_FALSE(a->HasArrived());
+  EXPECT_EQ(glm::length(a->Velocity()), 0.f);
+  const glm::vec3 held = a->GetTransform().Position();
   for (int i = 0; i < 60; ++i) RunFrame(kDt);
-  EXPECT_EQ(a->transform().position(), held);
+  EXPECT_EQ(a->GetTransform().Position(), held);
   a->SetSpeed(8.f);  // speed changed at run time
   a->Resume();
-  for (int i = 0; i < 60 * 6 && a->remainingDistance() > 0.06f; ++i) RunFrame(kDt);
-  EXPECT_NEAR(a->transform().position().x, 15.f, 0.1f);
+  for (int i = 0; i < 60 * 6 && a->RemainingDistance() > 0.06f; ++i) RunFrame(kDt);
+  EXPECT_NEAR(a->GetTransform().Position().x, 15.f, 0.1f);
 }
 
 TEST_F(NavigationTest, StoppingDistanceEndsTheWalkThatFarFromTheTarget) {
@@ -197,7 +199,7 @@ TEST_F(NavigationTest, StoppingDistanceEndsTheWalkThatFarFromTheTarget) {
   a->SetStoppingDistance(2.f);
   ASSERT_TRUE(a->SetDestination({5, 0, 10}));
   for (int i = 0; i < 60 * 10; ++i) RunFrame(kDt);
-  const float d = glm::distance(a->transform().position(), glm::vec3(5, 0, 10));
+  const float d = glm::distance(a->GetTransform().Position(), glm::vec3(5, 0, 10));
   EXPECT_LE(d, 2.05f);
   EXPECT_GT(d, 1.5f);
   EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
@@ -208,16 +210,16 @@ TEST_F(NavigationTest, WarpTeleportsOntoTheMeshAndKeepsTheDestination) {
   ASSERT_TRUE(a->SetDestination({15, 0, -15}));
   RunFrame(kDt);
   ASSERT_TRUE(a->Warp({12, 3, -12}));  // above the ground: lands on it
-  glm::vec3 p = a->transform().position();
+  glm::vec3 p = a->GetTransform().Position();
   EXPECT_NEAR(p.x, 12.f, 0.05f);
   EXPECT_NEAR(p.y, 0.f, 0.25f);
   for (int i = 0; i < 60 * 3; ++i) RunFrame(kDt);
-  EXPECT_LT(glm::length(glm::vec2(a->transform().position().x - 15.f, a->transform().position().z + 15.f)), 0.1f);
+  EXPECT_LT(glm::length(glm::vec2(a->GetTransform().Position().x - 15.f, a->GetTransform().Position().z + 15.f)), 0.1f);
   ASSERT_TRUE(a->Warp({0, 0, 0.2f}));  // inside the wall: the nearest walkable point
-  EXPECT_TRUE(OnWalkable(a->transform().position()));
-  const glm::vec3 before = a->transform().position();
+  EXPECT_TRUE(OnWalkable(a->GetTransform().Position()));
+  const glm::vec3 before = a->GetTransform().Position();
   EXPECT_FALSE(a->Warp({300, 0, 300}));  // no ground near: nothing changes
-  EXPECT_EQ(a->transform().position(), before);
+  EXPECT_EQ(a->GetTransform().Position(), before);
 }
 
 // The game moves an agent's object itself (fleeing): it slides along edges and never leaves the ground.
@@ -236,9 +238,9 @@ TEST_F(NavigationTest, DirectMovesAreProjectedOntoWalkableGround) {
     NavMeshAgent* a = Agent(c.start);
     a->Stop();
     for (int i = 0; i < 120; ++i) {
-      a->transform().Translate(c.step);
+      a->GetTransform().Translate(c.step);
       RunFrame(kDt);
-      ASSERT_TRUE(OnWalkable(a->transform().position())) << c.what << " frame " << i;
+      ASSERT_TRUE(OnWalkable(a->GetTransform().Position())) << c.what << " frame " << i;
     }
   }
 }
@@ -250,17 +252,17 @@ TEST_F(NavigationTest, DisabledOrDestroyedAgentsLeaveTheCrowd) {
   b->SetDestination({15, 0, 12});
   RunFrame(kDt);
   EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 2);
-  a->gameObject().SetActive(false);
-  const glm::vec3 held = a->transform().position();
-  Scene::Main().Destroy(&b->gameObject());
+  a->GetGameObject().SetActive(false);
+  const glm::vec3 held = a->GetTransform().Position();
+  Scene::Main().Destroy(&b->GetGameObject());
   RunFrame(kDt);
   RunFrame(kDt);
   EXPECT_EQ(NavWorld::Main().AgentCount(), 0);
   EXPECT_EQ(NavWorld::Main().WalkingAgentCount(), 0);
-  EXPECT_EQ(a->transform().position(), held);
-  a->gameObject().SetActive(true);  // back on: walks on towards its destination
+  EXPECT_EQ(a->GetTransform().Position(), held);
+  a->GetGameObject().SetActive(true);  // back on: walks on towards its destination
   for (int i = 0; i < 60; ++i) RunFrame(kDt);
-  EXPECT_GT(a->transform().position().x, held.x + 2.f);
+  EXPECT_GT(a->GetTransform().Position().x, held.x + 2.f);
 }
 
 TEST_F(NavigationTest, PointQueriesStayOnWalkableGround) {
@@ -278,7 +280,7 @@ TEST_F(NavigationTest, PointQueriesStayOnWalkableGround) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 0.3f).has_value());  // inside the wall
   auto s = nav.SamplePosition({0, 0, 0}, 2.f);
   ASSERT_TRUE(s.has_value());
-  EXPECT_NEAR(std::abs(s->z), kWallHalfZ + nav.settings().agentRadius, 0.3f);
+  EXPECT_NEAR(std::abs(s->z), kWallHalfZ + nav.GetSettings().agentRadius, 0.3f);
   EXPECT_FALSE(nav.RandomPointInCircle({100, 0, 100}, 3.f).has_value());
 }
 
@@ -286,13 +288,13 @@ TEST(NavigationSceneTest, BuildFromSceneCollectsSurfacesAndObstacles) {
   ResetEverything();
   Scene& s = Scene::Main();
   GameObject* ground = s.CreateObject("Ground");
-  ground->transform().SetLocalScale({2, 1, 2});
+  ground->GetTransform().SetLocalScale({2, 1, 2});
   ground->AddComponent<NavSurface>()->size = {10, 0.2f, 10};  // 20 x 20 after scaling
   GameObject* rock = s.CreateObject("Rock");
-  rock->transform().SetPosition({5, 0.5f, 5});
+  rock->GetTransform().SetPosition({5, 0.5f, 5});
   rock->AddComponent<NavObstacle>()->size = {2, 1, 2};
   GameObject* hidden = s.CreateObject("Hidden");
-  hidden->transform().SetPosition({-5, 0.5f, -5});
+  hidden->GetTransform().SetPosition({-5, 0.5f, -5});
   hidden->AddComponent<NavObstacle>()->size = {2, 1, 2};
   hidden->SetActive(false);
   ASSERT_TRUE(NavWorld::Main().BuildFromScene());
@@ -310,14 +312,14 @@ TEST(NavigationSceneTest, NothingWalkableIsALogLineAndAgentsStayPut) {
   SetLogStderrEnabled(false);
   EXPECT_FALSE(NavWorld::Main().Build());
   GameObject* g = Scene::Main().CreateObject("cat");
-  g->transform().SetPosition({1, 2, 3});
+  g->GetTransform().SetPosition({1, 2, 3});
   auto* a = g->AddComponent<NavMeshAgent>();
   EXPECT_FALSE(a->SetDestination({4, 0, 4}));
   RunFrame(kDt);
   SetLogStderrEnabled(true);
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "no walkable ground"));
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "is not on a navigation mesh"));
-  EXPECT_EQ(g->transform().position(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(g->GetTransform().Position(), glm::vec3(1, 2, 3));
   ResetEverything();
 }
 
@@ -333,13 +335,13 @@ TEST(NavigationSceneTest, TemplatesNameTheComponentsAndTheirFields) {
   GameObject* g = Instantiate(*t);
   auto* a = g->GetComponent<NavMeshAgent>();
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->speed(), 2.5f);
-  EXPECT_EQ(a->radius(), 0.3f);
-  EXPECT_EQ(a->height(), 1.f);
-  EXPECT_EQ(a->stoppingDistance(), 0.5f);
-  EXPECT_EQ(a->acceleration(), 12.f);
-  EXPECT_EQ(a->angularSpeed(), 360.f);
-  EXPECT_FALSE(a->avoidance());
+  EXPECT_EQ(a->Speed(), 2.5f);
+  EXPECT_EQ(a->Radius(), 0.3f);
+  EXPECT_EQ(a->Height(), 1.f);
+  EXPECT_EQ(a->StoppingDistance(), 0.5f);
+  EXPECT_EQ(a->Acceleration(), 12.f);
+  EXPECT_EQ(a->AngularSpeed(), 360.f);
+  EXPECT_FALSE(a->Avoidance());
   EXPECT_EQ(g->GetComponent<NavSurface>()->size, glm::vec3(4, 0.2f, 4));
   EXPECT_EQ(g->GetComponent<NavSurface>()->center, glm::vec3(0, -0.1f, 0));
   EXPECT_EQ(g->GetComponent<NavObstacle>()->size, glm::vec3(1, 2, 1));

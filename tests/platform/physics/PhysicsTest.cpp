@@ -9,6 +9,7 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
@@ -19,19 +20,16 @@ constexpr float kDt = 1.f / 60.f;
 class TriggerLog : public Component {
  public:
   LL_COMPONENT(TriggerLog)
-  void OnTriggerEnter(GameObject& other) override { events.push_back("enter " + other.name() + " " + other.tag()); }
-  void OnTriggerExit(GameObject& other) override { events.push_back("exit " + other.name() + " " + other.tag()); }
+  void OnTriggerEnter(GameObject& other) override { events.push_back("enter " + other.GetName() + " " + other.Tag()); }
+  void OnTriggerExit(GameObject& other) override { events.push_back("exit " + other.GetName() + " " + other.Tag()); }
   std::vector<std::string> events;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ll::test::SceneFixture {
  protected:
-  void SetUp() override { ResetEverything(); }
-  void TearDown() override { ResetEverything(); }
-
   GameObject* Make(const char* name, glm::vec3 pos, const char* tag = "Untagged") {
     GameObject* g = Scene::Main().CreateObject(name);
-    g->transform().SetPosition(pos);
+    g->GetTransform().SetPosition(pos);
     g->SetTag(tag);
     return g;
   }
@@ -66,16 +64,16 @@ TEST_F(PhysicsTest, DrivenBodyIsStoppedByStaticWall) {
     for (int i = 0; i < 180; ++i) {
       rb->SetVelocity({0, 0, 5});
       RunFrame(kDt);
-      maxZ = std::max(maxZ, truck->transform().position().z);
+      maxZ = std::max(maxZ, truck->GetTransform().Position().z);
     }
-    const glm::vec3 p = truck->transform().position();
+    const glm::vec3 p = truck->GetTransform().Position();
     // Wall face at z 4.75, truck half depth 0.5: it rests at 4.25 and never gets through.
     EXPECT_NEAR(p.z, 4.25f, 0.06f) << c.what;
     EXPECT_LT(maxZ, 4.25f + 5.f * kDt + 0.01f) << c.what;  // at most one step deep
     EXPECT_NEAR(p.y, 0.5f, 0.06f) << c.what;
     EXPECT_NEAR(p.x, 0.f, 1e-3f) << c.what;
     // The rotation is locked: contacts never turn the body.
-    EXPECT_NEAR(glm::angle(truck->transform().rotation()), 0.f, 1e-4f) << c.what;
+    EXPECT_NEAR(glm::angle(truck->GetTransform().Rotation()), 0.f, 1e-4f) << c.what;
   }
 }
 
@@ -88,10 +86,10 @@ TEST_F(PhysicsTest, SetVelocityMovesExactlyAndDragStopsAnUndrivenBody) {
     rb->SetVelocity({3, 0, 0});
     RunFrame(kDt);
   }
-  EXPECT_NEAR(truck->transform().position().x, 3.f, 1e-3f);
+  EXPECT_NEAR(truck->GetTransform().Position().x, 3.f, 1e-3f);
   Frames(240);  // nobody drives: drag brings it to rest
   EXPECT_LT(glm::length(rb->GetVelocity()), 0.01f);
-  EXPECT_LT(truck->transform().position().x, 3.f + 1.6f);
+  EXPECT_LT(truck->GetTransform().Position().x, 3.f + 1.6f);
 }
 
 TEST_F(PhysicsTest, TeleportedBodyFollowsItsTransform) {
@@ -101,13 +99,13 @@ TEST_F(PhysicsTest, TeleportedBodyFollowsItsTransform) {
   rb->SetUseGravity(false);
   rb->SetVelocity({0, 0, 1});
   Frames(1);
-  truck->transform().SetPosition({20, 0, 20});
-  truck->transform().SetEulerAngles({0, 90, 0});
+  truck->GetTransform().SetPosition({20, 0, 20});
+  truck->GetTransform().SetEulerAngles({0, 90, 0});
   rb->SetVelocity({0, 0, 1});
   Frames(1);
-  EXPECT_NEAR(truck->transform().position().x, 20.f, 1e-4f);
-  EXPECT_NEAR(truck->transform().position().z, 20.f + kDt, 1e-4f);
-  EXPECT_NEAR(truck->transform().eulerAngles().y, 90.f, 1e-3f);  // the game's turn is kept
+  EXPECT_NEAR(truck->GetTransform().Position().x, 20.f, 1e-4f);
+  EXPECT_NEAR(truck->GetTransform().Position().z, 20.f + kDt, 1e-4f);
+  EXPECT_NEAR(truck->GetTransform().EulerAngles().y, 90.f, 1e-3f);  // the game's turn is kept
 }
 
 // One pass through a box trigger: exactly one enter and one exit on both sides, naming the other,
@@ -131,7 +129,7 @@ TEST_F(PhysicsTest, PassingThroughTriggerReportsOneEnterAndOneExit) {
       if (rb)
         rb->SetVelocity({5, 0, 0});
       else
-        mover->transform().Translate({5 * kDt, 0, 0});
+        mover->GetTransform().Translate({5 * kDt, 0, 0});
       RunFrame(kDt);
     }
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter rabbit Animal", "exit rabbit Animal"}))
@@ -152,7 +150,7 @@ TEST_F(PhysicsTest, TriggerNeedsTrueOverlapNotBoundingBoxes) {
   animal->AddComponent<SphereCollider>()->SetRadius(0.3f);
   Frames(5);
   EXPECT_TRUE(log->events.empty());
-  animal->transform().SetPosition({1.2f, 0, 1.2f});  // 1.70 from the centre: inside
+  animal->GetTransform().SetPosition({1.2f, 0, 1.2f});  // 1.70 from the centre: inside
   Frames(2);
   EXPECT_EQ(log->events, (std::vector<std::string>{"enter fox Animal"}));
 }
@@ -167,7 +165,7 @@ TEST_F(PhysicsTest, ScaledTriggerGrowsWithItsObject) {
   animal->AddComponent<SphereCollider>()->SetRadius(0.2f);
   Frames(3);
   EXPECT_TRUE(log->events.empty());
-  range->transform().SetLocalScale(glm::vec3(1.6f));
+  range->GetTransform().SetLocalScale(glm::vec3(1.6f));
   Frames(2);
   EXPECT_EQ(log->events, (std::vector<std::string>{"enter cat Animal"}));
 }
@@ -204,16 +202,16 @@ TEST_F(PhysicsTest, ColliderFollowsMovesOfItsParentsAfterStandingStill) {
   const Case cases[] = {
       {"the herd moves",
        [](GameObject& herd, GameObject&) {
-         herd.transform().SetPosition({0, 0, 6});
+         herd.GetTransform().SetPosition({0, 0, 6});
        }},
       {"the herd turns",
        [](GameObject& herd, GameObject&) {
-         herd.transform().SetEulerAngles({0, 90, 0});
+         herd.GetTransform().SetEulerAngles({0, 90, 0});
        }},
       {"the group is moved under another parent",
        [](GameObject&, GameObject& group) {
          GameObject* pen = Scene::Main().CreateObject("Pen");
-         pen->transform().SetPosition({0, 0, 6});
+         pen->GetTransform().SetPosition({0, 0, 6});
          group.SetParent(pen, false);
        }},
   };
@@ -226,14 +224,14 @@ TEST_F(PhysicsTest, ColliderFollowsMovesOfItsParentsAfterStandingStill) {
     GameObject* animal = Scene::Main().CreateObject("hyena", group);
     animal->SetTag("Animal");
     // Turning the herd by 90 degrees about its centre brings a point 6 to its -X onto +Z 6.
-    animal->transform().SetLocalPosition(c.move == cases[1].move ? glm::vec3(-6, 0, 0) : glm::vec3(0));
+    animal->GetTransform().SetLocalPosition(c.move == cases[1].move ? glm::vec3(-6, 0, 0) : glm::vec3(0));
     animal->AddComponent<SphereCollider>()->SetRadius(0.3f);
     Frames(30);
     ASSERT_TRUE(log->events.empty()) << c.what;
     c.move(*herd, *group);
     Frames(2);
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter hyena Animal"})) << c.what;
-    EXPECT_LT(glm::distance(animal->transform().position(), glm::vec3(0, 0, 6)), 1e-4f) << c.what;
+    EXPECT_LT(glm::distance(animal->GetTransform().Position(), glm::vec3(0, 0, 6)), 1e-4f) << c.what;
   }
 }
 
@@ -280,7 +278,7 @@ TEST_F(PhysicsTest, RaycastHitsSolidsAndSkipsTriggersUnlessAsked) {
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
   ASSERT_TRUE(PhysicsWorld::Main().Raycast({0, 0, 0}, {0, 0, 1}, 20.f, &hit, true));
-  EXPECT_EQ(hit.gameObject->name(), "Zone");
+  EXPECT_EQ(hit.gameObject->GetName(), "Zone");
   EXPECT_FALSE(PhysicsWorld::Main().Raycast({0, 0, 0}, {0, 0, 1}, 5.f));
 }
 
@@ -296,24 +294,24 @@ TEST_F(PhysicsTest, TemplatesNameTheComponentsAndTheirFields) {
   ASSERT_NE(g, nullptr);
   auto* rb = g->GetComponent<Rigidbody>();
   ASSERT_NE(rb, nullptr);
-  EXPECT_EQ(rb->mass(), 3.f);
-  EXPECT_EQ(rb->drag(), 0.5f);
-  EXPECT_FALSE(rb->useGravity());
-  EXPECT_TRUE(rb->freeYaw());
+  EXPECT_EQ(rb->Mass(), 3.f);
+  EXPECT_EQ(rb->Drag(), 0.5f);
+  EXPECT_FALSE(rb->UseGravity());
+  EXPECT_TRUE(rb->FreeYaw());
   auto* box = g->GetComponent<BoxCollider>();
-  EXPECT_EQ(box->boxSize(), glm::vec3(2, 1, 4));
-  EXPECT_EQ(box->center(), glm::vec3(0, 0.5f, 0));
-  EXPECT_EQ(box->layer(), 3);
-  EXPECT_FALSE(box->isTrigger());
+  EXPECT_EQ(box->BoxSize(), glm::vec3(2, 1, 4));
+  EXPECT_EQ(box->Center(), glm::vec3(0, 0.5f, 0));
+  EXPECT_EQ(box->Layer(), 3);
+  EXPECT_FALSE(box->IsTrigger());
   auto* sphere = g->GetComponent<SphereCollider>();
-  EXPECT_EQ(sphere->radius(), 2.5f);
-  EXPECT_TRUE(sphere->isTrigger());
+  EXPECT_EQ(sphere->Radius(), 2.5f);
+  EXPECT_TRUE(sphere->IsTrigger());
   auto* capsule = g->GetComponent<CapsuleCollider>();
-  EXPECT_EQ(capsule->radius(), 0.3f);
-  EXPECT_EQ(capsule->height(), 1.2f);
+  EXPECT_EQ(capsule->Radius(), 0.3f);
+  EXPECT_EQ(capsule->Height(), 1.2f);
   Frames(1);
-  EXPECT_EQ(box->attachedRigidbody(), rb);
-  EXPECT_EQ(sphere->attachedRigidbody(), nullptr);   // a trigger stays apart from the body
+  EXPECT_EQ(box->AttachedRigidbody(), rb);
+  EXPECT_EQ(sphere->AttachedRigidbody(), nullptr);   // a trigger stays apart from the body
   EXPECT_EQ(PhysicsWorld::Main().ObjectCount(), 2);  // body (box + capsule) and the trigger
 }
 

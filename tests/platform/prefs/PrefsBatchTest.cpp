@@ -247,6 +247,9 @@ TEST_F(PrefsBatchTest, AStoreWhoseFolderIsRemovedIsNoticedAndWrittenAnewWithEver
   ASSERT_TRUE(TendUntil(s, [&] { return !s.WriteStatus().failing; }));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "written anew there with every value"));
   s.Close();
+  // One account of the run: nothing was lost, and nothing says so.
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "could not be saved")) << "the values went into the new file";
+  EXPECT_EQ(s.WriteStatus().lostAtClose, 0u);
   OpenResult again = PrefsStore::Open(file);
   ASSERT_TRUE(again.ok) << again.message;
   EXPECT_EQ(
@@ -270,6 +273,67 @@ TEST_F(PrefsBatchTest, AFolderThatCannotBeMadeAgainKeepsTheStoreFailingAndNamesT
   s.Close();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "values could not be saved before closing"));
   EXPECT_GE(s.WriteStatus().lostAtClose, 1u);
+}
+
+// The test hook that fails commits: from the Nth commit on nothing reaches the file, so the
+// file holds what N - 1 commits wrote, whole batches only, whatever else the game still did.
+TEST_F(PrefsBatchTest, CommitsFailingFromTheNthLeaveTheFileAsTheFirstNMinusOneLeftIt) {
+  // The steps: an autocommit, a batch of three, a nested batch of two, an autocommit.
+  auto play = [](PrefsStore& s) {
+    s.SetInt("a", 1);
+    {
+      PrefsBatch batch(s);
+      s.SetInt("b", 2);
+      s.SetInt("c", 3);
+      s.DeleteKey("a");
+    }
+    {
+      PrefsBatch outer(s);
+      s.SetInt("d", 4);
+      PrefsBatch inner(s);
+      s.SetInt("e", 5);
+    }
+    s.SetInt("f", 6);
+  };
+  using Dump = std::vector<PrefEntry>;
+  const Dump start{{"z", PrefKind::Int, "0"}};
+  const std::vector<Dump> after = {
+      {{"a", PrefKind::Int, "1"}, {"z", PrefKind::Int, "0"}},
+      {{"b", PrefKind::Int, "2"}, {"c", PrefKind::Int, "3"}, {"z", PrefKind::Int, "0"}},
+      {{"b", PrefKind::Int, "2"},
+       {"c", PrefKind::Int, "3"},
+       {"d", PrefKind::Int, "4"},
+       {"e", PrefKind::Int, "5"},
+       {"z", PrefKind::Int, "0"}},
+      {{"b", PrefKind::Int, "2"},
+       {"c", PrefKind::Int, "3"},
+       {"d", PrefKind::Int, "4"},
+       {"e", PrefKind::Int, "5"},
+       {"f", PrefKind::Int, "6"},
+       {"z", PrefKind::Int, "0"}},
+  };
+  for (uint64_t n = 1; n <= after.size() + 1; ++n) {
+    SCOPED_TRACE(n);
+    std::filesystem::remove(m_file);
+    {
+      auto s = Open();
+      s->DeleteAll();
+      s->SetInt("z", 0);
+      LogCapture log;
+      PrefsFaults::Arm(n);
+      play(*s);
+      // The game goes on reading what it set, failing or not.
+      EXPECT_EQ(s->GetInt("f", 0), 6);
+      EXPECT_FALSE(s->HasKey("a"));
+      s->Close();
+      EXPECT_EQ(PrefsFaults::Counted() >= n, n <= after.size()) << "the hook counts every commit";
+      PrefsFaults::Disarm();
+      if (n <= after.size()) {
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the disk is full"));
+      }
+    }
+    EXPECT_EQ(Open()->Dump(), n == 1 ? start : after[n - 2]);
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheRectangle) {
     UiRect b = Bounds();
     EXPECT_GE(b.min.x, rect.min.x - 3.f);
     EXPECT_LE(b.max.x, rect.max.x + 3.f);
-    const float cx = b.center().x, cy = b.center().y;
+    const float cx = b.Center().x, cy = b.Center().y;
     if (c.col == 0) {
       EXPECT_LT(b.min.x, 5.f);
     }

@@ -215,11 +215,11 @@ TEST_F(WindowTest, CullingKeepsWhatShowsAndShadowsFromOutsideTheView) {
   };
   // Half of the red box left of the picture's left edge, up the screen.
   const glm::vec3 edge = groundAt(0.f, 0.7f);
-  world->Find("Edge")->transform().SetPosition(edge + glm::vec3(0, 1, 0));
+  world->Find("Edge")->GetTransform().SetPosition(edge + glm::vec3(0, 1, 0));
   // The roof: 8 m up and 10 m left of the view's left edge, low on the screen; the sun
   // travels 2 m to the right for each metre down, so its shadow lands 6 m inside the view.
   const glm::vec3 low = groundAt(0.f, 0.3f);
-  world->Find("Roof")->transform().SetPosition(low + glm::vec3(-10, 8, 0));
+  world->Find("Roof")->GetTransform().SetPosition(low + glm::vec3(-10, 8, 0));
   for (float dx : {-1.5f, 1.5f})
     for (float dz : {-1.5f, 1.5f})
       EXPECT_LT(cam->WorldToScreenPoint(low + glm::vec3(-10 + dx, 8, dz), screen).x, 0.f) << "the roof is off-screen";
@@ -373,4 +373,60 @@ TEST_F(WindowTest, PointerEventsArePixelsFromTheBottomAndOnePointerAtATime) {
     if (e.type == T::PointerDown || e.type == T::PointerUp) held.push_back(e.position);
   ASSERT_EQ(held.size(), 2u);
   EXPECT_EQ(held[1], held[0]);
+}
+
+namespace {
+// A low camera over a wide ground, so that the shadow map's texels (fitted out to 90 m) span
+// several pixels near the camera, and a slab whose shadow's edge crosses the view there.
+const char* kShadowWorld = R"({"name":"World","children":[
+  {"name":"Main Camera","tag":"MainCamera","position":[0,3,-10],"rotation":[14,0,0],
+   "components":[{"type":"Camera","fieldOfView":60,"clearColor":[0.5,0.75,0.95]}]},
+  {"name":"Sun","components":[{"type":"DirectionalLight","direction":[0.5,-1,0.2],"shadowStrength":0.6}]},
+  {"name":"Ground","components":[{"type":"MeshRenderer","shape":"plane","size":[60,1,60],"color":[0.8,0.8,0.8],
+                                  "castShadow":false}]},
+  {"name":"Slab","position":[-3,2,0],"components":[{"type":"MeshRenderer","shape":"box","size":[3,0.2,3],"color":[0.9,0.1,0.1]}]}]})";
+}  // namespace
+
+// Each shadow lookup against the same frame: without shadows the ground under the slab is as
+// light as beside it; hard and soft shadows darken it alike, and the soft edge runs over more
+// pixels than the hard one.
+TEST_F(WindowTest, ShadowFiltersDarkenAlikeAndTheSoftEdgeIsWider) {
+  auto t = ParseTemplate("world", kShadowWorld);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(Instantiate(*t));
+  Camera* cam = Camera::Main();
+  ASSERT_TRUE(cam);
+  const glm::vec2 screen(window->DrawableSize());
+  auto proj = [&](glm::vec3 w) { return glm::vec2(cam->WorldToScreenPoint(w, screen)); };
+  // The slab's shadow falls 1 m along +x of the slab (the sun goes 0.5 m sideways a metre
+  // down): x from -3.5 to -0.5 at z = 0. A screen row through it from lit ground to lit ground.
+  const glm::vec2 from = proj({-6.f, 0.f, 0.f}), to = proj({2.5f, 0.f, 0.f}), mid = proj({-2.f, 0.f, 0.f});
+  ASSERT_GT(to.x - from.x, 100.f) << "the row spans enough pixels";
+  struct Row {
+    int lit{0}, shadow{0}, edge{0};
+  };
+  auto measure = [&](ShadowFilter f) {
+    window->SetShadowFilter(f);
+    window->Render(Scene::Main());
+    EXPECT_TRUE(window->ReadPixels(pixels, size));
+    Row r;
+    r.lit = At(to).g;
+    r.shadow = At(mid).g;
+    const int lo = r.shadow + (r.lit - r.shadow) / 8, hi = r.lit - (r.lit - r.shadow) / 8;
+    for (int x = static_cast<int>(from.x); x <= static_cast<int>(to.x); ++x) {
+      const int g = At({static_cast<float>(x), mid.y}).g;
+      r.edge += g > lo && g < hi ? 1 : 0;
+    }
+    return r;
+  };
+  const Row off = measure(ShadowFilter::Off), hard = measure(ShadowFilter::Hard), soft = measure(ShadowFilter::Soft);
+  window->SetShadowFilter(ShadowFilter::Soft);
+  EXPECT_NEAR(off.shadow, off.lit, 3) << "no shadow without shadows";
+  for (const Row& r : {hard, soft}) {
+    EXPECT_LT(r.shadow, r.lit * 0.8) << "the slab's shadow";
+    EXPECT_NEAR(r.lit, off.lit, 3) << "lit ground keeps its light";
+    EXPECT_GE(r.edge, 2) << "two edges crossed";
+  }
+  EXPECT_NEAR(soft.shadow, hard.shadow, 3) << "inside, soft and hard shadows are as dark";
+  EXPECT_GT(soft.edge, hard.edge + hard.edge / 3) << "soft " << soft.edge << " edge pixels, hard " << hard.edge;
 }

@@ -5,6 +5,7 @@
 #include "platform/routine/RoutineRunner.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -37,14 +38,13 @@ Routine FilesTwiceThenRuns(RoutineHandle other, int* steps) {
   }
 }
 
-class RoutineDeathTest : public ::testing::Test {
+class RoutineDeathTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     if (!LL_ASSERTS_ON) GTEST_SKIP() << "asserts are compiled out in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ResetEverything();
+    SceneFixture::SetUp();
   }
-  void TearDown() override { ResetEverything(); }
 };
 
 // Starts a routine and one that files its frame also under the first one's entry, then runs

@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/Template.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -23,10 +24,10 @@ class Probe : public Component {
   void OnDestroy() override { ++g_destroys; }
 };
 
-class SceneLoaderTest : public ::testing::Test {
+class SceneLoaderTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     ClearTemplateCache();
     dir = std::filesystem::temp_directory_path() / ("ll_scene_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Scenes");
@@ -48,7 +49,7 @@ class SceneLoaderTest : public ::testing::Test {
     res::SetRoot(oldRoot);
     ClearTemplateCache();
     std::filesystem::remove_all(dir);
-    ResetEverything();
+    SceneFixture::TearDown();
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 
@@ -66,7 +67,7 @@ TEST_F(SceneLoaderTest, LoadReplacesTheSceneKeepingPersistentRoots) {
   Scene::Main().FlushDestroyed();
   EXPECT_EQ(g_destroys, 1);
   std::vector<std::string> roots;
-  for (auto& r : Scene::Main().roots()) roots.push_back(r->name());
+  for (auto& r : Scene::Main().Roots()) roots.push_back(r->GetName());
   EXPECT_EQ(roots, (std::vector<std::string>{"Keeper", "A", "B", "C"}));
 }
 
@@ -78,23 +79,23 @@ TEST_F(SceneLoaderTest, MissingSceneKeepsTheCurrentOne) {
   SetLogStderrEnabled(true);
   EXPECT_EQ(cap.Count(LogLevel::Error), 2);
   EXPECT_TRUE(cap.Contains(LogLevel::Error, "LoadScene: scene Scenes/Nowhere is missing or damaged"));
-  EXPECT_TRUE(op->isDone());
-  EXPECT_TRUE(op->failed());
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_TRUE(op->Failed());
   EXPECT_NE(Scene::Main().FindRoot("Old"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, BackgroundLoadBuildsOneRootPerFrameThenSwapsScenes) {
   auto op = SceneLoader::LoadAsync("Three");
   std::vector<float> seen;
-  for (int frame = 0; frame < 10 && !op->isDone(); ++frame) {
-    seen.push_back(op->progress());
+  for (int frame = 0; frame < 10 && !op->IsDone(); ++frame) {
+    seen.push_back(op->Progress());
     EXPECT_NE(Scene::Main().FindRoot("Old"), nullptr) << "the old scene stays until the new one is ready";
     EXPECT_EQ(g_awakes, 0) << "nothing of the new scene runs before activation";
     RunFrame(1.f / 60.f);
   }
-  ASSERT_TRUE(op->isDone());
-  EXPECT_FALSE(op->failed());
-  EXPECT_FLOAT_EQ(op->progress(), 1.f);
+  ASSERT_TRUE(op->IsDone());
+  EXPECT_FALSE(op->Failed());
+  EXPECT_FLOAT_EQ(op->Progress(), 1.f);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_FLOAT_EQ(seen[0], 0.f);
   EXPECT_FLOAT_EQ(seen[1], 1.f / 3.f);
@@ -103,24 +104,24 @@ TEST_F(SceneLoaderTest, BackgroundLoadBuildsOneRootPerFrameThenSwapsScenes) {
   EXPECT_EQ(g_destroys, 1) << "the old scene went at the end of the activating frame";
   EXPECT_NE(Scene::Main().Find("B/b1"), nullptr);
   EXPECT_NE(Scene::Main().FindRoot("Keeper"), nullptr);
-  EXPECT_EQ(Scene::Main().roots().size(), 4u) << "the holder is gone";
+  EXPECT_EQ(Scene::Main().Roots().size(), 4u) << "the holder is gone";
   EXPECT_EQ(SceneLoader::Pending(), nullptr);
 }
 
 TEST_F(SceneLoaderTest, EmptySceneIsDoneAtOnceAndANewerLoadSupersedesAPendingOne) {
   auto empty = SceneLoader::LoadAsync("Empty");
-  EXPECT_TRUE(empty->isDone());
-  EXPECT_FALSE(empty->failed());
+  EXPECT_TRUE(empty->IsDone());
+  EXPECT_FALSE(empty->Failed());
 
   auto first = SceneLoader::LoadAsync("Three");
   RunFrame(1.f / 60.f);
   auto second = SceneLoader::LoadAsync("Three");
-  EXPECT_TRUE(first->isDone());
-  EXPECT_TRUE(first->failed());
-  for (int i = 0; i < 10 && !second->isDone(); ++i) RunFrame(1.f / 60.f);
-  EXPECT_TRUE(second->isDone());
+  EXPECT_TRUE(first->IsDone());
+  EXPECT_TRUE(first->Failed());
+  for (int i = 0; i < 10 && !second->IsDone(); ++i) RunFrame(1.f / 60.f);
+  EXPECT_TRUE(second->IsDone());
   EXPECT_EQ(g_awakes, 3) << "only the second load's objects ever ran";
   int named = 0;
-  for (auto& r : Scene::Main().roots()) named += r->name() == "A";
+  for (auto& r : Scene::Main().Roots()) named += r->GetName() == "A";
   EXPECT_EQ(named, 1);
 }

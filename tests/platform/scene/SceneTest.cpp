@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -29,14 +30,14 @@ class Recorder : public Component {
   std::string m_id;
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     g_calls = &calls;
   }
   void TearDown() override {
-    ResetEverything();
+    SceneFixture::TearDown();
     g_calls = nullptr;
   }
   std::vector<std::string> calls;
@@ -68,7 +69,7 @@ TEST_F(SceneTest, InactiveObjectWaitsForActivationAndDisableEnablePairs) {
   child->SetActive(false);  // already inactive in the hierarchy: no second OnDisable
   parent->SetActive(true);  // child still inactive itself
   EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
-  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_FALSE(child->ActiveInHierarchy());
 }
 
 TEST_F(SceneTest, DestroyWaitsForFrameEndAndRefsGoStale) {
@@ -84,9 +85,9 @@ TEST_F(SceneTest, DestroyWaitsForFrameEndAndRefsGoStale) {
   Scene::Main().Destroy(go);
   EXPECT_EQ(ref.get(), nullptr);  // a destroyed object is never handed out again
   EXPECT_EQ(kref.get(), nullptr);
-  EXPECT_EQ(Scene::Main().roots().size(), 1u);  // still there until the frame ends
+  EXPECT_EQ(Scene::Main().Roots().size(), 1u);  // still there until the frame ends
   RunFrame(0.1f);
-  EXPECT_TRUE(Scene::Main().roots().empty());
+  EXPECT_TRUE(Scene::Main().Roots().empty());
   EXPECT_EQ(cref.get(), nullptr);
   // Destroyed objects do not update in the frame they were removed.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Update"), 0);
@@ -128,15 +129,15 @@ TEST_F(SceneTest, SiblingOrderAndReparentKeepsWorldPose) {
   EXPECT_EQ(b->GetSiblingIndex(), 1);
 
   GameObject* q = Scene::Main().CreateObject("Q");
-  q->transform().SetLocalPosition({10, 0, 0});
-  q->transform().SetLocalEulerAngles({0, 90, 0});
-  b->transform().SetPosition({1, 2, 3});
+  q->GetTransform().SetLocalPosition({10, 0, 0});
+  q->GetTransform().SetLocalEulerAngles({0, 90, 0});
+  b->GetTransform().SetPosition({1, 2, 3});
   b->SetParent(q, true);
-  EXPECT_NEAR(glm::distance(b->transform().position(), glm::vec3(1, 2, 3)), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(b->GetTransform().Position(), glm::vec3(1, 2, 3)), 0.f, 1e-4f);
   b->SetParent(q, true);  // same parent: nothing changes
-  EXPECT_EQ(q->childCount(), 1);
+  EXPECT_EQ(q->ChildCount(), 1);
   q->SetParent(b);  // a cycle is refused
-  EXPECT_EQ(q->parent(), nullptr);
+  EXPECT_EQ(q->Parent(), nullptr);
 }
 
 TEST_F(SceneTest, EulerAnglesRoundTripAndLookAt) {
@@ -147,12 +148,12 @@ TEST_F(SceneTest, EulerAnglesRoundTripAndLookAt) {
     EXPECT_NEAR(back.z, e.z, 1e-3f);
   }
   GameObject* go = Scene::Main().CreateObject("G");
-  go->transform().LookAt({5, 0, 0});
-  EXPECT_NEAR(go->transform().forward().x, 1.f, 1e-5f);
-  EXPECT_NEAR(go->transform().eulerAngles().y, 90.f, 1e-3f);
+  go->GetTransform().LookAt({5, 0, 0});
+  EXPECT_NEAR(go->GetTransform().Forward().x, 1.f, 1e-5f);
+  EXPECT_NEAR(go->GetTransform().EulerAngles().y, 90.f, 1e-3f);
   // Rotating 90 degrees about Y turns forward (+Z) to +X.
-  go->transform().SetLocalEulerAngles({0, 90, 0});
-  EXPECT_NEAR(go->transform().TransformPoint({0, 0, 1}).x, 1.f, 1e-5f);
+  go->GetTransform().SetLocalEulerAngles({0, 90, 0});
+  EXPECT_NEAR(go->GetTransform().TransformPoint({0, 0, 1}).x, 1.f, 1e-5f);
 }
 
 TEST_F(SceneTest, ComponentsCreatedDuringUpdateStartNextFrame) {
@@ -160,7 +161,7 @@ TEST_F(SceneTest, ComponentsCreatedDuringUpdateStartNextFrame) {
     void Update() override {
       if (!spawned) {
         spawned = true;
-        gameObject().AddComponent<Recorder>("late");
+        GetGameObject().AddComponent<Recorder>("late");
       }
     }
     bool spawned{false};
@@ -179,8 +180,8 @@ TEST_F(SceneTest, UnloadKeepsPersistentRoots) {
   keep->DontDestroyOnLoad();
   Scene::Main().CreateObject("Drop");
   Scene::Main().UnloadSceneObjects();
-  ASSERT_EQ(Scene::Main().roots().size(), 1u);
-  EXPECT_EQ(Scene::Main().roots()[0]->name(), "Keep");
+  ASSERT_EQ(Scene::Main().Roots().size(), 1u);
+  EXPECT_EQ(Scene::Main().Roots()[0]->GetName(), "Keep");
 }
 
 namespace {

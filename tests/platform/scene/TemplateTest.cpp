@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/TemplateJson.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -29,10 +30,10 @@ class Speedy : public Component {
   std::vector<glm::vec3> points;
 };
 
-class TemplateTest : public ::testing::Test {
+class TemplateTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     ClearTemplateCache();
     dir = std::filesystem::temp_directory_path() / ("ll_tpl_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefab");
@@ -44,7 +45,7 @@ class TemplateTest : public ::testing::Test {
     res::SetRoot(oldRoot);
     ClearTemplateCache();
     std::filesystem::remove_all(dir);
-    ResetEverything();
+    SceneFixture::TearDown();
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   std::filesystem::path dir;
@@ -65,9 +66,9 @@ TEST_F(TemplateTest, BuildsTreeSetsFieldsBeforeAwakeAndIncludes) {
   ASSERT_TRUE(t);
   GameObject* car = Instantiate(*t, nullptr, glm::vec3(10, 0, 0));
   ASSERT_NE(car, nullptr);
-  EXPECT_EQ(car->name(), "Car");
+  EXPECT_EQ(car->GetName(), "Car");
   EXPECT_TRUE(car->CompareTag("Player"));
-  EXPECT_EQ(car->transform().position(), glm::vec3(10, 0, 0));
+  EXPECT_EQ(car->GetTransform().Position(), glm::vec3(10, 0, 0));
   auto* s = car->GetComponent<Speedy>();
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->awakeSpeed, 7.5f);  // fields are set before the creation step
@@ -75,7 +76,7 @@ TEST_F(TemplateTest, BuildsTreeSetsFieldsBeforeAwakeAndIncludes) {
   EXPECT_NEAR(s->tint.a, 128 / 255.f, 1e-6f);
   EXPECT_EQ(s->points.size(), 2u);
   ASSERT_NE(car->Find("001/rim"), nullptr);
-  EXPECT_EQ(car->Find("001")->transform().localPosition(), glm::vec3(1, 0, 0));
+  EXPECT_EQ(car->Find("001")->GetTransform().LocalPosition(), glm::vec3(1, 0, 0));
   GameObject* hidden = car->Find("hidden");
   ASSERT_NE(hidden, nullptr);
   EXPECT_FLOAT_EQ(hidden->GetComponent<Speedy>()->awakeSpeed, -1.f);  // waits for activation
@@ -105,7 +106,7 @@ TEST_F(TemplateTest, IncludeCycleIsStopped) {
   LogCapture log;
   GameObject* l = Instantiate(*LoadTemplate("Prefab/Loop"));
   EXPECT_NE(l, nullptr);
-  EXPECT_EQ(l->childCount(), 0);
+  EXPECT_EQ(l->ChildCount(), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefab/Loop: include of Prefab/Loop loops back to itself"));
 }
 
@@ -246,7 +247,7 @@ TEST_F(TemplateTest, InstantiationStopsAtItsBounds) {
     int deepest = 0;
     Scene::Main().ForEachObject([&](GameObject& g) {
       int depth = 0;
-      for (GameObject* p = &g; p; p = p->parent()) ++depth;
+      for (GameObject* p = &g; p; p = p->Parent()) ++depth;
       deepest = std::max(deepest, depth);
     });
     EXPECT_EQ(deepest, kMaxObjectDepth);

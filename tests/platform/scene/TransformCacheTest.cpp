@@ -12,6 +12,7 @@
 
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
@@ -19,18 +20,18 @@ namespace {
 
 // The world values worked out from the local values alone, without any cache.
 glm::mat4 FreshWorld(const Transform& t) {
-  glm::mat4 m = t.localMatrix();
-  for (Transform* p = t.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+  glm::mat4 m = t.LocalMatrix();
+  for (Transform* p = t.Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
   return m;
 }
 glm::quat FreshRotation(const Transform& t) {
-  glm::quat q = t.localRotation();
-  for (Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
+  glm::quat q = t.LocalRotation();
+  for (Transform* p = t.Parent(); p; p = p->Parent()) q = p->LocalRotation() * q;
   return q;
 }
 glm::vec3 FreshPosition(const Transform& t) {
-  Transform* p = t.parent();
-  return p ? glm::vec3(FreshWorld(*p) * glm::vec4(t.localPosition(), 1.f)) : t.localPosition();
+  Transform* p = t.Parent();
+  return p ? glm::vec3(FreshWorld(*p) * glm::vec4(t.LocalPosition(), 1.f)) : t.LocalPosition();
 }
 
 // Exactly equal, bit for bit: a cached value must be the one a fresh computation gives, not a
@@ -42,36 +43,35 @@ bool SameBits(const T& a, const T& b) {
   return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
 }
 
-class TransformCacheTest : public ::testing::Test {
+class TransformCacheTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     root = Scene::Main().CreateObject("Root");
     mid = Scene::Main().CreateObject("Mid", root);
     leaf = Scene::Main().CreateObject("Leaf", mid);
     other = Scene::Main().CreateObject("Other");
-    root->transform().SetLocalPosition({3, 1, -2});
-    root->transform().SetLocalEulerAngles({0, 30, 0});
-    mid->transform().SetLocalPosition({0.5f, 0, 4});
-    mid->transform().SetLocalScale({2, 2, 2});
-    leaf->transform().SetLocalPosition({1, 0.25f, 0});
-    leaf->transform().SetLocalEulerAngles({10, 45, 5});
-    other->transform().SetLocalPosition({-7, 0, 9});
-    other->transform().SetLocalEulerAngles({0, -60, 0});
+    root->GetTransform().SetLocalPosition({3, 1, -2});
+    root->GetTransform().SetLocalEulerAngles({0, 30, 0});
+    mid->GetTransform().SetLocalPosition({0.5f, 0, 4});
+    mid->GetTransform().SetLocalScale({2, 2, 2});
+    leaf->GetTransform().SetLocalPosition({1, 0.25f, 0});
+    leaf->GetTransform().SetLocalEulerAngles({10, 45, 5});
+    other->GetTransform().SetLocalPosition({-7, 0, 9});
+    other->GetTransform().SetLocalEulerAngles({0, -60, 0});
   }
-  void TearDown() override { ResetEverything(); }
 
   // Reads every cached value of the leaf (filling the caches), then checks them against fresh
   // values.
   void ExpectFresh(const std::string& step) {
-    const Transform& t = leaf->transform();
-    EXPECT_TRUE(SameBits(t.localToWorld(), FreshWorld(t))) << step;
-    EXPECT_TRUE(SameBits(t.worldToLocal(), glm::inverse(FreshWorld(t)))) << step;
-    EXPECT_TRUE(SameBits(t.rotation(), FreshRotation(t))) << step;
-    EXPECT_TRUE(SameBits(t.position(), FreshPosition(t))) << step;
-    const Transform& m = mid->transform();
-    EXPECT_TRUE(SameBits(m.localToWorld(), FreshWorld(m))) << step;
-    EXPECT_TRUE(SameBits(m.rotation(), FreshRotation(m))) << step;
+    const Transform& t = leaf->GetTransform();
+    EXPECT_TRUE(SameBits(t.LocalToWorld(), FreshWorld(t))) << step;
+    EXPECT_TRUE(SameBits(t.WorldToLocal(), glm::inverse(FreshWorld(t)))) << step;
+    EXPECT_TRUE(SameBits(t.Rotation(), FreshRotation(t))) << step;
+    EXPECT_TRUE(SameBits(t.Position(), FreshPosition(t))) << step;
+    const Transform& m = mid->GetTransform();
+    EXPECT_TRUE(SameBits(m.LocalToWorld(), FreshWorld(m))) << step;
+    EXPECT_TRUE(SameBits(m.Rotation(), FreshRotation(m))) << step;
   }
 
   GameObject* root{nullptr};
@@ -88,36 +88,36 @@ TEST_F(TransformCacheTest, EveryKindOfChangeOnTheWayUpRenewsTheCachedValues) {
   const std::vector<Case> cases = {
       {"root local position",
        [&] {
-         root->transform().SetLocalPosition({-1, 2, 5});
+         root->GetTransform().SetLocalPosition({-1, 2, 5});
        }},
-      {"root local rotation", [&] { root->transform().SetLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
+      {"root local rotation", [&] { root->GetTransform().SetLocalRotation(glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); }},
       {"root local scale",
        [&] {
-         root->transform().SetLocalScale({1, 3, 0.5f});
+         root->GetTransform().SetLocalScale({1, 3, 0.5f});
        }},
       {"mid euler angles",
        [&] {
-         mid->transform().SetLocalEulerAngles({20, 0, 15});
+         mid->GetTransform().SetLocalEulerAngles({20, 0, 15});
        }},
       {"mid world position",
        [&] {
-         mid->transform().SetPosition({4, 4, 4});
+         mid->GetTransform().SetPosition({4, 4, 4});
        }},
       {"mid world rotation",
        [&] {
-         mid->transform().SetEulerAngles({0, 200, 0});
+         mid->GetTransform().SetEulerAngles({0, 200, 0});
        }},
       {"leaf world position",
        [&] {
-         leaf->transform().SetPosition({0, 1, 0});
+         leaf->GetTransform().SetPosition({0, 1, 0});
        }},
       {"leaf look at",
        [&] {
-         leaf->transform().LookAt({10, 0, 10});
+         leaf->GetTransform().LookAt({10, 0, 10});
        }},
       {"leaf translate",
        [&] {
-         leaf->transform().Translate({0.5f, 0, -0.5f});
+         leaf->GetTransform().Translate({0.5f, 0, -0.5f});
        }},
       {"mid moved under another parent, local values kept", [&] { mid->SetParent(other, false); }},
       {"mid moved under another parent, world pose kept", [&] { mid->SetParent(root, true); }},
@@ -125,7 +125,7 @@ TEST_F(TransformCacheTest, EveryKindOfChangeOnTheWayUpRenewsTheCachedValues) {
       {"new parent moved",
        [&] {
          mid->SetParent(other, false);
-         other->transform().SetLocalPosition({1, 1, 1});
+         other->GetTransform().SetLocalPosition({1, 1, 1});
        }},
   };
   ExpectFresh("start");
@@ -138,31 +138,31 @@ TEST_F(TransformCacheTest, EveryKindOfChangeOnTheWayUpRenewsTheCachedValues) {
 
 TEST_F(TransformCacheTest, ChangedSinceSeesChangesOnTheWayUpOnly) {
   const uint64_t seen = Transform::Now();
-  EXPECT_FALSE(leaf->transform().ChangedSince(seen));
-  other->transform().SetLocalPosition({0, 5, 0});  // another branch
-  EXPECT_FALSE(leaf->transform().ChangedSince(seen));
-  leaf->transform().SetLocalPosition({2, 0, 0});  // below: does not move mid
-  EXPECT_FALSE(mid->transform().ChangedSince(seen));
-  EXPECT_TRUE(leaf->transform().ChangedSince(seen));
+  EXPECT_FALSE(leaf->GetTransform().ChangedSince(seen));
+  other->GetTransform().SetLocalPosition({0, 5, 0});  // another branch
+  EXPECT_FALSE(leaf->GetTransform().ChangedSince(seen));
+  leaf->GetTransform().SetLocalPosition({2, 0, 0});  // below: does not move mid
+  EXPECT_FALSE(mid->GetTransform().ChangedSince(seen));
+  EXPECT_TRUE(leaf->GetTransform().ChangedSince(seen));
 
   const uint64_t later = Transform::Now();
-  root->transform().SetLocalScale({1, 1, 1});  // a write of any value counts as a change
-  EXPECT_TRUE(leaf->transform().ChangedSince(later));
-  EXPECT_TRUE(mid->transform().ChangedSince(later));
+  root->GetTransform().SetLocalScale({1, 1, 1});  // a write of any value counts as a change
+  EXPECT_TRUE(leaf->GetTransform().ChangedSince(later));
+  EXPECT_TRUE(mid->GetTransform().ChangedSince(later));
 
   const uint64_t before = Transform::Now();
   leaf->SetParent(other, false);
-  EXPECT_TRUE(leaf->transform().ChangedSince(before)) << "a new parent is a change";
-  EXPECT_FALSE(mid->transform().ChangedSince(before));
+  EXPECT_TRUE(leaf->GetTransform().ChangedSince(before)) << "a new parent is a change";
+  EXPECT_FALSE(mid->GetTransform().ChangedSince(before));
 }
 
 TEST_F(TransformCacheTest, InverseTransformPointUndoesTransformPointAfterChanges) {
   const glm::vec3 p(0.3f, -1.f, 2.f);
   for (int i = 0; i < 3; ++i) {
-    root->transform().SetLocalEulerAngles({0, 40.f * static_cast<float>(i), 0});
-    mid->transform().SetLocalPosition({static_cast<float>(i), 0, 1});
-    const glm::vec3 w = leaf->transform().TransformPoint(p);
-    const glm::vec3 back = leaf->transform().InverseTransformPoint(w);
+    root->GetTransform().SetLocalEulerAngles({0, 40.f * static_cast<float>(i), 0});
+    mid->GetTransform().SetLocalPosition({static_cast<float>(i), 0, 1});
+    const glm::vec3 w = leaf->GetTransform().TransformPoint(p);
+    const glm::vec3 back = leaf->GetTransform().InverseTransformPoint(w);
     EXPECT_NEAR(glm::distance(back, p), 0.f, 1e-4f) << i;
   }
 }

@@ -10,12 +10,13 @@
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/Analytics.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
-class AnalyticsServiceTest : public ::testing::Test {
+class AnalyticsServiceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
     dir = std::filesystem::temp_directory_path() / ("ll_analytics_" + std::to_string(::getpid()) + "_" +
@@ -25,7 +26,7 @@ class AnalyticsServiceTest : public ::testing::Test {
     path = (dir / "analytics.jsonl").string();
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     std::filesystem::remove_all(dir);
     ll::SetLogStderrEnabled(true);
   }
@@ -142,7 +143,7 @@ TEST_F(AnalyticsServiceTest, NoPathMeansNothingIsWrittenAndAnUnwritableOneIsRepo
   ll::sdk::LocalAnalyticsService none("", 0.f);
   Ready(none);
   EXPECT_TRUE(none.DesignEvent("x", std::nullopt));
-  EXPECT_EQ(none.linesWritten(), 1);
+  EXPECT_EQ(none.LinesWritten(), 1);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 
   ll::LogCapture capture;

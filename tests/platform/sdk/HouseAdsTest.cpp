@@ -13,21 +13,22 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace {
 using ll::sdk::AdCallback;
 using ll::sdk::AdCallbackKind;
 using ll::sdk::AdFormat;
 
-class HouseAdsTest : public ::testing::Test {
+class HouseAdsTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ll::ResetEverything();
+    SceneFixture::SetUp();
     ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
-    ll::ResetEverything();
+    SceneFixture::TearDown();
     ll::SetLogStderrEnabled(true);
   }
 };
@@ -118,7 +119,7 @@ TEST_F(HouseAdsTest, LoadedExactlyFromTheDueTimeAndWaitDeliveredHandsEverythingD
   ll::RunFrame(2.1f);
   ll::GameObject* close = ll::Scene::Main().Find("HouseAds/FullScreen/btnClose");
   ASSERT_NE(close, nullptr);
-  ASSERT_TRUE(close->activeSelf());
+  ASSERT_TRUE(close->ActiveSelf());
   close->GetComponent<ll::Button>()->Click();
   EXPECT_FALSE(canvas->coversScreen);
   ll::RunFrame(0.1f);

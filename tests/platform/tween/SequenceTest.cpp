@@ -45,10 +45,10 @@ TEST_F(SequenceTest, AppendedChildrenPlayOneAfterAnotherThenCallbacksThenComplet
                         .OnComplete(Note("done"));
   EXPECT_FLOAT_EQ(seq.Duration(), 0.5f);
   Frames(2);
-  EXPECT_EQ(go->transform().position().x, 2.f);
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(1.f));  // the second child has not moved yet
+  EXPECT_EQ(go->GetTransform().Position().x, 2.f);
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(1.f));  // the second child has not moved yet
   Frames(1);
-  EXPECT_NEAR(go->transform().localScale().x, 2.f, 1e-4f);
+  EXPECT_NEAR(go->GetTransform().LocalScale().x, 2.f, 1e-4f);
   Frames(4);
   EXPECT_EQ(events, (std::vector<std::string>{"move@2", "scale@4", "callback@5", "done@5"}));
   EXPECT_FALSE(seq.IsActive());
@@ -64,8 +64,8 @@ TEST_F(SequenceTest, JoinAndInsertPlaceChildrenInParallel) {
       .InsertCallback(0.3f, Note("at0.3"))
       .OnComplete(Note("done"));
   Frames(2);
-  EXPECT_NEAR(a->transform().position().x, 2.f, 1e-4f);
-  EXPECT_EQ(a->transform().localScale(), glm::vec3(0.f));
+  EXPECT_NEAR(a->GetTransform().Position().x, 2.f, 1e-4f);
+  EXPECT_EQ(a->GetTransform().LocalScale(), glm::vec3(0.f));
   Frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"scale@2", "b@2", "at0.3@3", "move@4", "done@4"}));
 }
@@ -77,14 +77,14 @@ TEST_F(SequenceTest, ChildDelayShiftsItsPlaceAndSequenceEaseShapesTheTimeline) {
                         .AppendCallback(Note("end"));
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
   Frames(2);
-  EXPECT_EQ(go->transform().position().x, 0.f);
+  EXPECT_EQ(go->GetTransform().Position().x, 0.f);
   Frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"end@4"}));
 
   GameObject* other = Make("B");
   Tween::Sequence().Append(Tween::Move(other, {1.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear)).SetEase(Ease::InQuad);
   Frames(5);  // sequence time = 0.5^2 of its length
-  EXPECT_NEAR(other->transform().position().x, 0.25f, 1e-4f);
+  EXPECT_NEAR(other->GetTransform().Position().x, 0.25f, 1e-4f);
 }
 
 TEST_F(SequenceTest, KillWithCompletePlaysTheRestInOrderAndPlainKillCallsNothing) {
@@ -104,10 +104,10 @@ TEST_F(SequenceTest, KillWithCompletePlaysTheRestInOrderAndPlainKillCallsNothing
     Frames(15);
     if (complete) {
       EXPECT_EQ(events, (std::vector<std::string>{"first@1", "mid@1", "second@1", "done@1"}));
-      EXPECT_EQ(go->transform().position(), glm::vec3(1.f, 5.f, 0.f));
+      EXPECT_EQ(go->GetTransform().Position(), glm::vec3(1.f, 5.f, 0.f));
     } else {
       EXPECT_TRUE(events.empty());
-      EXPECT_LT(go->transform().position().x, 1.f);
+      EXPECT_LT(go->GetTransform().Position().x, 1.f);
     }
     EXPECT_FALSE(seq.IsActive());
   }
@@ -127,7 +127,7 @@ TEST_F(SequenceTest, ChildTargetDestroyedEndsTheSequenceSilently) {
   Frames(10);
   EXPECT_EQ(events, (std::vector<std::string>{"scaled@2"}));
   EXPECT_FALSE(seq.IsActive());
-  EXPECT_EQ(other->transform().localScale(), glm::vec3(1.f));
+  EXPECT_EQ(other->GetTransform().LocalScale(), glm::vec3(1.f));
 }
 
 TEST_F(SequenceTest, SequenceTargetTiesItToAnObjectForKillsAndDestruction) {
@@ -153,7 +153,7 @@ TEST_F(SequenceTest, UnscaledSequenceDrivesItsChildrenAtTimeScaleZero) {
       .SetUpdate(true);
   Frames(2);
   EXPECT_EQ(events, (std::vector<std::string>{"done@2"}));
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(0.f));
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(0.f));
 }
 
 TEST_F(SequenceTest, NestedSequencePlaysInItsSlot) {
@@ -168,7 +168,7 @@ TEST_F(SequenceTest, NestedSequencePlaysInItsSlot) {
       .OnComplete(Note("done"));
   Frames(5);
   EXPECT_EQ(events, (std::vector<std::string>{"start@1", "outer@2", "in1@3", "in2@4", "done@4"}));
-  EXPECT_FLOAT_EQ(go->transform().position().y, 2.f);
+  EXPECT_FLOAT_EQ(go->GetTransform().Position().y, 2.f);
   EXPECT_FALSE(inner.IsActive());
 }
 
@@ -181,7 +181,7 @@ TEST_F(SequenceTest, CallbackThatKillsItsSequenceStopsIt) {
             .OnComplete(Note("never"));
   Frames(3);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(1.f));
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(1.f));
 }
 
 TEST_F(SequenceTest, PulseLoopEndsWhenTheTargetsTweensAreKilled) {
@@ -202,7 +202,7 @@ TEST_F(SequenceTest, PulseLoopEndsWhenTheTargetsTweensAreKilled) {
   Tween::Scale(cargo, 1.f, 0.1f);
   Frames(5);
   EXPECT_EQ(cycles, 3);
-  EXPECT_EQ(cargo->transform().localScale(), glm::vec3(1.f));
+  EXPECT_EQ(cargo->GetTransform().LocalScale(), glm::vec3(1.f));
 }
 
 TEST_F(SequenceTest, EmptySequenceCompletesAtTheFirstAdvance) {

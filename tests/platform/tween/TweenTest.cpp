@@ -73,18 +73,18 @@ TEST_F(TweenTest, DefaultEaseIsQuadraticOutAndEndIsExactWithOneCompletion) {
   TweenHandle h = Tween::Move(go, {10.f, 0.f, -4.f}, 0.4f).OnComplete([&] { ++completions; });
   EXPECT_TRUE(h.IsActive());
   Frames(2);  // t = 0.5: OutQuad gives 0.75
-  ExpectNear(go->transform().position(), {7.5f, 0.f, -3.f});
+  ExpectNear(go->GetTransform().Position(), {7.5f, 0.f, -3.f});
   Frames(1);
   EXPECT_TRUE(h.IsActive());
   EXPECT_EQ(completions, 0);
   Frames(1);  // 4 x 0.1 reaches 0.4 although float sums fall short of it
-  EXPECT_EQ(go->transform().position(), glm::vec3(10.f, 0.f, -4.f));
+  EXPECT_EQ(go->GetTransform().Position(), glm::vec3(10.f, 0.f, -4.f));
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(h.IsActive());
-  go->transform().SetPosition({1.f, 1.f, 1.f});
+  go->GetTransform().SetPosition({1.f, 1.f, 1.f});
   Frames(3);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(go->transform().position(), glm::vec3(1.f, 1.f, 1.f));  // an ended tween writes nothing
+  EXPECT_EQ(go->GetTransform().Position(), glm::vec3(1.f, 1.f, 1.f));  // an ended tween writes nothing
 }
 
 // Every kind, linear, under a moved and scaled parent: half-way value and end value.
@@ -105,18 +105,18 @@ TEST_F(TweenTest, EachKindMovesItsOwnValue) {
        [](GameObject* g, Probe*, float*) {
          return Tween::Move(g, {0.f, 0.f, 9.f}, 1.f);
        },
-       [](GameObject* g, Probe*, float) { return g->transform().position().z; }, 5.f, 9.f},
+       [](GameObject* g, Probe*, float) { return g->GetTransform().Position().z; }, 5.f, 9.f},
       {"LocalMove",
        [](GameObject* g, Probe*, float*) {
          return Tween::LocalMove(g, {0.f, 0.f, 3.f}, 1.f);
        },
-       [](GameObject* g, Probe*, float) { return g->transform().localPosition().z; }, 1.f, 3.f},
+       [](GameObject* g, Probe*, float) { return g->GetTransform().LocalPosition().z; }, 1.f, 3.f},
       {"MoveY", [](GameObject* g, Probe*, float*) { return Tween::MoveY(g, 2.f, 1.f); },
-       [](GameObject* g, Probe*, float) { return g->transform().position().y; }, 0.f, 2.f},
+       [](GameObject* g, Probe*, float) { return g->GetTransform().Position().y; }, 0.f, 2.f},
       {"LocalMoveY", [](GameObject* g, Probe*, float*) { return Tween::LocalMoveY(g, -1.f, 1.f); },
-       [](GameObject* g, Probe*, float) { return g->transform().localPosition().y; }, 0.f, -1.f},
+       [](GameObject* g, Probe*, float) { return g->GetTransform().LocalPosition().y; }, 0.f, -1.f},
       {"Scale", [](GameObject* g, Probe*, float*) { return Tween::Scale(g, 3.f, 1.f); },
-       [](GameObject* g, Probe*, float) { return g->transform().localScale().y; }, 1.f, 3.f},
+       [](GameObject* g, Probe*, float) { return g->GetTransform().LocalScale().y; }, 1.f, 3.f},
       {"Vec2To",
        [](GameObject*, Probe* p, float*) {
          return Tween::Vec2To(
@@ -139,9 +139,9 @@ TEST_F(TweenTest, EachKindMovesItsOwnValue) {
     SCOPED_TRACE(c.name);
     ResetEverything();
     GameObject* parent = Make("P");
-    parent->transform().SetPosition({0.f, 0.f, 4.f});
+    parent->GetTransform().SetPosition({0.f, 0.f, 4.f});
     GameObject* go = Make("G", parent);
-    go->transform().SetLocalPosition({0.f, 0.f, 1.f});  // world z 5
+    go->GetTransform().SetLocalPosition({0.f, 0.f, 1.f});  // world z 5
     Probe* probe = go->AddComponent<Probe>();
     float stepped = 0.f;
     TweenHandle h = c.start(go, probe, &stepped).SetEase(Ease::Linear);
@@ -158,9 +158,9 @@ TEST_F(TweenTest, MoveYLeavesTheOtherAxesToOthers) {
   GameObject* go = Make("A");
   Tween::MoveY(go, 4.f, 1.f).SetEase(Ease::Linear);
   Frames(5);
-  go->transform().SetPosition({3.f, go->transform().position().y, -2.f});
+  go->GetTransform().SetPosition({3.f, go->GetTransform().Position().y, -2.f});
   Frames(5);
-  ExpectNear(go->transform().position(), {3.f, 4.f, -2.f});
+  ExpectNear(go->GetTransform().Position(), {3.f, 4.f, -2.f});
 }
 
 TEST_F(TweenTest, RotationTakesTheShortestPath) {
@@ -172,13 +172,13 @@ TEST_F(TweenTest, RotationTakesTheShortestPath) {
     SCOPED_TRACE(c.name);
     ResetEverything();
     GameObject* parent = Make("P");
-    parent->transform().SetEulerAngles({0.f, 30.f, 0.f});
+    parent->GetTransform().SetEulerAngles({0.f, 30.f, 0.f});
     GameObject* go = Make("G", parent);
-    auto yaw = [&] { return c.local ? go->transform().localEulerAngles().y : go->transform().eulerAngles().y; };
+    auto yaw = [&] { return c.local ? go->GetTransform().LocalEulerAngles().y : go->GetTransform().EulerAngles().y; };
     if (c.local)
-      go->transform().SetLocalEulerAngles({0.f, 350.f, 0.f});
+      go->GetTransform().SetLocalEulerAngles({0.f, 350.f, 0.f});
     else
-      go->transform().SetEulerAngles({0.f, 350.f, 0.f});
+      go->GetTransform().SetEulerAngles({0.f, 350.f, 0.f});
     TweenHandle h = (c.local ? Tween::LocalRotate(go, {0.f, 10.f, 0.f}, 1.f) : Tween::Rotate(go, {0.f, 10.f, 0.f}, 1.f))
                         .SetEase(Ease::Linear);
     Frames(3);
@@ -195,11 +195,11 @@ TEST_F(TweenTest, DelayWaitsAndReadsTheStartValueWhenItStarts) {
   GameObject* go = Make("A");
   Tween::Move(go, {10.f, 0.f, 0.f}, 0.4f).SetDelay(0.3f).SetEase(Ease::Linear);
   Frames(2);
-  EXPECT_EQ(go->transform().position(), glm::vec3(0.f));
-  go->transform().SetPosition({5.f, 0.f, 0.f});  // moved by someone during the delay
-  Frames(1);                                     // 0.3: starts here, from 5
-  Frames(2);                                     // half-way
-  ExpectNear(go->transform().position(), {7.5f, 0.f, 0.f});
+  EXPECT_EQ(go->GetTransform().Position(), glm::vec3(0.f));
+  go->GetTransform().SetPosition({5.f, 0.f, 0.f});  // moved by someone during the delay
+  Frames(1);                                        // 0.3: starts here, from 5
+  Frames(2);                                        // half-way
+  ExpectNear(go->GetTransform().Position(), {7.5f, 0.f, 0.f});
 }
 
 TEST_F(TweenTest, ZeroDurationCompletesAtTheFirstAdvanceNotAtCreation) {
@@ -208,10 +208,10 @@ TEST_F(TweenTest, ZeroDurationCompletesAtTheFirstAdvanceNotAtCreation) {
   TweenHandle h = Tween::Scale(go, 0.f, 0.f);
   h.OnComplete([&] { ++completions; });  // set after creation: still called
   EXPECT_EQ(completions, 0);
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(1.f));
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(1.f));
   Frames(1);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(0.f));
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(0.f));
   EXPECT_FALSE(h.IsActive());
 }
 
@@ -224,12 +224,12 @@ TEST_F(TweenTest, UnscaledTweenRunsAtTimeScaleZeroAndScaledOneWaits) {
   TweenHandle scaled = Tween::Scale(b, 0.f, 0.3f);
   Frames(3);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(a->transform().localScale(), glm::vec3(0.f));
-  EXPECT_EQ(b->transform().localScale(), glm::vec3(1.f));
+  EXPECT_EQ(a->GetTransform().LocalScale(), glm::vec3(0.f));
+  EXPECT_EQ(b->GetTransform().LocalScale(), glm::vec3(1.f));
   EXPECT_TRUE(scaled.IsActive());
   Clock::Main().SetTimeScale(2.f);  // game time runs double: 0.3 s in two frames
   Frames(2);
-  EXPECT_EQ(b->transform().localScale(), glm::vec3(0.f));
+  EXPECT_EQ(b->GetTransform().LocalScale(), glm::vec3(0.f));
   EXPECT_FALSE(scaled.IsActive());
 }
 
@@ -238,7 +238,7 @@ TEST_F(TweenTest, NewerTweenOnTheSameValueWritesLast) {
   Tween::Move(go, {-10.f, 0.f, 0.f}, 1.f);
   Tween::Move(go, {10.f, 0.f, 0.f}, 0.2f);
   Frames(2);
-  EXPECT_FLOAT_EQ(go->transform().position().x, 10.f);
+  EXPECT_FLOAT_EQ(go->GetTransform().Position().x, 10.f);
 }
 
 // ---- kill -----------------------------------------------------------------------------------
@@ -258,13 +258,13 @@ TEST_F(TweenTest, KillWithAndWithoutComplete) {
     TweenHandle h = Tween::Move(go, {4.f, 0.f, 0.f}, 1.f).SetDelay(c.advanceFrames ? 0.f : 0.5f).SetEase(Ease::Linear);
     h.OnComplete([&] { ++completions; });
     Frames(c.advanceFrames ? c.advanceFrames : 1);
-    const float before = go->transform().position().x;
+    const float before = go->GetTransform().Position().x;
     h.Kill(c.complete);
     EXPECT_FALSE(h.IsActive());
     h.Kill(true);  // a second kill does nothing
     Frames(12);
     EXPECT_EQ(completions, c.complete ? 1 : 0);
-    EXPECT_FLOAT_EQ(go->transform().position().x, c.complete ? 4.f : before);
+    EXPECT_FLOAT_EQ(go->GetTransform().Position().x, c.complete ? 4.f : before);
   }
 }
 
@@ -285,7 +285,7 @@ TEST_F(TweenTest, KillTweensOfKillsOnlyThatTargetsTweensIncludingSequencesHoldin
   EXPECT_TRUE(b1.IsActive());
   EXPECT_EQ(Tween::KillTweensOf(b, true), 1);
   EXPECT_EQ(done, (std::vector<std::string>{"b1"}));
-  EXPECT_EQ(b->transform().position().x, 1.f);
+  EXPECT_EQ(b->GetTransform().Position().x, 1.f);
   EXPECT_EQ(Tween::ActiveCount(), 0);
   EXPECT_EQ(Tween::KillTweensOf(nullptr), 0);
 }
@@ -339,7 +339,7 @@ TEST_F(TweenTest, CompletionChainStartsTheNextStepAtTheNextFrame) {
   });
   for (int i = 0; i < 8; ++i) {
     RunFrame(kDt);
-    ys.push_back(go->transform().localPosition().y);
+    ys.push_back(go->GetTransform().LocalPosition().y);
     if (canShake && shakeFrame < 0) shakeFrame = i;
   }
   EXPECT_FLOAT_EQ(ys[1], -0.1f);  // first step ends at frame 2
@@ -374,7 +374,7 @@ TEST_F(TweenTest, CallbacksMayKillThemselvesAndOthersDuringTheAdvance) {
   EXPECT_EQ(selfDone, 1);
   EXPECT_EQ(otherDone, 0);
   EXPECT_FALSE(victim.IsActive());
-  EXPECT_EQ(other->transform().localScale(), glm::vec3(1.f));  // never stepped
+  EXPECT_EQ(other->GetTransform().LocalScale(), glm::vec3(1.f));  // never stepped
 }
 
 TEST_F(TweenTest, ManyTweensCreatedInCallbacksKeepStableStorage) {
@@ -431,5 +431,5 @@ TEST_F(TweenTest, BadInputIsLoggedAndHarmless) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Append on a tween that is not a sequence"));
   Frames(1);
   EXPECT_EQ(completions, 1);  // the negative duration became 0
-  EXPECT_EQ(go->transform().localScale(), glm::vec3(2.f));
+  EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(2.f));
 }

@@ -3,6 +3,7 @@
 #include "UiTestUtil.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDraw.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
@@ -11,15 +12,14 @@ using test::Hold;
 using test::Press;
 using test::Release;
 
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     Input::Main().SetScreenSize({750, 1334});
     normal = test::MakeCanvas("Normal", UILayer::Normal);
     modal = test::MakeCanvas("Modal", UILayer::Modal);
   }
-  void TearDown() override { ResetEverything(); }
   void Click(glm::vec2 p) {
     ui::EventSystem::Main().Process(Press(p));
     ui::EventSystem::Main().Process(Release(p));
@@ -45,7 +45,7 @@ TEST_F(EventSystemTest, TopmostIsLaterLayerThenLaterInTreeOrder) {
   EXPECT_EQ(high, 1);
   // reordering siblings changes who is on top
   Scene::Main().Find("Modal")->SetActive(false);
-  highBtn->gameObject().SetAsFirstSibling();
+  highBtn->GetGameObject().SetAsFirstSibling();
   Click(centre);
   EXPECT_EQ(low, 1);
   EXPECT_EQ(high, 1);
@@ -91,10 +91,10 @@ TEST_F(EventSystemTest, PassThroughBlockingAndDisabledTargets) {
   EXPECT_EQ(under, 3);
   // collapsed and inactive objects are not hit
   panel->GetComponent<CanvasGroup>()->blocksRaycasts = true;
-  panel->transform().SetLocalScale(glm::vec3(0.f));
+  panel->GetTransform().SetLocalScale(glm::vec3(0.f));
   Click(centre);
   EXPECT_EQ(under, 4);
-  panel->transform().SetLocalScale(glm::vec3(1.f));
+  panel->GetTransform().SetLocalScale(glm::vec3(1.f));
   panel->SetActive(false);
   Click(centre);
   EXPECT_EQ(under, 5);
@@ -108,11 +108,11 @@ TEST_F(EventSystemTest, NonInteractableButtonsSwallowClicks) {
   Click(centre);
   EXPECT_EQ(over + under, 0);
   top->interactable = true;
-  top->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+  top->GetGameObject().AddComponent<CanvasGroup>()->interactable = false;
   Click(centre);
   EXPECT_EQ(over + under, 0);
   // a button that turns non-interactable between press and release is not clicked
-  top->gameObject().GetComponent<CanvasGroup>()->interactable = true;
+  top->GetGameObject().GetComponent<CanvasGroup>()->interactable = true;
   ui::EventSystem::Main().Process(Press(centre));
   top->interactable = false;
   ui::EventSystem::Main().Process(Release(centre));
@@ -122,7 +122,7 @@ TEST_F(EventSystemTest, NonInteractableButtonsSwallowClicks) {
 TEST_F(EventSystemTest, ChildGraphicsClickTheirButton) {
   int clicks = 0;
   Button* b = test::MakeButton(normal, "btn", {0, 0}, {200, 100}, &clicks);
-  GameObject* icon = test::MakeRect(&b->gameObject(), "icon", {0, 0}, {50, 50});
+  GameObject* icon = test::MakeRect(&b->GetGameObject(), "icon", {0, 0}, {50, 50});
   icon->AddComponent<Image>();
   ui::UiHit hit = ui::Raycast(centre);
   EXPECT_EQ(hit.object, icon);
@@ -155,7 +155,7 @@ TEST_F(EventSystemTest, ConsumedLastsFromPressThroughReleaseFrame) {
 // While the finger is held, whether it is over the UI follows both the finger and the UI:
 // a button that goes away under a still finger no longer counts.
 TEST_F(EventSystemTest, OverUiWhileHeldFollowsThePointerAndTheUi) {
-  GameObject* btn = &test::MakeButton(normal, "btn", {0, 0}, {100, 100}, nullptr)->gameObject();
+  GameObject* btn = &test::MakeButton(normal, "btn", {0, 0}, {100, 100}, nullptr)->GetGameObject();
   auto& es = ui::EventSystem::Main();
   es.Process(Press({10, 10}));
   EXPECT_FALSE(es.IsPointerOverUI());
@@ -180,11 +180,11 @@ TEST_F(EventSystemTest, OverUiWhileHeldFollowsThePointerAndTheUi) {
 TEST_F(EventSystemTest, AButtonThatAppearsUnderASteeringFingerDoesNotTakeItsPress) {
   int clicks = 0;
   Button* btn = test::MakeButton(normal, "site", {0, 0}, {200, 200}, &clicks);
-  btn->gameObject().SetActive(false);
+  btn->GetGameObject().SetActive(false);
   auto& es = ui::EventSystem::Main();
   es.Process(Press(centre));
   EXPECT_FALSE(es.PointerConsumed());
-  btn->gameObject().SetActive(true);
+  btn->GetGameObject().SetActive(true);
   for (int i = 0; i < 5; ++i) es.Process(Hold(centre));
   EXPECT_FALSE(es.PointerConsumed()) << "the press still steers";
   es.Process(Release(centre));

@@ -2,18 +2,19 @@
 
 #include "UiTestUtil.h"
 #include "platform/ui/UiLayout.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     Input::Main().SetScreenSize({750, 1334});
   }
   void TearDown() override {
-    ResetEverything();
+    SceneFixture::TearDown();
     Input::Main().SetScreenSize({750, 1334});
   }
 };
@@ -59,16 +60,16 @@ TEST_F(LayoutTest, ChildrenNestInTheirParentsRectAndScaleAboutThePivot) {
   GameObject* child = test::MakeRect(panel, "child", {10, 0}, {50, 50}, {0.f, 1.f});  // top-left of panel
   child->GetComponent<RectTransform>()->pivot = {0.f, 1.f};
   ExpectRect(child->GetComponent<RectTransform>()->LayoutRect(), {185, 717}, {235, 767});
-  panel->transform().SetLocalScale(glm::vec3(0.5f));
+  panel->GetTransform().SetLocalScale(glm::vec3(0.5f));
   ExpectRect(panel->GetComponent<RectTransform>()->LayoutRect(), {275, 617}, {475, 717});
   ExpectRect(child->GetComponent<RectTransform>()->LayoutRect(), {280, 692}, {305, 717});
   // the local position adds to the anchored position (windows slide with it)
-  panel->transform().SetLocalScale(glm::vec3(1.f));
-  panel->transform().SetLocalPosition({0, -100, 0});
+  panel->GetTransform().SetLocalScale(glm::vec3(1.f));
+  panel->GetTransform().SetLocalPosition({0, -100, 0});
   ExpectRect(panel->GetComponent<RectTransform>()->LayoutRect(), {175, 467}, {575, 667});
   // a z rotation of 90 degrees turns the box about its pivot
-  panel->transform().SetLocalPosition({0, 0, 0});
-  panel->transform().SetLocalEulerAngles({0, 0, 90});
+  panel->GetTransform().SetLocalPosition({0, 0, 0});
+  panel->GetTransform().SetLocalEulerAngles({0, 0, 90});
   ExpectRect(panel->GetComponent<RectTransform>()->LayoutRect(), {275, 467}, {475, 867});
 }
 
@@ -94,7 +95,7 @@ TEST_F(LayoutTest, ScreenCenterOfRefusesWhatCannotBePressed) {
   go->SetActive(false);
   EXPECT_FALSE(ui::ScreenCenterOf(*go, c));
   go->SetActive(true);
-  go->transform().SetLocalScale(glm::vec3(0.f));
+  go->GetTransform().SetLocalScale(glm::vec3(0.f));
   EXPECT_FALSE(ui::ScreenCenterOf(*go, c));
   EXPECT_FALSE(ui::ScreenCenterOf(*loose, c));
   GameObject* world = test::MakeCanvas("World");

@@ -11,17 +11,17 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/ui/UiRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 namespace ll {
 namespace {
 
-class UiTemplateTest : public ::testing::Test {
+class UiTemplateTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterUiComponents();
   }
-  void TearDown() override { ResetEverything(); }
 };
 
 constexpr const char* kPanel = R"({
@@ -78,7 +78,7 @@ TEST_F(UiTemplateTest, BadFieldsWarnAndKeepDefaults) {
   EXPECT_EQ(root->GetComponent<Canvas>()->layer, UILayer::Normal);
   auto* img = root->Find("i")->GetComponent<Image>();
   EXPECT_EQ(img->fillMethod, Image::FillMethod::None);
-  EXPECT_EQ(img->fillAmount(), 1.f);
+  EXPECT_EQ(img->FillAmount(), 1.f);
   EXPECT_FALSE(img->sprite);
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Atlas/Nope/none"));
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Spiral"));
@@ -102,9 +102,9 @@ TEST_F(UiTemplateTest, DrawListOrdersCanvasesAndAppliesGroupAlpha) {
   auto list = ui::BuildDrawList();
   ASSERT_EQ(list.size(), 4u);
   EXPECT_TRUE(list[0].worldSpace);
-  EXPECT_EQ(list[1].canvas->gameObject().name(), "normalA");
-  EXPECT_EQ(list[2].canvas->gameObject().name(), "normalB");
-  EXPECT_EQ(list[3].canvas->gameObject().name(), "tips");
+  EXPECT_EQ(list[1].canvas->GetGameObject().GetName(), "normalA");
+  EXPECT_EQ(list[2].canvas->GetGameObject().GetName(), "normalB");
+  EXPECT_EQ(list[3].canvas->GetGameObject().GetName(), "tips");
   ASSERT_EQ(list[3].items.size(), 1u);
   EXPECT_FLOAT_EQ(list[3].items[0].color.a, 0.25f);
 }

@@ -7,14 +7,15 @@
 #include "platform/scene/Template.h"
 #include "platform/visual/Animator.h"
 #include "platform/visual/VisualRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterVisualComponents();
     auto t = ParseTemplate("animal", R"({"name":"Sheep","children":[
         {"name":"body","position":[0,0.5,0],"children":[
@@ -28,9 +29,8 @@ class AnimatorTest : public ::testing::Test {
     legL = root->Find("body/legFL");
     legR = root->Find("body/legFR");
   }
-  void TearDown() override { ResetEverything(); }
   static float SwingX(GameObject* g) {
-    glm::vec3 e = g->transform().localEulerAngles();
+    glm::vec3 e = g->GetTransform().LocalEulerAngles();
     return e.x > 180.f ? e.x - 360.f : e.x;
   }
   GameObject* root{nullptr};
@@ -48,12 +48,12 @@ TEST_F(AnimatorTest, RunSwingsLegsInOppositionAndBobsTheBody) {
     anim->Step(1.f / 60.f);
     EXPECT_NEAR(SwingX(legL), -SwingX(legR), 1e-2f);
     maxSwing = std::max(maxSwing, std::abs(SwingX(legL)));
-    maxBob = std::max(maxBob, body->transform().localPosition().y - 0.5f);
-    EXPECT_GE(body->transform().localPosition().y, 0.5f - 1e-5f);  // bobs up from its rest
+    maxBob = std::max(maxBob, body->GetTransform().LocalPosition().y - 0.5f);
+    EXPECT_GE(body->GetTransform().LocalPosition().y, 0.5f - 1e-5f);  // bobs up from its rest
   }
   EXPECT_NEAR(maxSwing, 30.f, 1.5f);
   EXPECT_NEAR(maxBob, 0.1f, 0.01f);
-  EXPECT_EQ(legL->transform().localPosition(), glm::vec3(0.2f, -0.3f, 0.3f));  // legs only turn
+  EXPECT_EQ(legL->GetTransform().LocalPosition(), glm::vec3(0.2f, -0.3f, 0.3f));  // legs only turn
 }
 
 TEST_F(AnimatorTest, EscapeIsAFasterGaitAndIdleBringsLegsToRest) {
@@ -76,7 +76,7 @@ TEST_F(AnimatorTest, EscapeIsAFasterGaitAndIdleBringsLegsToRest) {
   anim->SetTrigger("Idle");
   for (int i = 0; i < 30; ++i) anim->Step(1.f / 60.f);
   EXPECT_NEAR(SwingX(legL), 0.f, 1e-3f);
-  EXPECT_LT(body->transform().localPosition().y - 0.5f, 0.02f);  // a small breath only
+  EXPECT_LT(body->GetTransform().LocalPosition().y - 0.5f, 0.02f);  // a small breath only
 }
 
 TEST_F(AnimatorTest, UnknownTriggerAndMissingPartsWarnAndChangeNothing) {

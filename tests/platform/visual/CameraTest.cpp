@@ -10,17 +10,17 @@
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/VisualRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
-class VisualSceneTest : public ::testing::Test {
+class VisualSceneTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterVisualComponents();
   }
-  void TearDown() override { ResetEverything(); }
 };
 }  // namespace
 
@@ -41,19 +41,19 @@ TEST_F(VisualSceneTest, CameraLooksAlongItsForwardWithPlusXOnTheRight) {
       {{0, 10, -10}, {45, 0, 0}, {0, 0, 0}, 0, 0},  // a follow camera pitched down at the origin
   };
   for (const Case& c : cases) {
-    g->transform().SetPosition(c.camPos);
-    g->transform().SetEulerAngles(c.camEuler);
+    g->GetTransform().SetPosition(c.camPos);
+    g->GetTransform().SetEulerAngles(c.camEuler);
     glm::vec3 s = cam->WorldToScreenPoint(c.world, screen);
     EXPECT_GT(s.z, 0.f);
     auto sign = [](float v, float mid) { return v > mid + 1.f ? 1 : (v < mid - 1.f ? -1 : 0); };
     EXPECT_EQ(sign(s.x, screen.x / 2), c.side) << s.x;
     EXPECT_EQ(sign(s.y, screen.y / 2), c.vertical) << s.y;
   }
-  g->transform().SetPosition({0, 0, 0});
-  g->transform().SetEulerAngles({0, 0, 0});
+  g->GetTransform().SetPosition({0, 0, 0});
+  g->GetTransform().SetEulerAngles({0, 0, 0});
   EXPECT_LT(cam->WorldToScreenPoint({0, 0, -5}, screen).z, 0.f);  // behind
   // The view matrix does not take the camera object's scale.
-  g->transform().SetLocalScale({3, 3, 3});
+  g->GetTransform().SetLocalScale({3, 3, 3});
   EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 10}, screen).z, 10.f, 1e-4f);
 }
 
@@ -114,7 +114,7 @@ TEST_F(VisualSceneTest, TemplateFieldsOfMeshLightAndLine) {
   EXPECT_FLOAT_EQ(l->shadowStrength, 1.f);
   // Without a direction field the light follows its object's forward, as scenes aim the sun.
   GameObject* sun = Scene::Main().CreateObject("Sun");
-  sun->transform().SetEulerAngles({50, -30, 0});
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
   DirectionalLight* aimed = sun->AddComponent<DirectionalLight>();
   const glm::vec3 d = aimed->Direction();
   EXPECT_NEAR(d.y, -std::sin(glm::radians(50.f)), 1e-4f);

@@ -9,17 +9,17 @@
 #include "platform/scene/Template.h"
 #include "platform/visual/ParticleEmitter.h"
 #include "platform/visual/VisualRegistration.h"
+#include "tests/platform/SceneFixture.h"
 
 using namespace ll;
 
 namespace {
-class ParticleEmitterTest : public ::testing::Test {
+class ParticleEmitterTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    ResetEverything();
+    SceneFixture::SetUp();
     RegisterVisualComponents();
   }
-  void TearDown() override { ResetEverything(); }
 
   ParticleEmitter* Make(const std::string& fields) {
     auto t = ParseTemplate("fx", R"({"name":"FX","components":[{"type":"ParticleEmitter")" + fields + "}]}");
@@ -51,7 +51,7 @@ TEST_F(ParticleEmitterTest, MotionFollowsSpeedSpreadGravityAndDrag) {
   ParticleEmitter* e = Make(R"(,"rate":0,"burst":50,"speed":2,"speedRandom":0,"spread":0,)"
                             R"("gravity":[0,-10,0],"lifetime":5,"loop":false)");
   ASSERT_TRUE(e);
-  e->transform().SetPosition({1, 2, 3});
+  e->GetTransform().SetPosition({1, 2, 3});
   e->Clear();
   e->Play();
   ASSERT_EQ(e->Particles().size(), 50u);
@@ -110,8 +110,8 @@ TEST_F(ParticleEmitterTest, PresetsAreDefaultsThatFieldsOverrideAndBadNamesWarn)
   EXPECT_EQ(e->stopAction, ParticleStopAction::Disable);
   e->Play();
   e->Stop();
-  for (int i = 0; i < 100 && e->gameObject().activeSelf(); ++i) e->Simulate(0.1f);
-  EXPECT_FALSE(e->gameObject().activeSelf());
+  for (int i = 0; i < 100 && e->GetGameObject().ActiveSelf(); ++i) e->Simulate(0.1f);
+  EXPECT_FALSE(e->GetGameObject().ActiveSelf());
 
   LogCapture cap;
   ParticleEmitter* bad = Make(R"(,"preset":"fireworks","stopAction":"explode")");

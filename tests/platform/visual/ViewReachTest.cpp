@@ -61,9 +61,9 @@ TEST(ViewReachTest, CurrentFollowsTheMainCameraAndLocalReachHoldsTheMeshes) {
   EXPECT_FALSE(ViewReach::Current().MayShow({0, 0, -50}, 1));
 
   GameObject* tree = Scene::Main().CreateObject("Tree");
-  tree->transform().SetLocalScale(glm::vec3(0.f));  // growing in: the reach is its own units
+  tree->GetTransform().SetLocalScale(glm::vec3(0.f));  // growing in: the reach is its own units
   GameObject* top = Scene::Main().CreateObject("Top", tree);
-  top->transform().SetLocalPosition({0, 3, 0});
+  top->GetTransform().SetLocalPosition({0, 3, 0});
   auto* leaves = top->AddComponent<MeshRenderer>();
   leaves->size = {2, 2, 2};
   EXPECT_NEAR(LocalReach(*tree), std::sqrt(18.f), 1e-4f);  // the far corner of the box: (1, 4, 1)
@@ -102,7 +102,7 @@ TEST(ViewReachTest, CatchUpPosesWhatTheMovedCameraSees) {
   ViewReach::Skip(*gone, 5, behind, 1, pose);
   Scene::Main().Destroy(b);
   Scene::Main().FlushDestroyed();
-  cam->transform().SetEulerAngles({0, 180, 0});  // the camera turns round later in the frame
+  cam->GetTransform().SetEulerAngles({0, 180, 0});  // the camera turns round later in the frame
   EXPECT_EQ(ViewReach::CatchUp(), 1);
   EXPECT_EQ(log->posed, (std::vector<int>{3}));
   EXPECT_EQ(ViewReach::CatchUp(), 0) << "each skipped pose is caught up once";
