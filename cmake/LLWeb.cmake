@@ -36,6 +36,10 @@ set(DETOUR_LIB ${LL_WEB_DEPS}/lib/libDetour.a)
 set(DETOURCROWD_LIB ${LL_WEB_DEPS}/lib/libDetourCrowd.a)
 set(STB_INCLUDE_DIR ${LL_WEB_DEPS}/include/stb)
 
+# ll_link_whole's feature, which CMake defines for the usual platforms only (wasm-ld has it).
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # No return_call in the module: browsers without wasm tail calls refuse it (the routines'
 # resume loop stands in for symmetric transfer, platform/routine/Routine.h). tools/web.sh
 # checks the linked module.
