@@ -85,7 +85,7 @@ void BotLog::AfterFrame(const bot::BotPlayer& bot) {
 }
 
 void BotLog::Close(const bot::BotPlayer& bot) {
-  if (!m_file) return;
+  if (!m_file) return;  // not writing a bot log
   std::fputs(Row(bot).c_str(), m_file);
   if (std::fclose(m_file) != 0) LogError("cannot write the bot log " + m_path);
   m_file = nullptr;

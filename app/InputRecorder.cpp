@@ -34,7 +34,7 @@ std::string InputRecorder::Line(int64_t frame, const char* what, glm::vec2 p) {
 }
 
 void InputRecorder::Frame(int64_t frame, float dt, const PointerState& pointer) {
-  if (!m_file) return;
+  if (!m_file) return;  // not recording
   if (dt != m_dt) {
     std::fprintf(m_file, "%" PRId64 " dt %.9g\n", frame, static_cast<double>(dt));
     m_dt = dt;
@@ -55,7 +55,7 @@ void InputRecorder::Frame(int64_t frame, float dt, const PointerState& pointer) 
 }
 
 void InputRecorder::Close(uint64_t seed, glm::ivec2 screen, int64_t frames) {
-  if (!m_file) return;
+  if (!m_file) return;  // not recording
   // The seed as the command line reads it (a signed whole number).
   std::fprintf(m_file,
                "# replay: lassoland --headless --seed %" PRId64 " --screen %dx%d --frames %" PRId64 " --input %s\n",

@@ -143,8 +143,14 @@ std::optional<int> GameSession::Boot(const Options& options) {
       std::fprintf(stderr, "error: %s\n", opened.message.c_str());
       return 3;
     }
-    std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
-    return 1;
+    if (!opened.diskFull) {
+      std::fprintf(stderr, "error: %s\n", opened.message.c_str());  // the message names the store
+      return 1;
+    }
+    // No room even to read the store: the game plays without it (the player is told), and
+    // the file, never read, is never written.
+    LogError(opened.message + "; this game is played without saving");
+    Prefs::UseUnsaved(opened.path, "the disk is full (the save file cannot be read)");
   }
   {
     // The command line's values land together: a game killed while it starts has all or none.

@@ -1,5 +1,5 @@
 // Message bus: SendMsg to 4 listeners against a copy-the-list baseline, with the heap
-// allocations per send counted (the payload array lives on the stack).
+// allocations per send counted (the payload lives on the stack).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -26,18 +26,18 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 struct Sink {
   int64_t sum{0};
-  void OnMsg(MsgArgs a) { sum += a[1].As<int>(); }
+  void OnMsg(const msg::ValueChange& p) { sum += p.newValue; }
 };
 
 void BM_SendMsg4Listeners(benchmark::State& state) {
   ll::ResetEverything();
   Sink sinks[4];
-  for (Sink& s : sinks) Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&Sink::OnMsg>(&s));
+  for (Sink& s : sinks) Send::RegisterMsg<SendType::GoldChange, &Sink::OnMsg>(&s);
   int v = 0;
-  Send::SendMsg(SendType::GoldChange, {v, v + 1, UIInfoType::Gold});  // warm
+  Send::SendMsg<SendType::GoldChange>({v, v + 1, UIInfoType::Gold});  // warm
   long before = g_allocs.load();
   for (auto _ : state) {
-    Send::SendMsg(SendType::GoldChange, {v, v + 1, UIInfoType::Gold});
+    Send::SendMsg<SendType::GoldChange>({v, v + 1, UIInfoType::Gold});
     ++v;
   }
   state.counters["allocs_per_send"] =
@@ -50,14 +50,14 @@ BENCHMARK(BM_SendMsg4Listeners);
 // Baseline: the listener list copied at every send (what a naive bus does).
 void BM_CopyTheListBaseline4Listeners(benchmark::State& state) {
   Sink sinks[4];
-  std::vector<std::function<void(MsgArgs)>> list;
-  for (Sink& s : sinks) list.emplace_back([&s](MsgArgs a) { s.OnMsg(a); });
+  std::vector<std::function<void(const msg::ValueChange&)>> list;
+  for (Sink& s : sinks) list.emplace_back([&s](const msg::ValueChange& p) { s.OnMsg(p); });
   int v = 0;
   long before = g_allocs.load();
   for (auto _ : state) {
     auto copy = list;
-    Box payload[] = {v, v + 1, UIInfoType::Gold};
-    for (auto& f : copy) f(MsgArgs(payload, 3));
+    const msg::ValueChange payload{v, v + 1, UIInfoType::Gold};
+    for (auto& f : copy) f(payload);
     ++v;
   }
   state.counters["allocs_per_send"] =

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiDraw.h"
 
 namespace ll::bot {
 namespace {
@@ -71,7 +74,8 @@ void BotPlayer::Trace() const {
 }
 
 void BotPlayer::Decide() {
-  if (!m_ctx.view.vehicleSeen || !m_ctx.view.hud.shown) {
+  // Nothing to do but wait while an ad has the screen: a press would go to it.
+  if (!m_ctx.view.vehicleSeen || !m_ctx.view.hud.shown || m_ctx.view.adShown) {
     Lift();
     return;
   }
@@ -86,6 +90,7 @@ void BotPlayer::Decide() {
   }
   if (HandleDoorOrPopup(seen.doorSinking)) return;
   if (TakeGift()) return;
+  if (PressWentToTheInterface()) return;
   RunMode();
   CheckWatchdog();
 }
@@ -112,6 +117,30 @@ bool BotPlayer::HandleDoorOrPopup(bool doorSinking) {
   Lift();
   if (!v.popup.empty()) m_shopper.HandleWindow(m_ctx, m_observer.GetTallies());
   CheckWatchdog();
+  return true;
+}
+
+bool BotPlayer::PressWentToTheInterface() {
+  const Finger& f = m_ctx.finger;
+  if (!f.Down() || f.Clicking()) {
+    m_fingerDownSince = -1.0;
+    return false;
+  }
+  const double now = m_ctx.stats.time;
+  if (m_fingerDownSince < 0.0) m_fingerDownSince = now;
+  const SeenHud& h = m_ctx.view.hud;
+  // The stick follows the finger from the first frame of a drive; a quarter second gives the
+  // look after the press time to see it.
+  if (now - m_fingerDownSince < 0.25 || !h.stickSeen) return false;
+  const float slack = 0.05f * static_cast<float>(Input::Main().ScreenSize().x);
+  if (glm::length(h.stick - f.PressPoint()) <= slack) return false;
+  if (m_ctx.trace) {
+    const ui::UiHit hit = ui::Raycast(f.PressPoint());
+    std::fprintf(stderr, "bot %.1f the press went to the interface (%s); again\n", now,
+                 hit.object ? hit.object->GetName().c_str() : "");
+  }
+  Lift();
+  m_fingerDownSince = -1.0;
   return true;
 }
 

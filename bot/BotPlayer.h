@@ -66,6 +66,9 @@ class BotPlayer {
   void CheckWatchdog();
   void SetMode(Mode m);
   void Drive(glm::vec2 worldDir) { m_ctx.finger.Drive(worldDir); }
+  // A drive's press that the interface took (something was passing under the finger as it came
+  // down: the stick did not jump under it) is lifted, to come down again at the next look.
+  bool PressWentToTheInterface();
   void Lift() { m_ctx.finger.Lift(); }
   void Click(glm::vec2 pixels) { m_ctx.finger.Click(pixels, m_ctx.stats.time); }
   glm::vec2 Here() const { return m_ctx.Here(); }
@@ -78,6 +81,7 @@ class BotPlayer {
   Watchdog m_watchdog;
 
   double m_nextTick{0.0};
+  double m_fingerDownSince{-1.0};  // when the drive's finger came down (-1: it is up)
   float m_choiceNoise{0.15f};
   float m_stopExtra{0.f};
   double m_nextTrace{0.0};

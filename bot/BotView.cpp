@@ -51,7 +51,7 @@ GameObject* FirstButton(GameObject& g) {
 
 void ReadHud(View& v) {
   GameObject* w = FindWindow("MainWindow");
-  if (!Shown(w)) return;
+  if (!Shown(w)) return;  // no heads-up display on screen: nothing to read
   SeenHud& h = v.hud;
   h.shown = true;
   std::string r = kHud;
@@ -64,6 +64,8 @@ void ReadHud(View& v) {
   h.cargoFull = Shown(w->Find(r + "cargo/imgFull"));
   h.upgradeHint = Shown(w->Find(r + "btnUpgrade/Image"));
   h.giftOffered = Shown(w->Find(r + "Gift"));
+  if (GameObject* stick = w->Find(r + "rocker"); Shown(stick) && ui::ScreenCenterOf(*stick, h.stick))
+    h.stickSeen = true;
   if (GameObject* arrow = w->Find(r + "imgArrow"); Shown(arrow)) {
     h.arrowShown = true;
     float z = arrow->GetTransform().LocalEulerAngles().z;
@@ -73,7 +75,7 @@ void ReadHud(View& v) {
 
 void ReadPopup(View& v) {
   GameObject* ui = Scene::Main().FindRoot("UIRoot");
-  if (!ui) return;
+  if (!ui) return;  // no UI yet (start-up): nothing to read
   for (const auto& layer : ui->Children()) {
     for (const auto& w : layer->Children()) {
       const std::string& n = w->GetName();
@@ -130,7 +132,7 @@ SiteCache& Sites(GameObject& level) {
 
 void ReadWorld(View& v) {
   GameObject* level = Scene::Main().FindRoot("Level");
-  if (!level) return;
+  if (!level) return;  // no world yet: nothing to read
   SiteCache& cache = Sites(*level);
   if (GameObject* sell = cache.sell.get()) {
     v.sellSeen = true;
@@ -184,7 +186,7 @@ void ReadWorld(View& v) {
 
 GameObject* FindWindow(std::string_view name) {
   GameObject* ui = Scene::Main().FindRoot("UIRoot");
-  if (!ui) return nullptr;
+  if (!ui) return nullptr;  // no UI yet (start-up)
   const std::string want = "Win_" + std::string(name);
   for (const auto& layer : ui->Children()) {
     for (const auto& w : layer->Children())
@@ -194,9 +196,9 @@ GameObject* FindWindow(std::string_view name) {
 }
 
 std::string TextAt(GameObject* root, std::string_view path) {
-  if (!root) return {};
+  if (!root) return {};  // nothing there: an empty text
   GameObject* g = path.empty() ? root : root->Find(path);
-  if (!g) return {};
+  if (!g) return {};  // nothing there: an empty text
   if (Text* t = g->GetComponent<Text>()) return t->GetText();
   return {};
 }
@@ -256,6 +258,7 @@ View Look() {
   ReadWorld(v);
   ReadHud(v);
   ReadPopup(v);
+  v.adShown = Scene::Main().Find("HouseAds/FullScreen") != nullptr;
   return v;
 }
 

@@ -54,6 +54,8 @@ struct SeenHud {
   bool giftOffered{false};
   bool arrowShown{false};
   float arrowDegrees{0.f};  // the arrow's turn on screen, counter-clockwise from up
+  bool stickSeen{false};
+  glm::vec2 stick{0.f};  // the drag stick's base, screen pixels: under the finger once a drive took
 };
 
 struct View {
@@ -68,6 +70,7 @@ struct View {
   glm::vec3 sell{0.f};  // centre of the sell site's drive-in area
   std::vector<SeenSite> sites;
   SeenHud hud;
+  bool adShown{false};      // a full-screen ad is up (or just closed and still takes presses)
   std::string popup;        // name of the fully open popup window ("UpgradeWindow"), or ""
   bool popupMoving{false};  // a popup is opening or closing
 };

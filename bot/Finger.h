@@ -23,6 +23,7 @@ class Finger {
   bool Down() const { return m_down; }
   glm::vec2 Position() const { return m_pos; }
   glm::vec2 DriveDir() const { return m_driveDir; }  // the last direction it dragged
+  glm::vec2 PressPoint() const { return m_anchor; }  // where the drive's press came down
 
  private:
   // A press point in the lower middle of the screen that no UI element takes.

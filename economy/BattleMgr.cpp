@@ -24,7 +24,7 @@ void BattleMgr::OnUpdate() {
 
 void BattleMgr::StartBattle() {
   battleStart = true;
-  Send::SendMsg(SendType::StartBattle, MsgArgs{});
+  Send::SendMsg<SendType::StartBattle>();
 }
 
 void BattleMgr::GameOver(bool success) {
@@ -34,4 +34,4 @@ void BattleMgr::GameOver(bool success) {
   GameStateMgr::Instance().SwitchState(GameState::GameOver);
 }
 
-void BattleMgr::Reset() { Send::SendMsg(SendType::TotalReset, MsgArgs{}); }
+void BattleMgr::Reset() { Send::SendMsg<SendType::TotalReset>(); }

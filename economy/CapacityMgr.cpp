@@ -34,7 +34,7 @@ void CapacityMgr::SetCurCapacity(int32_t value) {
   const int32_t old = m_curCapacity;
   m_curCapacity = value;
   LocalSave::SetInt(CUR_CAPACITY, StoredUnits());
-  Send::SendMsg(SendType::CapacityChange, {old, value, UIInfoType::Capacity});
+  Send::SendMsg<SendType::CapacityChange>({old, value, UIInfoType::Capacity});
 }
 
 void CapacityMgr::BeginUnloading() {

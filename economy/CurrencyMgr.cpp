@@ -53,32 +53,28 @@ int32_t CurrencyMgr::InFlight(PayType type) const {
   return i >= 0 && i < 3 ? m_inFlight[i] : 0;
 }
 
-void CurrencyMgr::InitMsg() {
-  Send::RegisterMsg(SendType::GoldAdd, BroadcastCallBack::Bind<&CurrencyMgr::GoldAdd>(this));
-}
+void CurrencyMgr::InitMsg() { Send::RegisterMsg<SendType::GoldAdd, &CurrencyMgr::GoldAdd>(this); }
 
-void CurrencyMgr::Clear() {
-  Send::UnregisterMsg(SendType::GoldAdd, BroadcastCallBack::Bind<&CurrencyMgr::GoldAdd>(this));
-}
+void CurrencyMgr::Clear() { Send::UnregisterMsg<SendType::GoldAdd, &CurrencyMgr::GoldAdd>(this); }
 
 void CurrencyMgr::SetGold(int32_t value) {
   const int32_t old = m_gold.Set(value);
-  Send::SendMsg(SendType::GoldChange, {old, value, UIInfoType::Gold});
+  Send::SendMsg<SendType::GoldChange>({old, value, UIInfoType::Gold});
 }
 
 void CurrencyMgr::SetFur(int32_t value) {
   const int32_t old = m_fur.Set(value);
-  Send::SendMsg(SendType::FurChange, {old, value, UIInfoType::Fur});
+  Send::SendMsg<SendType::FurChange>({old, value, UIInfoType::Fur});
 }
 
 void CurrencyMgr::SetDiamond(int32_t value) {
   const int32_t old = m_diamond.Set(value);
-  Send::SendMsg(SendType::DiamondChange, {old, value, UIInfoType::Diamond});
+  Send::SendMsg<SendType::DiamondChange>({old, value, UIInfoType::Diamond});
 }
 
 void CurrencyMgr::SetOffsetGold(int32_t value) {
   const int32_t old = m_offsetGold.Set(value);
-  Send::SendMsg(SendType::OffsetGoldChange, {old, value});
+  Send::SendMsg<SendType::OffsetGoldChange>({old, value});
 }
 
 void CurrencyMgr::SetOffsetFur(int32_t value) { m_offsetFur.Set(value); }
@@ -103,15 +99,9 @@ void CurrencyMgr::AddTo(PayType type, int32_t amount) {
   }
 }
 
-void CurrencyMgr::GoldAdd(MsgArgs objs) {
-  // The payload is built by the main window's flying icons; a malformed one is refused with a
-  // line rather than read out of bounds or paid into the wrong balance.
-  if (objs.size() < 2 || !(objs[0].IsEnum<PayType>() || objs[0].IsInt()) || !objs[1].IsInt()) {
-    ll::LogError("CurrencyMgr.GoldAdd: payload is not (PayType, amount)");
-    return;
-  }
-  const PayType type = objs[0].IsInt() ? static_cast<PayType>(objs[0].As<int32_t>()) : objs[0].As<PayType>();
-  const int32_t amount = objs[1].As<int32_t>();
+void CurrencyMgr::GoldAdd(const msg::GoldAdd& data) {
+  const PayType type = data.type;
+  const int32_t amount = data.amount;
   LocalSave::Batch batch;  // the coin's payment and its leaving the ledger land together
   AddTo(type, econ::ApplyBonus(amount, m_extraGold));
   const int i = static_cast<int>(type);

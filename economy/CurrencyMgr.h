@@ -65,7 +65,7 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   // The GoldAdd listener: payload (PayType, amount); adds amount × (ExtraGold × 0.1 + 1),
   // truncated, to that balance and takes amount out of the in-flight ledger (not below 0), in
   // one batch. USD and other values are ignored.
-  void GoldAdd(MsgArgs objs);
+  void GoldAdd(const msg::GoldAdd& data);
   // Spends `price` of `type` when the balance allows (one change message); USD is always true
   // and spends nothing; other values false.
   bool TryBuy(PayType type, int32_t price);

@@ -1,5 +1,7 @@
 #include "economy/FarmMgr.h"
 
+#include <algorithm>
+
 #include "economy/CurrencyMgr.h"
 #include "economy/EconomyMath.h"
 #include "economy/GradeMgr.h"
@@ -34,7 +36,7 @@ void FarmMgr::OnUpdate() {
     getTimer = 0.f;
     SetNowGold(econ::SaturatingAdd(m_nowGold, quantityDescNow));
   }
-  Send::SendMsg(SendType::FarmRate, {getTimer / static_cast<float>(durationDescNow)});
+  Send::SendMsg<SendType::FarmRate>({getTimer / static_cast<float>(durationDescNow)});
 }
 
 bool FarmMgr::CheckCanBuy(FarmType type) const {
@@ -49,7 +51,8 @@ bool FarmMgr::CheckCanBuy(FarmType type) const {
 
 void FarmMgr::Collect() {
   CurrencyMgr& c = CurrencyMgr::Instance();
-  c.SetGold(econ::SaturatingAdd(c.Gold(), m_nowGold));
+  // The farm only ever adds: a negative NowGold (a damaged store) collects nothing.
+  c.SetGold(econ::SaturatingAdd(c.Gold(), std::max<int32_t>(m_nowGold, 0)));
   SetNowGold(0);
 }
 
@@ -65,5 +68,5 @@ void FarmMgr::SetQuantity(int32_t value) {
 
 void FarmMgr::SetNowGold(int32_t value) {
   m_nowGold.Set(value);
-  Send::SendMsg(SendType::RefreshNowGold, {value});
+  Send::SendMsg<SendType::RefreshNowGold>({value});
 }

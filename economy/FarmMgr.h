@@ -27,7 +27,8 @@ class FarmMgr : public Singleton<FarmMgr> {
   void OnUpdate();
   // False when the level of `type` is at its cap (price not checked); false for other values.
   bool CheckCanBuy(FarmType type) const;
-  // Gold += NowGold (one GoldChange, no gold bonus), then NowGold = 0 (one RefreshNowGold).
+  // Gold += NowGold (one GoldChange, no gold bonus; nothing for a negative NowGold), then
+  // NowGold = 0 (one RefreshNowGold).
   void Collect();
 
   int32_t Duration() const { return m_duration; }

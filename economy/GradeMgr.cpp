@@ -15,9 +15,9 @@ void GradeMgr::Init() {
   InitMsg();
 }
 
-void GradeMgr::InitMsg() { Send::RegisterMsg(SendType::ExpAdd, BroadcastCallBack::Bind<&GradeMgr::OnExpAdd>(this)); }
+void GradeMgr::InitMsg() { Send::RegisterMsg<SendType::ExpAdd, &GradeMgr::OnExpAdd>(this); }
 
-void GradeMgr::Clear() { Send::UnregisterMsg(SendType::ExpAdd, BroadcastCallBack::Bind<&GradeMgr::OnExpAdd>(this)); }
+void GradeMgr::Clear() { Send::UnregisterMsg<SendType::ExpAdd, &GradeMgr::OnExpAdd>(this); }
 
 void GradeMgr::MaxExpCalculation() {
   m_maxExp = econ::SaturatingAdd(0, static_cast<int64_t>(m_curGrade) * GradeMaxExp);
@@ -26,7 +26,7 @@ void GradeMgr::MaxExpCalculation() {
 void GradeMgr::SetCurGrade(int32_t value) {
   m_curGrade.Set(value);
   MaxExpCalculation();
-  Send::SendMsg(SendType::GradeChange, {value});
+  Send::SendMsg<SendType::GradeChange>({value});
 }
 
 void GradeMgr::SetCurExp(int32_t value) {
@@ -38,15 +38,11 @@ void GradeMgr::SetCurExp(int32_t value) {
   } else {
     m_curExp.Set(value);
   }
-  Send::SendMsg(SendType::ExpChange, {old, m_curExp.Get(), UIInfoType::EXP, m_maxExp});
+  Send::SendMsg<SendType::ExpChange>({{old, m_curExp.Get(), UIInfoType::EXP}, m_maxExp});
 }
 
 void GradeMgr::SetExtraEXP(int32_t value) { m_extraEXP.Set(value); }
 
-void GradeMgr::OnExpAdd(MsgArgs objs) {
-  if (objs.empty() || !objs[0].IsInt()) {
-    ll::LogError("GradeMgr.OnExpAdd: payload is not (amount)");
-    return;
-  }
-  SetCurExp(econ::SaturatingAdd(m_curExp, econ::ApplyBonus(objs[0].As<int32_t>(), m_extraEXP)));
+void GradeMgr::OnExpAdd(const msg::ExpAdd& data) {
+  SetCurExp(econ::SaturatingAdd(m_curExp, econ::ApplyBonus(data.exp, m_extraEXP)));
 }

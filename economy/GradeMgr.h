@@ -37,7 +37,7 @@ class GradeMgr : public Singleton<GradeMgr> {
   // m_maxExp = m_curGrade × 100.
   void MaxExpCalculation();
   // The ExpAdd listener: adds amount × (ExtraEXP × 0.1 + 1), truncated.
-  void OnExpAdd(MsgArgs objs);
+  void OnExpAdd(const msg::ExpAdd& data);
 
   int32_t m_maxExp{DefaultMaxExp};
   // Highest experience bonus level (not stored); 10 once Init ran.

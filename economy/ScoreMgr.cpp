@@ -13,10 +13,10 @@ void ScoreMgr::SetScore(int32_t value) {
   const int32_t old = m_score;
   m_score = value;
   if (value > m_bestScore) SetBestScore(value);
-  Send::SendMsg(SendType::ScoreChange, {econ::SaturatingAdd(value, -static_cast<int64_t>(old)), value});
+  Send::SendMsg<SendType::ScoreChange>({econ::SaturatingAdd(value, -static_cast<int64_t>(old)), value});
 }
 
 void ScoreMgr::SetBestScore(int32_t value) {
   m_bestScore.Set(value);
-  Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
+  Send::SendMsg<SendType::TaskValueChange>({TaskType::BestScore});
 }

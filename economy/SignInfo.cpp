@@ -6,7 +6,7 @@
 SignInfo::SignInfo(const RefSign* _refSign) : refSign(_refSign) { Refresh(); }
 
 void SignInfo::Refresh() {
-  if (!refSign) return;
+  if (!refSign) return;  // a day without its table row (the table load logged it)
   const SignMgr& mgr = SignMgr::Instance();
   const int64_t d = refSign->Day;
   const int64_t s = mgr.SignDay();

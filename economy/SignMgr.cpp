@@ -27,8 +27,8 @@ int32_t SignMgr::SignDay() const { return m_signDay.Load(); }
 
 void SignMgr::SetSignDay(int32_t value) {
   m_signDay.Set(value);
-  Send::SendMsg(SendType::TaskValueChange, {TaskType::SignInDay});
-  Send::SendMsg(SendType::SignDayChange, {SignDay()});
+  Send::SendMsg<SendType::TaskValueChange>({TaskType::SignInDay});
+  Send::SendMsg<SendType::SignDayChange>({SignDay()});
 }
 
 // Read and written through LocalSave, not a Persisted field: the default of an absent key is

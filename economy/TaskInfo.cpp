@@ -12,7 +12,7 @@ TaskInfo::TaskInfo(const RefTask* _refTask) : refTask(_refTask), m_complete(Comp
 std::string TaskInfo::CompleteKey() const { return TASK_COMPLETE.With(ll::ToText(refTask ? refTask->TaskId : 0)); }
 
 void TaskInfo::Refresh() {
-  if (!refTask) return;
+  if (!refTask) return;  // a task without its table row (the table load logged it)
   taskState = m_complete.Load() ? TaskState::Complete : TaskState::Doing;
   // The progress key is shared by every task of the type and written by its producers
   // (TaskMgr::TaskValueChange, SignMgr, ScoreMgr): read afresh, never held in a field.
@@ -25,8 +25,8 @@ void TaskInfo::SetCurValue(int32_t value) {
 }
 
 void TaskInfo::CompleteTask() {
-  if (!refTask) return;
+  if (!refTask) return;  // a task without its table row (the table load logged it)
   m_complete.Set(true);
   Refresh();
-  Send::SendMsg(SendType::TaskComplete, {refTask->TaskId});
+  Send::SendMsg<SendType::TaskComplete>({refTask->TaskId});
 }

@@ -9,12 +9,10 @@ LL_STORED_KEYS(TaskMgr::TASK_PROGRESS)
 
 void TaskMgr::Init() {
   InitList();
-  Send::RegisterMsg(SendType::TaskValueChange, BroadcastCallBack::Bind<&TaskMgr::OnTaskValueChange>(this));
+  Send::RegisterMsg<SendType::TaskValueChange, &TaskMgr::OnTaskValueChange>(this);
 }
 
-void TaskMgr::Clear() {
-  Send::UnregisterMsg(SendType::TaskValueChange, BroadcastCallBack::Bind<&TaskMgr::OnTaskValueChange>(this));
-}
+void TaskMgr::Clear() { Send::UnregisterMsg<SendType::TaskValueChange, &TaskMgr::OnTaskValueChange>(this); }
 
 void TaskMgr::InitList() {
   taskInfoList.clear();
@@ -22,12 +20,8 @@ void TaskMgr::InitList() {
   for (const auto& [key, row] : RefTask::cacheMap) taskInfoList.emplace_back(row.get());
 }
 
-void TaskMgr::OnTaskValueChange(MsgArgs objs) {
-  if (objs.empty() || !objs[0].IsEnum<TaskType>()) {
-    ll::LogError("TaskMgr.OnTaskValueChange: payload is not (TaskType)");
-    return;
-  }
-  const TaskType type = objs[0].As<TaskType>();
+void TaskMgr::OnTaskValueChange(const msg::TaskValueChange& data) {
+  const TaskType type = data.type;
   // By index: a TaskComplete listener may rebuild the list while a record refreshes.
   for (size_t i = 0; i < taskInfoList.size(); ++i)
     if (taskInfoList[i].refTask && taskInfoList[i].refTask->TaskType == type) taskInfoList[i].Refresh();
@@ -37,7 +31,7 @@ void TaskMgr::TaskValueChange(TaskType taskType, int32_t value) {
   // Through LocalSave, not a Persisted field: the key is shared by every task of the type,
   // which each read it afresh (TaskInfo::Refresh).
   LocalSave::SetInt(taskType, value);
-  Send::SendMsg(SendType::TaskValueChange, {taskType});
+  Send::SendMsg<SendType::TaskValueChange>({taskType});
 }
 
 TaskInfo* TaskMgr::GetTaskInfo(int32_t taskId) {

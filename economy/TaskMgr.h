@@ -22,7 +22,7 @@ class TaskMgr : public Singleton<TaskMgr> {
   // Rebuilds the list from RefTask::cacheMap in table order (each record refreshes itself).
   void InitList();
   // The listener: refreshes every record whose row has the TaskType of item 0.
-  void OnTaskValueChange(MsgArgs objs);
+  void OnTaskValueChange(const msg::TaskValueChange& data);
   // Writes `value` under the name of `taskType`, then sends TaskValueChange (taskType).
   void TaskValueChange(TaskType taskType, int32_t value);
   // The first record whose row has TaskId `taskId`, or nullptr.

@@ -5,10 +5,7 @@
 #include "economy/EconomyMath.h"
 #include "frame/LocalSave.h"
 
-namespace {
-// a × level + b, held inside the 32-bit range for levels written far beyond play.
-int32_t Linear(int32_t a, int32_t level, int32_t b) { return econ::SaturatingAdd(b, static_cast<int64_t>(a) * level); }
-}  // namespace
+using econ::Linear;
 
 LL_STORED_KEYS(UpgradeMgr::CATCH_POWER, UpgradeMgr::CAPACITY, UpgradeMgr::MOVE_SPEED, UpgradeMgr::CATCH_RANGE,
                UpgradeMgr::ROPE, UpgradeMgr::EXTRA_POWER, UpgradeMgr::EXTRA_CAPACITY, UpgradeMgr::EXTRA_SPEED,

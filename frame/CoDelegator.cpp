@@ -17,7 +17,7 @@ void CoDelegator::StopRoutineEx(ll::RoutineHandle handle) {
 
 void CoDelegator::StopRoutineEx(std::string_view name) {
   ll::RoutineRunner* r = ll::RoutineRunner::Existing();
-  if (!r) return;
+  if (!r) return;  // no routine runner yet: nothing runs, nothing to stop
   // Only this component's routines go by its names; without an instance there are none.
   if (CoDelegator* self = _Instance.get()) r->StopByName(name, ll::Ref<ll::Object>(self));
 }

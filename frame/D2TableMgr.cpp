@@ -19,7 +19,7 @@ std::string D2TableMgr::TableNameOf(std::string_view rowClassName) {
 }
 
 TableRows D2TableMgr::LoadTable(const TextAsset* tableText, int fieldLine, int contentLine) {
-  if (!tableText) return TableRows{};
+  if (!tableText) return TableRows{};  // a missing table: its loader logged it
   std::string_view name = tableText->name;
   const size_t slash = name.rfind('/');
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
@@ -48,6 +49,7 @@ class RefCache {
  public:
   // Stores `obj` under `key`, replacing the values of an object stored under the same key.
   void Put(const K& key, std::unique_ptr<T> obj) {
+    LL_ASSERT(obj);
     if (!obj) return;
     auto it = m_index.find(key);
     if (it != m_index.end()) {

@@ -27,7 +27,7 @@ ll::Routine LoadSceneMgr::LoadSceneAsyn(std::string sceneName, GameState nextSta
       GameStateMgr::Instance().SwitchState(nextState);
       co_return;
     }
-    Send::SendMsg(SendType::LoadingProgress, {Box(progress)});
+    Send::SendMsg<SendType::LoadingProgress>({progress});
     co_await ll::NextFrame{};
   }
 }

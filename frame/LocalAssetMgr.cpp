@@ -93,7 +93,7 @@ bool HasExtension(const fs::path& p, std::string_view ext) { return ll::EqualsIg
 // Files of `folder` (created when missing) whose extension is `ext`, sorted.
 std::vector<std::string> ListFiles(const std::string& folder, bool allDirectories, std::string_view ext) {
   std::vector<std::string> out;
-  if (!EnsureFolder(folder)) return out;
+  if (!EnsureFolder(folder)) return out;  // EnsureFolder logged why
   std::error_code ec;
   auto take = [&](const fs::directory_entry& e) {
     std::error_code fec;
@@ -183,7 +183,7 @@ void LocalAssetMgr::LoadFile(const std::string& filePath, const std::string& nam
                              const std::function<void(const std::string&)>& callback) {
   if (!IsPlainFileName(name, "LoadFile")) return;
   auto text = ReadWhole(filePath + "//" + name + ".dp");
-  if (!text) return;
+  if (!text) return;  // ReadWhole logged why
   if (text->empty()) {
     ll::LogInfo("line is null");
     return;
@@ -208,7 +208,7 @@ void LocalAssetMgr::LoadPng(const std::string& filePath, const std::string& name
   if (!IsPlainFileName(name, "LoadPng")) return;
   const std::string file = filePath + "//" + name;
   auto bytes = ReadWhole(file);
-  if (!bytes) return;
+  if (!bytes) return;  // ReadWhole logged why
   auto texture = DecodeImage(*bytes);
   if (!texture) {
     ll::LogError("cannot read " + file + ": not a PNG or JPEG picture");

@@ -87,7 +87,7 @@ class LocalSave {
 //   Persisted<int32_t> m_gold{GOLD};             // key and default from the declaration
 //   void CurrencyMgr::SetGold(int32_t value) {
 //     const int32_t old = m_gold.Set(value);     // the field, then the key
-//     Send::SendMsg(SendType::GoldChange, {old, value, UIInfoType::Gold});
+//     Send::SendMsg<SendType::GoldChange>({old, value, UIInfoType::Gold});
 //   }
 //
 // Load() reads the key into the field (the default when absent) without writing it: the

@@ -27,11 +27,11 @@ ll::GameObject* ObjectPool::GetGO(const std::string& path, const std::string& te
       t = it->second;
     } else {
       t = LocalAssetMgr::Instance().Load_Template(path.empty() ? templateName : path + "/" + templateName);
-      if (!t) return nullptr;
+      if (!t) return nullptr;  // the loader logged the missing resource
       GODic[templateName] = t;
     }
     go = ll::Instantiate(*t, parentTrans);
-    if (!go) return nullptr;
+    if (!go) return nullptr;  // Instantiate logged why
   }
   go->SetName(poolName);
   if (isResetPos) {

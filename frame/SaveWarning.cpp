@@ -41,11 +41,11 @@ void SaveWarning::Build() {
   m_text = text;
 }
 
-std::string SaveWarning::MessageFor(const std::string& reason) {
+std::string SaveWarning::MessageFor(const std::string& reason, bool retrying) {
   // The plain cause, without the store's own code in brackets.
   std::string cause = reason.substr(0, reason.find(" ("));
   if (cause.empty()) cause = "the save file cannot be written";
-  return "Progress cannot be saved: " + cause + ". Retrying.";
+  return "Progress cannot be saved: " + cause + (retrying ? ". Retrying." : ". Free some space and restart the game.");
 }
 
 void SaveWarning::Update() {
@@ -54,6 +54,6 @@ void SaveWarning::Update() {
   if (status.failing == m_shown && (!status.failing || status.reason == m_reason)) return;
   m_shown = status.failing;
   m_reason = status.reason;
-  if (ll::Text* t = m_text.get()) t->SetText(m_shown ? MessageFor(m_reason) : std::string());
+  if (ll::Text* t = m_text.get()) t->SetText(m_shown ? MessageFor(m_reason, status.retrying) : std::string());
   if (ll::GameObject* s = m_strip.get()) s->SetActive(m_shown);
 }

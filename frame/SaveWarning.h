@@ -22,8 +22,9 @@ class SaveWarning : public ll::Component {
   static constexpr const char* kRootName = "SaveWarning";
   // Creates the warning's root (hidden) unless one exists; returns its component.
   static SaveWarning* Install();
-  // The text shown for a store's failure reason ("the disk is full (SQLITE_FULL ...)").
-  static std::string MessageFor(const std::string& reason);
+  // The text shown for a store's failure reason ("the disk is full (SQLITE_FULL ...)"); a
+  // store that is not retrying (it could not be read at start) asks for space and a restart.
+  static std::string MessageFor(const std::string& reason, bool retrying = true);
 
   void Update() override;
   // True while the warning is shown.

@@ -17,7 +17,7 @@ void SoundMgr::OnSingletonAwake() {
 
 void SoundMgr::PlayMusic(const std::string& _name) {
   auto clip = LocalAssetMgr::Instance().Load_Music(_name);
-  if (!clip) return;
+  if (!clip) return;  // Load_Music logged the missing clip
   if (ll::AudioSource* bg = m_bgSource.get()) {
     bg->SetClip(clip);
     bg->Play();
@@ -29,7 +29,7 @@ void SoundMgr::PlaySound(const std::string& _name) {
   if (auto it = playRecord.find(_name); it != playRecord.end() && now - it->second < playCD) return;
   playRecord[_name] = now;
   auto clip = LocalAssetMgr::Instance().Load_Music(_name);
-  if (!clip) return;
+  if (!clip) return;  // Load_Music logged the missing clip
   if (ll::AudioSource* s = m_soundSource.get()) s->PlayOneShot(clip);
 }
 

@@ -5,15 +5,11 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 
-void TimeMgr::Init() { Send::RegisterMsg(SendType::TimeUpdate, BroadcastCallBack::Bind<&TimeMgr::OnTimeUpdate>(this)); }
+void TimeMgr::Init() { Send::RegisterMsg<SendType::TimeUpdate, &TimeMgr::OnTimeUpdate>(this); }
 
-void TimeMgr::Clear() {
-  Send::UnregisterMsg(SendType::TimeUpdate, BroadcastCallBack::Bind<&TimeMgr::OnTimeUpdate>(this));
-}
+void TimeMgr::Clear() { Send::UnregisterMsg<SendType::TimeUpdate, &TimeMgr::OnTimeUpdate>(this); }
 
-void TimeMgr::OnTimeUpdate(MsgArgs objs) {
-  if (objs.empty()) ll::LogWarning("TimeMgr.OnTimeUpdate: TimeUpdate needs one item");
-}
+void TimeMgr::OnTimeUpdate(const msg::TimeUpdate& /*data*/) {}
 
 int64_t TimeMgr::StampFromTicks(int64_t ticks, bool bflag) {
   const int64_t unit = bflag ? 10'000'000 : 10'000;

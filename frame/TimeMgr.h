@@ -13,7 +13,7 @@ class TimeMgr : public Singleton<TimeMgr> {
   // Removes it.
   void Clear();
   // Needs at least one payload item (fewer: a warning line); reads nothing of it.
-  void OnTimeUpdate(MsgArgs objs);
+  void OnTimeUpdate(const msg::TimeUpdate& data);
 
   // Time since 1970-01-01 00:00 UTC: seconds when `bflag`, else milliseconds, rounded to the
   // nearest whole number with halves going to the even neighbour.

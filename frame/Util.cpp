@@ -1,14 +1,17 @@
 #include "frame/Util.h"
 
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+
 namespace {
 void SetPosAxis(ll::GameObject* go, int axis, float v) {
-  if (!go) return;
+  if (!go) return;  // callers pass lookups that may fail: nothing to move
   glm::vec3 p = go->GetTransform().LocalPosition();
   p[axis] = v;
   go->GetTransform().SetLocalPosition(p);
 }
 void SetRotAxis(ll::GameObject* go, int axis, float v) {
-  if (!go) return;
+  if (!go) return;  // callers pass lookups that may fail: nothing to turn
   glm::vec3 e = go->GetTransform().LocalEulerAngles();
   e[axis] = v;
   go->GetTransform().SetLocalEulerAngles(e);
@@ -23,4 +26,12 @@ void Util::SetRotY(ll::GameObject* go, float degrees) { SetRotAxis(go, 1, degree
 void Util::SetRotZ(ll::GameObject* go, float degrees) { SetRotAxis(go, 2, degrees); }
 void Util::SetScale(ll::GameObject* go, float scale) {
   if (go) go->GetTransform().SetLocalScale(glm::vec3(scale));
+}
+
+void Util::WarnMissingParts(const ll::Component& owner, std::initializer_list<Part> parts) {
+  for (const Part& p : parts) {
+    if (p.found) continue;
+    ll::LogWarning(
+        ll::Format("{0}: the template {1} has no {2}", owner.TypeName(), owner.GetGameObject().GetName(), p.path));
+  }
 }

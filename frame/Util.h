@@ -2,17 +2,26 @@
 // transform. Static functions; null objects are ignored. Main thread only.
 // (The UI setters SetText / SetAlpha / SetRGB / SetSprite are in frame/UtilUI.h.)
 #pragma once
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/scene/GameObject.h"
 
 class Util {
  public:
+  // One warning for each part of `owner`'s template that is absent (`found` false):
+  // "<Type>: the template <object> has no <path>". The owner's uses of a missing part then do
+  // nothing; a template that lacks one is bad data, so it is said once, where it is looked up.
+  struct Part {
+    bool found;
+    std::string_view path;
+  };
+  static void WarnMissingParts(const ll::Component& owner, std::initializer_list<Part> parts);
   // The T component of the descendant of `_obj` at the "/"-separated path `_target`
   // ("Root/Sound/btnSound"); nothing when the path or the component does not exist.
   template <typename T>
   static T* GetChildControl(const ll::GameObject* _obj, std::string_view _target) {
-    if (!_obj) return nullptr;
+    if (!_obj) return nullptr;  // callers pass lookups that may fail
     ll::GameObject* child = _obj->Find(_target);
     return child ? child->GetComponent<T>() : nullptr;
   }
@@ -24,7 +33,7 @@ class Util {
   // The T component of `go`, added first when it has none (nothing for a null object).
   template <typename T>
   static T* AddMissingComponent(ll::GameObject* go) {
-    if (!go) return nullptr;
+    if (!go) return nullptr;  // callers pass lookups that may fail
     if (T* t = go->GetComponent<T>()) return t;
     return go->AddComponent<T>();
   }

@@ -24,7 +24,7 @@ void UtilUI::SetRGB(ll::Graphic* graphic, const glm::vec3& rgb) {
 
 void UtilUI::SetSprite(ll::Image* image, const std::string& spriteName, const std::string& atlasName,
                        bool setNativeSize) {
-  if (!image) return;
+  if (!image) return;  // a missing control: nothing to change
   auto sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
   if (!sprite) ll::LogError("Sprite is null " + atlasName + "/" + spriteName);
   image->sprite = sprite;

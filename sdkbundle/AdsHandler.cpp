@@ -155,7 +155,7 @@ bool AdsHandler::IsInterstitialADReady() const { return interAd && interAd->IsLo
 bool AdsHandler::IsRewardADReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
 
 void AdsHandler::ShowInterstitialAD() {
-  if (!interAd) return;
+  if (!interAd) return;  // no ad of this format was created
   if (interAd->IsLoaded()) {
     interAd->Show();
   } else {
@@ -164,7 +164,7 @@ void AdsHandler::ShowInterstitialAD() {
 }
 
 void AdsHandler::ShowRewardAD() {
-  if (!rewardedAd) return;
+  if (!rewardedAd) return;  // no ad of this format was created
   if (rewardedAd->IsLoaded()) {
     rewardedAd->Show();
   } else {
@@ -173,7 +173,7 @@ void AdsHandler::ShowRewardAD() {
 }
 
 void AdsHandler::ShowBanner() {
-  if (!bannerAD) return;
+  if (!bannerAD) return;  // no ad of this format was created
   if (IsBannerLoad) {
     isWaitShowBanner = false;
     bannerAD->Show();

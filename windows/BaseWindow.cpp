@@ -36,9 +36,9 @@ void BaseWindow::Awake() {
 void BaseWindow::AddClose() {
   if (!windowInfo().closeOnEmpty || emptyClose.get()) return;
   auto t = LocalAssetMgr::Instance().Load_UITemplate("WindowClose");
-  if (!t) return;
+  if (!t) return;  // the loader logged the missing resource
   ll::GameObject* go = ll::Instantiate(*t, &GetGameObject());
-  if (!go) return;
+  if (!go) return;  // Instantiate logged why
   go->SetName("EmptyClose");
   go->SetAsFirstSibling();
   emptyClose = go;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/CurrencyMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
@@ -45,13 +46,13 @@ void RaiseLevel(BlackmarketType type) {
   UpgradeMgr& u = UpgradeMgr::Instance();
   switch (type) {
     case BlackmarketType::Engine:
-      u.SetExtraSpeed(u.ExtraSpeed() + 1);
+      u.SetExtraSpeed(econ::SaturatingAdd(u.ExtraSpeed(), 1));
       break;
     case BlackmarketType::Storage:
-      u.SetExtraCapacity(u.ExtraCapacity() + 1);
+      u.SetExtraCapacity(econ::SaturatingAdd(u.ExtraCapacity(), 1));
       break;
     case BlackmarketType::Strong:
-      u.SetExtraPower(u.ExtraPower() + 1);
+      u.SetExtraPower(econ::SaturatingAdd(u.ExtraPower(), 1));
       break;
   }
 }
@@ -83,13 +84,13 @@ void BlackMarketInfoView::RefreshUI() {
         SetText(txtDesc, ll::Format(desc, 0.5f * ef, 0.5f * (ef + 1.f)));
         break;
       case BlackmarketType::Storage:
-        SetText(txtDesc, ll::Format(desc, 2 * e, 2 * e + 2));
+        SetText(txtDesc, ll::Format(desc, econ::Linear(2, e, 0), econ::Linear(2, e, 2)));
         break;
       case BlackmarketType::Strong:
-        SetText(txtDesc, ll::Format(desc, e, e + 1));
+        SetText(txtDesc, ll::Format(desc, e, econ::SaturatingAdd(e, 1)));
         break;
     }
-    price = 3 * e + 3;
+    price = econ::Linear(3, e, 3);
     SetText(txtPrice, ll::ToText(price));
     isMax = false;
   } else {
@@ -99,7 +100,7 @@ void BlackMarketInfoView::RefreshUI() {
         SetText(txtDesc, ll::ToText(0.5f * ef));
         break;
       case BlackmarketType::Storage:
-        SetText(txtDesc, ll::ToText(2 * e));
+        SetText(txtDesc, ll::ToText(econ::Linear(2, e, 0)));
         break;
       case BlackmarketType::Strong:
         SetText(txtDesc, ll::ToText(e));

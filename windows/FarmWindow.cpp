@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/CurrencyMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/FarmMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
@@ -47,14 +48,13 @@ void FarmWindow::InitMsg() { SetListeners(true); }
 void FarmWindow::ClearMsg() { SetListeners(false); }
 
 void FarmWindow::SetListeners(bool add) {
-  const auto gold = BroadcastCallBack::Bind<static_cast<void (FarmWindow::*)(MsgArgs)>(&FarmWindow::RefreshGold)>(this);
-  const auto rate = BroadcastCallBack::Bind<&FarmWindow::SetRate>(this);
+  constexpr auto gold = static_cast<void (FarmWindow::*)(const msg::RefreshNowGold&)>(&FarmWindow::RefreshGold);
   if (add) {
-    Send::RegisterMsg(SendType::RefreshNowGold, gold);
-    Send::RegisterMsg(SendType::FarmRate, rate);
+    Send::RegisterMsg<SendType::RefreshNowGold, gold>(this);
+    Send::RegisterMsg<SendType::FarmRate, &FarmWindow::SetRate>(this);
   } else {
-    Send::UnregisterMsg(SendType::RefreshNowGold, gold);
-    Send::UnregisterMsg(SendType::FarmRate, rate);
+    Send::UnregisterMsg<SendType::RefreshNowGold, gold>(this);
+    Send::UnregisterMsg<SendType::FarmRate, &FarmWindow::SetRate>(this);
   }
   ll::WireButtons(
       {
@@ -104,18 +104,15 @@ void FarmWindow::RefreshQuantity() {
 
 void FarmWindow::RefreshGold() { SetText(txtCount, ll::ToText(FarmMgr::Instance().NowGold())); }
 
-void FarmWindow::RefreshGold(MsgArgs objs) {
-  if (objs.size() < 1 || !objs[0].IsInt()) return;
-  SetText(txtCount, ll::ToText(objs[0].As<int32_t>()));
-}
+void FarmWindow::RefreshGold(const msg::RefreshNowGold& data) { SetText(txtCount, ll::ToText(data.nowGold)); }
 
 void FarmWindow::RefreshButton(int32_t price, ll::Button* btn) {
   Popup::PaintBuyButton(btn, CurrencyMgr::Instance().CheckCanBuy(PayType::Gold, price));
 }
 
-void FarmWindow::SetRate(MsgArgs objs) {
-  if (objs.size() < 1 || !objs[0].IsFloat() || !imgRate) return;
-  imgRate->SetFillAmount(objs[0].As<float>());
+void FarmWindow::SetRate(const msg::FarmRate& data) {
+  if (!imgRate) return;
+  imgRate->SetFillAmount(data.rate);
 }
 
 void FarmWindow::OnBuyDuration() {
@@ -124,7 +121,7 @@ void FarmWindow::OnBuyDuration() {
   {
     LocalSave::Batch batch;  // the Gold and the level reach the store together
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.DurationPrice())) return;
-    f.SetDuration(f.Duration() + 1);
+    f.SetDuration(econ::SaturatingAdd(f.Duration(), 1));
   }
   RefreshDuration();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
@@ -137,7 +134,7 @@ void FarmWindow::OnBuyQuantity() {
   {
     LocalSave::Batch batch;  // the Gold and the level reach the store together
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, f.QuantityPrice())) return;
-    f.SetQuantity(f.Quantity() + 1);
+    f.SetQuantity(econ::SaturatingAdd(f.Quantity(), 1));
   }
   RefreshQuantity();
   SoundMgr::PlayEffect(Sounds::kUpgrade);

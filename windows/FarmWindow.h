@@ -41,7 +41,7 @@ class FarmWindow : public BaseWindowWrapper<FarmWindow> {
   void OnOpen() override;
   // Shrinks to scale 0 in 0.25 s; the window stays active and holds no mask.
   void OnClose() override;
-  // RefreshNowGold -> RefreshGold(objs), FarmRate -> SetRate; the four buttons.
+  // RefreshNowGold -> RefreshGold(data), FarmRate -> SetRate; the four buttons.
   void InitMsg() override;
   void ClearMsg() override;
 
@@ -52,11 +52,11 @@ class FarmWindow : public BaseWindowWrapper<FarmWindow> {
   // txtCount = FarmMgr.NowGold.
   void RefreshGold();
   // RefreshNowGold: (new NowGold).
-  void RefreshGold(MsgArgs objs);
+  void RefreshGold(const msg::RefreshNowGold& data);
   // Green when Gold pays `price`, else grey.
   void RefreshButton(int32_t price, ll::Button* btn);
   // FarmRate: (fraction of the interval elapsed) -> the ring's fill.
-  void SetRate(MsgArgs objs);
+  void SetRate(const msg::FarmRate& data);
 
   // ---- handlers ----
   void OnBuyDuration();

@@ -10,7 +10,7 @@ class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
   void InitMsg() override;
   void ClearMsg() override;
   // LoadingProgress listener: reads the progress (item 0, float).
-  void OnLoadingProgress(MsgArgs objs);
+  void OnLoadingProgress(const msg::LoadingProgress& data);
 
   float lastProgress{0.f};  // the last progress received
 };

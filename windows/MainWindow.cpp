@@ -129,20 +129,24 @@ void MainWindow::RefreshHint() { SetShown(imgHint, UpgradeMgr::Instance().CheckM
 
 // ---- messages and buttons ----
 void MainWindow::InitMsg() {
-  for (SendType t : {SendType::GoldChange, SendType::FurChange, SendType::DiamondChange, SendType::CapacityChange,
-                     SendType::ExpChange})
-    Send::RegisterMsg(t, BroadcastCallBack::Bind<&MainWindow::RefreshUI>(this));
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&MainWindow::RefreshGrade>(this));
-  Send::RegisterMsg(SendType::OffsetGoldChange, BroadcastCallBack::Bind<&MainWindow::RefreshOffsetGold>(this));
+  Send::RegisterMsg<SendType::GoldChange, &MainWindow::RefreshUI>(this);
+  Send::RegisterMsg<SendType::FurChange, &MainWindow::RefreshUI>(this);
+  Send::RegisterMsg<SendType::DiamondChange, &MainWindow::RefreshUI>(this);
+  Send::RegisterMsg<SendType::CapacityChange, &MainWindow::RefreshUI>(this);
+  Send::RegisterMsg<SendType::ExpChange, &MainWindow::RefreshUI>(this);
+  Send::RegisterMsg<SendType::GradeChange, &MainWindow::RefreshGrade>(this);
+  Send::RegisterMsg<SendType::OffsetGoldChange, &MainWindow::RefreshOffsetGold>(this);
   SetButtons(true);
 }
 
 void MainWindow::ClearMsg() {
-  for (SendType t : {SendType::GoldChange, SendType::FurChange, SendType::DiamondChange, SendType::CapacityChange,
-                     SendType::ExpChange})
-    Send::UnregisterMsg(t, BroadcastCallBack::Bind<&MainWindow::RefreshUI>(this));
-  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&MainWindow::RefreshGrade>(this));
-  Send::UnregisterMsg(SendType::OffsetGoldChange, BroadcastCallBack::Bind<&MainWindow::RefreshOffsetGold>(this));
+  Send::UnregisterMsg<SendType::GoldChange, &MainWindow::RefreshUI>(this);
+  Send::UnregisterMsg<SendType::FurChange, &MainWindow::RefreshUI>(this);
+  Send::UnregisterMsg<SendType::DiamondChange, &MainWindow::RefreshUI>(this);
+  Send::UnregisterMsg<SendType::CapacityChange, &MainWindow::RefreshUI>(this);
+  Send::UnregisterMsg<SendType::ExpChange, &MainWindow::RefreshUI>(this);
+  Send::UnregisterMsg<SendType::GradeChange, &MainWindow::RefreshGrade>(this);
+  Send::UnregisterMsg<SendType::OffsetGoldChange, &MainWindow::RefreshOffsetGold>(this);
   SetButtons(false);
 }
 
@@ -180,14 +184,10 @@ void MainWindow::SetCtrlImg(const glm::vec2& dir) {
 }
 
 // ---- value counters ----
-void MainWindow::RefreshUI(MsgArgs objs) {
-  if (objs.size() < 3) {
-    ll::LogWarning("MainWindow.RefreshUI: a value change needs (old, new, kind)");
-    return;
-  }
-  const int32_t oldValue = objs[0].As<int32_t>();
-  const int32_t newValue = objs[1].As<int32_t>();
-  const UIInfoType type = objs[2].As<UIInfoType>();
+void MainWindow::RefreshUI(const msg::ValueChange& data) {
+  const int32_t oldValue = data.oldValue;
+  const int32_t newValue = data.newValue;
+  const UIInfoType type = data.type;
   ll::Text* counter = nullptr;
   switch (type) {
     case UIInfoType::Gold:
@@ -239,18 +239,14 @@ void MainWindow::CountCapacityDone(int32_t newValue) {
   }
 }
 
-void MainWindow::RefreshGrade(MsgArgs objs) {
-  if (objs.empty()) return;
-  SetText(txtLevel, ll::ToText(objs[0].As<int32_t>()));
-}
+void MainWindow::RefreshGrade(const msg::GradeChange& data) { SetText(txtLevel, ll::ToText(data.grade)); }
 
 void MainWindow::RefreshCapacity(int32_t /*newCapacoty*/) {
   SetText(txtCapacity, Slash(CurCapacity(), CapacityMgr::Instance().MaxCapacity()));
 }
 
-void MainWindow::RefreshOffsetGold(MsgArgs objs) {
-  if (objs.size() < 2) return;
-  const float from = static_cast<float>(objs[0].As<int32_t>()), to = static_cast<float>(objs[1].As<int32_t>());
+void MainWindow::RefreshOffsetGold(const msg::OffsetGoldChange& data) {
+  const float from = static_cast<float>(data.oldValue), to = static_cast<float>(data.newValue);
   ll::Ref<ll::Text> label = txtOffsetGold;
   ll::Object* target =
       txtOffsetGold ? static_cast<ll::Object*>(txtOffsetGold) : static_cast<ll::Object*>(&GetGameObject());
@@ -273,7 +269,7 @@ void MainWindow::ImgCargoScale() {
 
 void MainWindow::StopScaleImgCargo() {
   canScaleImg = false;
-  if (!cargo) return;
+  if (!cargo) return;  // a missing control (MainWindow logged it at InitCtrl)
   ll::GameObject* go = &cargo->GetGameObject();
   ll::Tween::KillTweensOf(go, false);
   ll::Tween::Scale(go, 1.f, 0.25f).SetEase(ll::Ease::Linear);
@@ -281,14 +277,14 @@ void MainWindow::StopScaleImgCargo() {
 
 // ---- sell-site arrow ----
 void MainWindow::RefreshArrow(float dir, float dis) {
-  if (!imgArrow) return;
+  if (!imgArrow) return;  // a missing control (MainWindow logged it at InitCtrl)
   if (!(dis > 10.f)) {
     imgArrow->GetGameObject().SetActive(false);
     return;
   }
   imgArrow->GetGameObject().SetActive(true);
   imgArrow->GetTransform().SetEulerAngles(glm::vec3(0.f, 0.f, dir));
-  if (!txtDis) return;
+  if (!txtDis) return;  // a missing control (MainWindow logged it at InitCtrl)
   txtDis->GetTransform().SetEulerAngles(glm::vec3(0.f));
   const double shown = std::floor(std::min(static_cast<double>(dis), 2147483647.0));
   SetText(txtDis->GetGameObject().GetComponent<ll::Text>(), ll::ToText(static_cast<int32_t>(shown)));
@@ -330,7 +326,7 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
   const glm::vec2 target = CounterTarget(type);
   auto pay = [type, count] {
     SoundMgr::PlayEffect(Sounds::kCoin);
-    Send::SendMsg(SendType::GoldAdd, {type, count});
+    Send::SendMsg<SendType::GoldAdd>({type, count});
   };
   auto t = LocalAssetMgr::Instance().Load_UITemplate(name);
   ll::GameObject* icon = t ? ll::Instantiate(*t, &GetGameObject()) : nullptr;
@@ -356,7 +352,7 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
 
 // ---- gift button ----
 void MainWindow::EnableGift(bool enable) {
-  if (!btnGift) return;
+  if (!btnGift) return;  // a missing control (MainWindow logged it at InitCtrl)
   ll::GameObject* go = &btnGift->GetGameObject();
   if (enable) {
     go->SetActive(true);

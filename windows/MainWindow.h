@@ -95,11 +95,11 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   // Blocks steering, then (if no popup is open yet) opens the window of `type`.
   void ChangeWindow(WindowName type);
   // GoldChange, FurChange, DiamondChange, CapacityChange, ExpChange: (old, new, UIInfoType ...).
-  void RefreshUI(MsgArgs objs);
+  void RefreshUI(const msg::ValueChange& data);
   // GradeChange: (new grade).
-  void RefreshGrade(MsgArgs objs);
+  void RefreshGrade(const msg::GradeChange& data);
   // OffsetGoldChange: (old, new).
-  void RefreshOffsetGold(MsgArgs objs);
+  void RefreshOffsetGold(const msg::OffsetGoldChange& data);
   // The cargo pulse: 1.1 then 0.9 over 0.5 s each, again while canScaleImg.
   void ImgCargoScale();
 

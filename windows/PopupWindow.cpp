@@ -11,14 +11,14 @@
 namespace Popup {
 
 void Grow(ll::GameObject* window, ll::TweenHandle& tween) {
-  if (!window) return;
+  if (!window) return;  // no window object: nothing to animate
   tween.Kill(false);
   window->GetTransform().SetLocalScale(glm::vec3(0.f));
   tween = ll::Tween::Scale(window, 1.f, kAnimTime);
 }
 
 void Shrink(ll::GameObject* window, ll::TweenHandle& tween) {
-  if (!window) return;
+  if (!window) return;  // no window object: nothing to animate
   tween.Kill(false);
   tween = ll::Tween::Scale(window, 0.f, kAnimTime);
 }
@@ -29,7 +29,7 @@ void GiveControlsBack() {
 }
 
 void PaintButton(ll::Button* btn, const char* face, const char* outline) {
-  if (!btn) return;
+  if (!btn) return;  // a missing control: nothing to change
   if (auto* img = btn->GetGameObject().GetComponent<ll::Image>()) img->color = ToolMgr::HexToColor(face);
   if (auto* o = btn->GetGameObject().GetComponent<ll::Outline>()) o->effectColor = ToolMgr::HexToColor(outline);
 }

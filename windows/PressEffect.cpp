@@ -5,7 +5,7 @@
 namespace PressEffect {
 
 ll::TweenHandle Play(ll::GameObject* go, std::function<void()> onDone) {
-  if (!go) return {};
+  if (!go) return {};  // a missing control: nothing to change
   // A running squeeze of the same control is replaced, not stacked.
   ll::Tween::KillTweensOf(go, false);
   ll::TweenHandle seq = ll::Tween::Sequence()

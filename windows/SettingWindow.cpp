@@ -12,7 +12,7 @@
 
 namespace {
 void ShowMark(ll::Button* btn, bool on) {
-  if (!btn) return;
+  if (!btn) return;  // a missing control: nothing to change
   if (ll::GameObject* mark = btn->GetGameObject().GetChild(0)) mark->SetActive(on);
 }
 }  // namespace

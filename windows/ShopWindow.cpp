@@ -49,13 +49,13 @@ Skill SkillAt(int rank) {
 void RaiseSkill(int rank) {
   switch (rank) {
     case 0:
-      GradeMgr::Instance().SetExtraEXP(GradeMgr::Instance().ExtraEXP() + 1);
+      GradeMgr::Instance().SetExtraEXP(econ::SaturatingAdd(GradeMgr::Instance().ExtraEXP(), 1));
       break;
     case 1:
-      UpgradeMgr::Instance().SetShopExtraPower(UpgradeMgr::Instance().ShopExtraPower() + 1);
+      UpgradeMgr::Instance().SetShopExtraPower(econ::SaturatingAdd(UpgradeMgr::Instance().ShopExtraPower(), 1));
       break;
     case 2:
-      CurrencyMgr::Instance().SetExtraGold(CurrencyMgr::Instance().ExtraGold() + 1);
+      CurrencyMgr::Instance().SetExtraGold(econ::SaturatingAdd(CurrencyMgr::Instance().ExtraGold(), 1));
       break;
     default:
       break;
@@ -105,7 +105,7 @@ ItemInfoView::ItemInfoView(ll::GameObject* _go, EarnType type, int index) : go(_
 void ItemInfoView::OpenInfo(const ShopItemInfo* _itemInfo) {
   itemInfo = _itemInfo;
   RefreshUI();
-  if (!itemInfo) return;
+  if (!itemInfo) return;  // an entry without its shop row (logged when the rows were read)
   payType = itemInfo->refShop->PayType;
   earnType = itemInfo->refShop->EarnType;
   if (imgPay) {
@@ -127,13 +127,13 @@ void ItemInfoView::RefreshUI() {
   if (earnType != EarnType::Skill) {
     SetText(txtGet, ll::ToText(row.GetCount));
   } else if (const Skill s = SkillAt(rank); s.known) {
-    const int32_t p = 10 * s.level;
+    const int32_t p = econ::Linear(10, s.level, 0);
     if (s.level == s.max) {
       SetText(txtLevel, "Level Max");
       SetText(txtGet, ll::Format("{0}%(<color=#0BFD3F>Max</color>)", p));
     } else {
       SetText(txtLevel, ll::Format("Level {0}/{1}", s.level, s.max));
-      SetText(txtGet, ll::Format("{0}%(<color=#0BFD3F>{1}%</color>)", p, p + row.GetCount));
+      SetText(txtGet, ll::Format("{0}%(<color=#0BFD3F>{1}%</color>)", p, econ::SaturatingAdd(p, row.GetCount)));
     }
   }
   SetText(txtPay, ll::ToText(row.Price) + (earnType == EarnType::Diamond ? " USD" : ""));
@@ -141,7 +141,7 @@ void ItemInfoView::RefreshUI() {
 
 void ItemInfoView::OnBtnBuyCilck() {
   PressEffect::Play(go);
-  if (!itemInfo) return;
+  if (!itemInfo) return;  // an entry without its shop row (logged when the rows were read)
   const RefShop& row = *itemInfo->refShop;
   CurrencyMgr& cur = CurrencyMgr::Instance();
   if (!cur.CheckCanBuy(payType, row.Price)) return;
@@ -189,7 +189,7 @@ void ShopWindow::InitCtrl() {
 }
 
 void ShopWindow::InitDic() {
-  if (!buyRoot) return;
+  if (!buyRoot) return;  // a template without the buy page: no entries
   for (int i = 0; i < buyRoot->ChildCount(); ++i) {
     ll::GameObject* page = buyRoot->GetChild(i);
     const EarnType type = i < 4 ? static_cast<EarnType>(i) : EarnType::Gold;
@@ -203,18 +203,18 @@ void ShopWindow::InitDic() {
 void ShopWindow::OnPreOpen() { RefreshUI(); }
 
 void ShopWindow::InitMsg() {
-  Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&ShopWindow::RefreshDiamond>(this));
+  Send::RegisterMsg<SendType::DiamondChange, &ShopWindow::RefreshDiamond>(this);
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&ShopWindow::OnCloseClick>(this)}}, true);
 }
 
 void ShopWindow::ClearMsg() {
-  Send::UnregisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&ShopWindow::RefreshDiamond>(this));
+  Send::UnregisterMsg<SendType::DiamondChange, &ShopWindow::RefreshDiamond>(this);
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&ShopWindow::OnCloseClick>(this)}}, false);
 }
 
 void ShopWindow::RefreshUI() { SetText(txtDiamond, ll::ToText(CurrencyMgr::Instance().Diamond())); }
 
-void ShopWindow::RefreshDiamond(MsgArgs) { RefreshUI(); }
+void ShopWindow::RefreshDiamond(const msg::ValueChange& /*data*/) { RefreshUI(); }
 
 void ShopWindow::OnCloseClick() {
   Popup::GiveControlsBack();

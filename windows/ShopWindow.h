@@ -75,6 +75,6 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
   // txtDiamond = the Diamond balance.
   void RefreshUI();
   // DiamondChange (payload ignored).
-  void RefreshDiamond(MsgArgs objs);
+  void RefreshDiamond(const msg::ValueChange& data);
   void OnCloseClick();
 };

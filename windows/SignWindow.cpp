@@ -84,20 +84,20 @@ void SignWindow::OnPreOpen() { RefreshList(); }
 
 void SignWindow::InitMsg() {
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&SignWindow::OnCloseClick>(this)}}, true);
-  Send::RegisterMsg(SendType::SignDayChange, BroadcastCallBack::Bind<&SignWindow::OnSignDayChange>(this));
+  Send::RegisterMsg<SendType::SignDayChange, &SignWindow::OnSignDayChange>(this);
 }
 
 void SignWindow::ClearMsg() {
   ll::WireButtons({{btnClose, ll::UiAction::Bind<&SignWindow::OnCloseClick>(this)}}, false);
-  Send::UnregisterMsg(SendType::SignDayChange, BroadcastCallBack::Bind<&SignWindow::OnSignDayChange>(this));
+  Send::UnregisterMsg<SendType::SignDayChange, &SignWindow::OnSignDayChange>(this);
 }
 
 ll::GameObject* SignWindow::NewCard() {
-  if (!transListParent) return nullptr;
+  if (!transListParent) return nullptr;  // a template without the card list: no cards
   auto t = LocalAssetMgr::Instance().Load_UITemplate(kCardTemplate);
-  if (!t) return nullptr;
+  if (!t) return nullptr;  // the loader logged the missing resource
   ll::GameObject* card = ll::Instantiate(*t, transListParent);
-  if (!card) return nullptr;
+  if (!card) return nullptr;  // Instantiate logged why
   card->SetName("day" + ll::ToText(static_cast<int32_t>(signProxyList.size()) + 1));
   // The copy takes the template card's local placement.
   if (dayTemplate) {
@@ -136,6 +136,6 @@ void SignWindow::RefreshList() {
     if (auto* grid = transListParent->GetComponent<CardGrid>()) grid->Arrange();
 }
 
-void SignWindow::OnSignDayChange(MsgArgs) { RefreshList(); }
+void SignWindow::OnSignDayChange(const msg::SignDayChange& /*data*/) { RefreshList(); }
 
 void SignWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SignWindow>(); }

@@ -64,7 +64,7 @@ class SignWindow : public BaseWindowWrapper<SignWindow> {
   // One card per record of SignMgr.signInfoList (made as needed), the rest hidden.
   void RefreshList();
   // SignDayChange (payload ignored): RefreshList.
-  void OnSignDayChange(MsgArgs objs);
+  void OnSignDayChange(const msg::SignDayChange& data);
   // Closes the window (steering is not touched: nothing on the HUD opens it).
   void OnCloseClick();
 

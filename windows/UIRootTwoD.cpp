@@ -13,7 +13,7 @@ const char* const kFields[4] = {"normalCanvas", "modalCanvas", "tipCanvas", "sys
 UIRootTwoD* UIRootTwoD::EnsureInstance() {
   if (UIRootTwoD* r = Instance()) return r;
   auto t = LocalAssetMgr::Instance().Load_UITemplate("UIRoot");
-  if (!t) return nullptr;
+  if (!t) return nullptr;  // the loader logged the missing resource
   ll::Instantiate(*t);
   if (!Instance()) ll::LogError("UI/Prefab/UIRoot has no UIRootTwoD component");
   return Instance();

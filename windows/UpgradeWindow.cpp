@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/CurrencyMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
@@ -94,21 +95,24 @@ void UpgradeWindow::Refresh() {
 void UpgradeWindow::RefreshPower() {
   UpgradeMgr& u = UpgradeMgr::Instance();
   const int32_t l = u.CatchPower();
-  SetRow(txtPowerLevel, txtPowerDesc, txtPowerPrice, l, kRowDesc, 2 * l + 8, 2 * l + 10, u.powerPrice);
+  SetRow(txtPowerLevel, txtPowerDesc, txtPowerPrice, l, kRowDesc, econ::Linear(2, l, 8), econ::Linear(2, l, 10),
+         u.powerPrice);
   RefreshAllButton();
 }
 
 void UpgradeWindow::RefreshCapacity() {
   UpgradeMgr& u = UpgradeMgr::Instance();
   const int32_t l = u.Capacity();
-  SetRow(txtCapacityLevel, txtCapacityDesc, txtCapacityPrice, l, kRowDesc, 3 * l + 7, 3 * l + 10, u.capacityPrice);
+  SetRow(txtCapacityLevel, txtCapacityDesc, txtCapacityPrice, l, kRowDesc, econ::Linear(3, l, 7),
+         econ::Linear(3, l, 10), u.capacityPrice);
   RefreshAllButton();
 }
 
 void UpgradeWindow::RefreshSpeed() {
   UpgradeMgr& u = UpgradeMgr::Instance();
   const int32_t l = u.MoveSpeed();
-  SetRow(txtSpeedLevel, txtSpeedDesc, txtSpeedPrice, l, kRowDesc, l + 14, l + 15, u.speedPrice);
+  SetRow(txtSpeedLevel, txtSpeedDesc, txtSpeedPrice, l, kRowDesc, econ::SaturatingAdd(l, 14),
+         econ::SaturatingAdd(l, 15), u.speedPrice);
   RefreshAllButton();
 }
 
@@ -123,7 +127,7 @@ void UpgradeWindow::RefreshRange() {
 void UpgradeWindow::RefreshRope() {
   UpgradeMgr& u = UpgradeMgr::Instance();
   const int32_t l = u.Rope();
-  SetRow(txtRopeLevel, txtRopeDesc, txtRopePrice, l, kRopeDesc, l, l + 1, u.ropePrice);
+  SetRow(txtRopeLevel, txtRopeDesc, txtRopePrice, l, kRopeDesc, l, econ::SaturatingAdd(l, 1), u.ropePrice);
   RefreshAllButton();
 }
 
@@ -149,7 +153,7 @@ bool BuyLevel(int32_t price, int32_t (UpgradeMgr::*get)() const, void (UpgradeMg
   {
     LocalSave::Batch batch;
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, price)) return false;
-    (u.*set)((u.*get)() + 1);
+    (u.*set)(econ::SaturatingAdd((u.*get)(), 1));
   }
   SoundMgr::PlayEffect(Sounds::kUpgrade);
   return true;

@@ -10,7 +10,7 @@ namespace {
 template <typename E, size_t N>
 void ReadEnum(const ll::FieldReader& f, const char* field, const char* const (&names)[N], E& out) {
   const nlohmann::json* j = f.Raw(field);
-  if (!j) return;
+  if (!j) return;  // the field is absent: the default stays
   if (j->is_number_integer()) {
     int v = j->get<int>();
     if (v >= 0 && v < static_cast<int>(N)) {

@@ -101,9 +101,9 @@ MaskItemView* WindowMgr::GetMaskView(ll::GameObject* winTR) {
       return m.get();
     }
   auto t = LocalAssetMgr::Instance().Load_UITemplate("WindowMask");
-  if (!t) return nullptr;
+  if (!t) return nullptr;  // the loader logged the missing resource
   ll::GameObject* go = ll::Instantiate(*t);
-  if (!go) return nullptr;
+  if (!go) return nullptr;  // Instantiate logged why
   maskItemViewList.push_back(std::make_unique<MaskItemView>(go));
   MaskItemView* m = maskItemViewList.back().get();
   m->SetData(winTR);

@@ -49,6 +49,7 @@ void AnimalProxy::Awake() {
   anim = go.GetComponent<ll::Animator>();
   moveDuration = ll::Random::Main().Range(minDuration, maxDuration);
   catchRate = go.Find("hunting_Slider");
+  Util::WarnMissingParts(*this, {{catchRate.get() != nullptr, "hunting_Slider"}});
   imgRate = Util::GetChildControl<ll::Image>(catchRate.get(), "Canvas/bg/Fill");
   if (Ring* r = go.GetComponentInChildren<Ring>(true)) {
     ring = &r->GetGameObject();
@@ -150,7 +151,7 @@ glm::vec3 AnimalProxy::GetRandomPos() {
 
 void AnimalProxy::EnableRate(bool enable) {
   ll::GameObject* slider = catchRate.get();
-  if (!slider) return;
+  if (!slider) return;  // a template without this part (warned at Awake)
   slider->SetActive(enable);
   const AnimalItemInfo* info = AnimalMgr::Instance().GetItemInfoByType(animalType);
   if (auto* text = slider->GetComponentInChildren<ll::Text>(true))

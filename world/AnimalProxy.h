@@ -41,6 +41,8 @@ class AnimalProxy : public ll::Component {
   // The rope starts pulling: the animal stops roaming and navigation lets go of it until
   // ResetState.
   void BeginPull();
+  // True while the animal flies along a rope's arc to the vehicle.
+  bool Pulled() const { return m_pulled; }
 
   void Awake() override;
   void Update() override;

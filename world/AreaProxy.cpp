@@ -26,9 +26,9 @@ void AreaProxy::Update() {
 }
 
 ll::GameObject* AreaProxy::CreateAnimal() {
-  if (!animal) return nullptr;
+  if (!animal) return nullptr;  // no template for this area's name: Load_Template logged it at Awake
   ll::GameObject* go = ll::Instantiate(*animal, &GetGameObject());
-  if (!go) return nullptr;
+  if (!go) return nullptr;  // Instantiate logged why
   ll::Random& rnd = ll::Random::Main();
   ll::Transform& t = go->GetTransform();
   t.SetLocalPosition(glm::vec3(rnd.Range(-leftMax(), rightMax()), 0.f, rnd.Range(-downMax(), upMax())));

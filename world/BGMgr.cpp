@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/CapacityMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/GradeMgr.h"
 #include "frame/AnimalType.h"
 #include "frame/EnumNames.h"
@@ -42,7 +43,7 @@ void BGMgr::Init() {
   SetupWorldLayers();
   const glm::vec3 origin(0.f);
   ll::GameObject* level = ll::Instantiate(*tpl, nullptr, origin);
-  if (!level) return;
+  if (!level) return;  // Instantiate logged why
   bgGO = level;
   FindSites(*level);
   for (ShopButtonType t :
@@ -68,7 +69,7 @@ void BGMgr::FindSites(ll::GameObject& level) {
 }
 
 void BGMgr::InitMsg() {
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  Send::RegisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
   if (ll::Button* b = btnExchange.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
   if (ll::Button* b = btnFarm.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
   if (ll::Button* b = btnBlackMarket.get())
@@ -76,7 +77,7 @@ void BGMgr::InitMsg() {
 }
 
 void BGMgr::ClearMsg() {
-  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&BGMgr::RefreshDoor>(this));
+  Send::UnregisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
   if (ll::Button* b = btnExchange.get())
     b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
   if (ll::Button* b = btnFarm.get()) b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
@@ -132,13 +133,13 @@ ll::GameObject* BGMgr::GetDoor(int index) const {
 void BGMgr::EnableDoor() {
   const int g = GradeMgr::Instance().CurGrade();
   const int doors = DoorCount();
-  const int a = std::min(g - 1, doors);
+  const int a = std::min(econ::SaturatingAdd(g, -1), doors);
   for (int i = 0; i < doors; ++i) GetDoor(i)->SetActive(true);
   for (int i = 0; i < a; ++i) GetDoor(i)->SetActive(false);
 }
 
-void BGMgr::RefreshDoor(MsgArgs) {
-  const int n = GradeMgr::Instance().CurGrade() - 1;
+void BGMgr::RefreshDoor(const msg::GradeChange& /*data*/) {
+  const int n = econ::SaturatingAdd(GradeMgr::Instance().CurGrade(), -1);
   if (n > DoorCount()) return;
   for (int i = 0; i < n; ++i)
     if (ll::GameObject* door = GetDoor(i))
@@ -147,7 +148,7 @@ void BGMgr::RefreshDoor(MsgArgs) {
 
 void BGMgr::RefreshFarm() {
   ll::GameObject* root = farmRoot.get();
-  if (!root) return;
+  if (!root) return;  // a level without the farm figures: nothing to show
   CapacityMgr& cap = CapacityMgr::Instance();
   for (const auto& group : root->Children()) {
     for (const auto& figure : group->Children()) figure->SetActive(false);

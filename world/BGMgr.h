@@ -34,7 +34,7 @@ class BGMgr : public Singleton<BGMgr> {
   // Doors at start-up: those the grade has passed are hidden at once.
   void EnableDoor();
   // GradeChange: the door the new grade opens gets its camera flight and sinks.
-  void RefreshDoor(MsgArgs args);
+  void RefreshDoor(const msg::GradeChange& data);
   // Each farm group shows as many figures as animals of its species were sold.
   void RefreshFarm();
   void InitFarm() { RefreshFarm(); }

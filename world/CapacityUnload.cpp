@@ -5,6 +5,7 @@
 #include "economy/CageRepair.h"
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
+#include "economy/EconomyMath.h"
 #include "frame/CoDelegator.h"
 #include "frame/EconomyTypes.h"
 #include "frame/EnumNames.h"
@@ -37,7 +38,7 @@ void PayOut(PayType type, int amount) {
     hud->CreateUI(type, amount);
     return;
   }
-  Send::SendMsg(SendType::GoldAdd, {Box(type), Box(amount)});
+  Send::SendMsg<SendType::GoldAdd>({type, amount});
 }
 
 void PayRow(const RefAnimal& row) {
@@ -107,9 +108,9 @@ void CapacityUnload::CreateNew(ll::GameObject* obj, const AnimalItemInfo* info) 
     return;
   }
   CurrencyMgr& money = CurrencyMgr::Instance();
-  money.SetOffsetGold(money.OffsetGold() - row->Gold);
-  money.SetOffsetFur(money.OffsetFur() - row->Fur);
-  money.SetOffsetDiamond(money.OffsetDiamond() - row->Diamond);
+  money.SetOffsetGold(econ::SaturatingAdd(money.OffsetGold(), -static_cast<int64_t>(row->Gold)));
+  money.SetOffsetFur(econ::SaturatingAdd(money.OffsetFur(), -static_cast<int64_t>(row->Fur)));
+  money.SetOffsetDiamond(econ::SaturatingAdd(money.OffsetDiamond(), -static_cast<int64_t>(row->Diamond)));
   money.AddInFlight(std::max(row->Gold, 0), std::max(row->Fur, 0), std::max(row->Diamond, 0));
   if (!obj) {
     PayRow(*row);  // no figure to fly (its template is missing): the money still arrives
@@ -126,7 +127,7 @@ void CapacityUnload::CreateNew(ll::GameObject* obj, const AnimalItemInfo* info) 
   const RefAnimal* paid = row;
   ll::Tween::MoveY(obj, kRiseHeight, kRiseSeconds).OnComplete([ref, paid] {
     ll::GameObject* o = ref.get();
-    if (!o) return;
+    if (!o) return;  // destroyed meanwhile
     ll::Tween::Scale(o, 0.f, kFlySeconds);
     ll::Tween::Move(o, BGMgr::Instance().GetSellShopPos(), kFlySeconds).OnComplete([ref, paid] {
       PayRow(*paid);

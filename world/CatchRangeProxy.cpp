@@ -79,7 +79,9 @@ void CatchRangeProxy::OnTriggerExit(ll::GameObject& other) {
 }
 
 void CatchRangeProxy::AnimalEnter(ll::GameObject& animal, AnimalProxy& proxy) {
-  if (isFull || proxy.isIn) return;
+  // An animal already flying to the vehicle along a rope (it left the zone and came back on
+  // its arc) is caught by that pull; a second rope thrown at it would be left hanging.
+  if (isFull || proxy.isIn || proxy.Pulled()) return;
   ++inCount;
   ShowIndicator(true);
   proxy.isIn = true;
@@ -139,7 +141,7 @@ void CatchRangeProxy::TryCatchAnimal() {
 void CatchRangeProxy::SetTarget(ll::GameObject& animal) {
   if (!canAddRope) return;
   auto* proxy = animal.GetComponent<AnimalProxy>();
-  if (!proxy) return;
+  if (!proxy) return;  // not an animal of a herd: no rope for it
   const AnimalItemInfo* info = AnimalMgr::Instance().GetItemInfoByType(proxy->animalType);
   if (!info || !info->refAnimal) return;  // the catalogue logged the missing species
   auto tpl = LocalAssetMgr::Instance().Load_Template("Rope");
@@ -180,9 +182,13 @@ void CatchRangeProxy::ThrowRope(RopeProxy& rope, ll::GameObject& animal) {
       .OnComplete([ropeRef, animalRef] {
         RopeProxy* r = ropeRef.get();
         ll::GameObject* a = animalRef.get();
-        if (!r || !a) return;
+        if (!r) return;
+        if (!a) {  // its animal was caught meanwhile: nothing to hold on to
+          ll::Scene::Main().Destroy(&r->GetGameObject());
+          return;
+        }
         auto* proxy = a->GetComponent<AnimalProxy>();
-        if (!proxy) return;
+        if (!proxy) return;  // the animal lost its proxy meanwhile
         r->canFollow = true;
         proxy->EnableRate(true);
         proxy->isCatching = true;
@@ -226,6 +232,7 @@ void CatchRangeProxy::StopAllCatch() {
       }
   catchList.clear();
   targetRopeDic.clear();
+  RecountRopes();  // every rope is free again for after the unloading
   isFull = true;
   ShowIndicator(false);
 }

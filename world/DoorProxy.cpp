@@ -21,6 +21,7 @@ constexpr float kSinkDepth = -2.5f;
 void DoorProxy::Awake() {
   ll::GameObject& go = GetGameObject();
   doorWindow = go.Find("door_Slider");
+  Util::WarnMissingParts(*this, {{doorWindow.get() != nullptr, "door_Slider"}});
   txtDesc = Util::GetChildControl<ll::Text>(go, "door_Slider/Canvas/Image/Text");
   dust = Util::GetChildControl<ll::ParticleEmitter>(go, "dust");
   if (ll::GameObject* w = doorWindow.get()) w->SetActive(false);
@@ -36,7 +37,7 @@ void DoorProxy::Update() {
 void DoorProxy::EnableDoorWindow(bool enable) {
   if (isUnlocked) return;
   ll::GameObject* w = doorWindow.get();
-  if (!w) return;
+  if (!w) return;  // a template without this part (warned at Awake)
   if (enable) {
     ll::Tween::KillTweensOf(w);
     w->SetActive(true);
@@ -48,7 +49,7 @@ void DoorProxy::EnableDoorWindow(bool enable) {
 
 void DoorProxy::HideNotice() {
   ll::GameObject* w = doorWindow.get();
-  if (!w) return;
+  if (!w) return;  // a template without this part (warned at Awake)
   ll::Tween::KillTweensOf(w);
   ll::Ref<ll::GameObject> ref(w);
   ll::Tween::Scale(w, 0.f, kNoticeSeconds).OnComplete([ref] {
@@ -78,7 +79,7 @@ void DoorProxy::DisableDoor() {
   ll::Ref<ll::GameObject> self(&GetGameObject());
   ll::Tween::MoveY(&GetGameObject(), kSinkDepth, kSinkSeconds).SetEase(ll::Ease::Linear).OnComplete([self] {
     ll::GameObject* door = self.get();
-    if (!door) return;
+    if (!door) return;  // destroyed meanwhile
     door->SetActive(false);
     // A later door may have taken the camera meanwhile (two grades in quick succession): its
     // own opening brings the camera back, and calling it back here would cut that flight short.

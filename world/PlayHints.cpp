@@ -1,6 +1,7 @@
 #include "world/PlayHints.h"
 
 #include "economy/CapacityMgr.h"
+#include "economy/EconomyMath.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "frame/LocalSave.h"
@@ -28,13 +29,14 @@ ll::Ref<PlayHints>& Current() {
 
 int32_t UpgradeLevels() {
   const UpgradeMgr& u = UpgradeMgr::Instance();
-  return u.CatchPower() + u.Capacity() + u.MoveSpeed() + u.CatchRange() + u.Rope();
+  const int64_t sum = static_cast<int64_t>(u.CatchPower()) + u.Capacity() + u.MoveSpeed() + u.CatchRange() + u.Rope();
+  return econ::Saturate(sum);
 }
 
 // Shows `go` with its first text set to `text`, popping in; hides it (shrinking away) for an
 // empty text.
 void Present(ll::GameObject* go, const std::string& text) {
-  if (!go) return;
+  if (!go) return;  // a hint label the display lacks
   ll::Text* label = go->GetComponentInChildren<ll::Text>(true);
   const bool same = label && label->GetText() == text;
   if (text.empty()) {
@@ -61,14 +63,14 @@ void PlayHints::Start() {
   m_cargo = CapacityMgr::Instance().CurCapacity();
   m_upgrades = UpgradeLevels();
   m_grade = GradeMgr::Instance().CurGrade();
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&PlayHints::OnGradeChange>(this));
+  Send::RegisterMsg<SendType::GradeChange, &PlayHints::OnGradeChange>(this);
   m_listening = true;
   if (ll::GameObject* h = HudChild("Root/hint")) h->SetActive(false);
   if (ll::GameObject* b = HudChild("Root/banner")) b->SetActive(false);
 }
 
 void PlayHints::OnDestroy() {
-  if (m_listening) Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack::Bind<&PlayHints::OnGradeChange>(this));
+  if (m_listening) Send::UnregisterMsg<SendType::GradeChange, &PlayHints::OnGradeChange>(this);
   m_listening = false;
   if (Current().get() == this) Current() = {};
 }
@@ -77,10 +79,9 @@ void PlayHints::AreaUnlocked() {
   if (PlayHints* h = Current().get()) h->QueueBanner("New area unlocked!");
 }
 
-void PlayHints::OnGradeChange(MsgArgs objs) {
-  if (objs.empty()) return;
+void PlayHints::OnGradeChange(const msg::GradeChange& data) {
   // Only a rise is a level up (the grade is also announced when it is loaded).
-  const int32_t grade = objs[0].As<int32_t>();
+  const int32_t grade = data.grade;
   if (grade > m_grade && m_grade > 0) QueueBanner(ll::Format("Level {0}!", grade));
   m_grade = grade;
 }

@@ -58,7 +58,7 @@ class PlayHints : public ll::Component {
   static void AreaUnlocked();
 
  private:
-  void OnGradeChange(MsgArgs objs);
+  void OnGradeChange(const msg::GradeChange& data);
   Hint Wanted(float dt);
   void MarkDone(Hint h);
   void Show(Hint h);

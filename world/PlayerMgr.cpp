@@ -22,7 +22,7 @@ void PlayerMgr::InitPlayer() {
   if (!tpl) return;  // the loader logged the missing template
   const glm::vec3 origin(0.f);
   ll::GameObject* go = ll::Instantiate(*tpl, nullptr, origin);
-  if (!go) return;
+  if (!go) return;  // Instantiate logged why
   go->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   playerGO = go;
   proxy = go->GetComponent<PlayerProxy>();
@@ -30,13 +30,13 @@ void PlayerMgr::InitPlayer() {
 }
 
 void PlayerMgr::InitMsg() {
-  Send::RegisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&PlayerMgr::OnStartBattle>(this));
-  Send::RegisterMsg(SendType::TotalReset, BroadcastCallBack::Bind<&PlayerMgr::OnTotalReset>(this));
+  Send::RegisterMsg<SendType::StartBattle, &PlayerMgr::OnStartBattle>(this);
+  Send::RegisterMsg<SendType::TotalReset, &PlayerMgr::OnTotalReset>(this);
 }
 
 void PlayerMgr::ClearMsg() {
-  Send::UnregisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&PlayerMgr::OnStartBattle>(this));
-  Send::UnregisterMsg(SendType::TotalReset, BroadcastCallBack::Bind<&PlayerMgr::OnTotalReset>(this));
+  Send::UnregisterMsg<SendType::StartBattle, &PlayerMgr::OnStartBattle>(this);
+  Send::UnregisterMsg<SendType::TotalReset, &PlayerMgr::OnTotalReset>(this);
 }
 
 void PlayerMgr::OnUpdate() {

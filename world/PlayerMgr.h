@@ -71,8 +71,8 @@ class PlayerMgr : public Singleton<PlayerMgr> {
   bool canBack{false};
 
  private:
-  void OnStartBattle(MsgArgs) {}
-  void OnTotalReset(MsgArgs) {}
+  void OnStartBattle(const msg::Empty& /*data*/) {}
+  void OnTotalReset(const msg::Empty& /*data*/) {}
   bool m_pressIgnored{false};  // the press under way began on a UI button
   // Where the finger that is down came down (kept while it stays down, also while the input
   // is off): a drive that starts or resumes counts its drag from here.

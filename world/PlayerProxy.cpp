@@ -84,6 +84,10 @@ void PlayerProxy::Awake() {
   leftForword = go.Find("car/001");
   rightForword = go.Find("car/003");
   smokeFX = Util::GetChildControl<ll::ParticleEmitter>(go, "Smoke");
+  Util::WarnMissingParts(*this, {{cageRoot.get() != nullptr, "Pickup/CageRoot"},
+                                 {carBody.get() != nullptr, "Pickup"},
+                                 {autoRoot.get() != nullptr, "car"},
+                                 {smokeFX.get() != nullptr, "Smoke"}});
   rig = go.GetComponent<ll::Rigidbody>();
   if (ll::GameObject* range = catchRange.get()) {
     catchProxy = range->GetComponent<CatchRangeProxy>();
@@ -138,7 +142,7 @@ void PlayerProxy::SpeedUp(bool up) {
   } else {
     ramp = ll::Tween::Float(this, offsetMoveSpeed, 0.f, kRampSeconds, [self](float value) {
       PlayerProxy* p = self.get();
-      if (!p) return;
+      if (!p) return;  // the vehicle was destroyed meanwhile
       p->offsetMoveSpeed = value;
       if (ll::Rigidbody* body = p->rig.get()) body->SetVelocity(p->GetTransform().Forward() * value);
     });
@@ -155,14 +159,14 @@ void PlayerProxy::Halt() {
 
 void PlayerProxy::SetAuto(bool enable) {
   ll::GameObject* root = autoRoot.get();
-  if (!root) return;
+  if (!root) return;  // a template without this part (warned at Awake)
   for (const auto& child : root->Children())
     if (auto* a = child->GetComponent<AutoRotate>()) a->SetAuto(enable);
 }
 
 void PlayerProxy::EnableSmoke(bool enable) {
   ll::ParticleEmitter* fx = smokeFX.get();
-  if (!fx) return;
+  if (!fx) return;  // a template without this part (warned at Awake)
   if (enable)
     fx->Play();
   else
@@ -173,20 +177,20 @@ void PlayerProxy::EnableSmoke(bool enable) {
 
 int PlayerProxy::ShownSlotTarget() const {
   ll::GameObject* root = cageRoot.get();
-  if (!root) return 0;
+  if (!root) return 0;  // a template without this part (warned at Awake)
   return std::min(CapacityMgr::Instance().GetAllcount(), root->ChildCount());
 }
 
 void PlayerProxy::InitCage() {
   ll::GameObject* root = cageRoot.get();
-  if (!root) return;
+  if (!root) return;  // a template without this part (warned at Awake)
   const int n = ShownSlotTarget();
   for (int i = 0; i < root->ChildCount(); ++i) root->GetChild(i)->SetActive(i < n);
 }
 
 void PlayerProxy::RefreshCage() {
   ll::GameObject* root = cageRoot.get();
-  if (!root) return;
+  if (!root) return;  // a template without this part (warned at Awake)
   const int n = ShownSlotTarget();
   for (int i = 0; i < n; ++i) {
     ll::GameObject* slot = root->GetChild(i);
@@ -203,7 +207,7 @@ void PlayerProxy::RefreshCage() {
 
 void PlayerProxy::ResetCage() {
   ll::GameObject* root = cageRoot.get();
-  if (!root) return;
+  if (!root) return;  // a template without this part (warned at Awake)
   for (int i = 0; i < root->ChildCount(); ++i) {
     ll::GameObject* slot = root->GetChild(i);
     if (!slot->ActiveSelf()) continue;
@@ -219,7 +223,7 @@ void PlayerProxy::ResetCage() {
 
 void PlayerProxy::ShakeCar() {
   ll::GameObject* body = carBody.get();
-  if (!body) return;
+  if (!body) return;  // a template without this part (warned at Awake)
   canAutoShake = false;
   ll::Ref<PlayerProxy> self(this);
   ll::Tween::Sequence()
@@ -234,7 +238,7 @@ void PlayerProxy::ShakeCar() {
 
 void PlayerProxy::IdleBob(float dt) {
   ll::GameObject* body = carBody.get();
-  if (!body) return;
+  if (!body) return;  // a template without this part (warned at Awake)
   glm::vec3 p = body->GetTransform().LocalPosition();
   if (isUp) {
     p.y += dt;
@@ -248,7 +252,7 @@ void PlayerProxy::IdleBob(float dt) {
 
 void PlayerProxy::PointToSellShop() {
   MainWindow* hud = MainWindow::Instance();
-  if (!hud) return;
+  if (!hud) return;  // no heads-up display (tests, start-up): no arrow to point
   const glm::vec3 s = BGMgr::Instance().GetSellShopPos();
   const glm::vec3 p = GetTransform().Position();
   hud->RefreshArrow(ArrowAngleFor(s - p), glm::distance(p, s));

@@ -8,6 +8,7 @@
 #include "frame/RefAnimal.h"
 #include "frame/Send.h"
 #include "frame/SoundMgr.h"
+#include "frame/Util.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/rope/Rope.h"
@@ -32,10 +33,10 @@ constexpr float kLabelHeight = 2.5f;
 // Floats the species' Gold above the vehicle: grows while rising, then shrinks away.
 void ShowGoldLabel(int gold) {
   auto tpl = LocalAssetMgr::Instance().Load_UITemplate("gold_Slider");
-  if (!tpl) return;
+  if (!tpl) return;  // the loader logged the missing resource
   const glm::vec3 at = PlayerMgr::Instance().GetPos();
   ll::GameObject* label = ll::Instantiate(*tpl, nullptr, at);
-  if (!label) return;
+  if (!label) return;  // Instantiate logged why
   label->GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   if (auto* text = label->GetComponentInChildren<ll::Text>(true)) text->SetText(ll::ToText(gold));
   label->GetTransform().SetLocalScale(glm::vec3(0.f));
@@ -43,7 +44,7 @@ void ShowGoldLabel(int gold) {
   ll::Ref<ll::GameObject> ref(label);
   ll::Tween::MoveY(label, kLabelHeight, kLabelSeconds).OnComplete([ref] {
     ll::GameObject* l = ref.get();
-    if (!l) return;
+    if (!l) return;  // destroyed meanwhile
     ll::Tween::Scale(l, 0.f, kLabelSeconds).OnComplete([ref] {
       if (ll::GameObject* g = ref.get()) ll::Scene::Main().Destroy(g);
     });
@@ -97,7 +98,7 @@ void CatchAnimalWith(const RefAnimal& row, ll::GameObject& animal) {
     proxy->isIn = false;
     player.DecreaseIn();
   }
-  Send::SendMsg(SendType::ExpAdd, {Box(row.EXP)});
+  Send::SendMsg<SendType::ExpAdd>({row.EXP});
 }
 
 void RopeEnd::SetTarget(ll::GameObject* node) const {
@@ -108,6 +109,7 @@ void RopeProxy::Awake() {
   circle = GetGameObject().Find("RopeCircle");
   ll::GameObject* lift = GetGameObject().Find("RopeLine/RopeLine/Lift");
   ll::Rope* line = lift ? lift->GetComponentInChildren<ll::Rope>(true) : nullptr;
+  Util::WarnMissingParts(*this, {{line != nullptr, "RopeLine/RopeLine/Lift with its Rope"}});
   if (!line) return;
   ctrl[0] = RopeEnd{line, 0};
   ctrl[1] = RopeEnd{line, 1};
@@ -155,7 +157,7 @@ void RopeProxy::Update() {
 
 void RopeProxy::SwingRing() {
   ll::GameObject* r = ring.get();
-  if (!r) return;
+  if (!r) return;  // no ring until a rope has a target
   const glm::vec3 e = r->GetTransform().LocalEulerAngles();
   const bool toLeft = isLeft;
   ll::Ref<RopeProxy> self(this);
@@ -170,7 +172,10 @@ void RopeProxy::StartPull() {
   canCatchCount = false;
   catchTimer = 0.f;
   ll::GameObject* animal = target.get();
-  if (!animal || !targetAnimal || !targetAnimal->refAnimal) return;
+  if (!animal || !targetAnimal || !targetAnimal->refAnimal) {
+    ll::Scene::Main().Destroy(&GetGameObject());  // its animal was caught meanwhile
+    return;
+  }
   AnimalProxy* proxy = animal->GetComponent<AnimalProxy>();
   if (proxy) {
     proxy->EnableRate(false);

@@ -10,7 +10,7 @@
 
 bool WorldToLayoutPoint(const glm::vec3& world, glm::vec2& out) {
   const ll::Camera* cam = ll::Camera::Main();
-  if (!cam) return false;
+  if (!cam) return false;  // no camera (a headless start-up): the panel stays where it is
   const glm::vec2 screen(ll::ui::ScreenPixels());
   const glm::vec3 p = cam->WorldToScreenPoint(world, screen);
   if (p.z <= 0.f) return false;

@@ -71,7 +71,7 @@ void TreeSwinger::PoseTree(size_t index, float t) {
   if (index >= trees.size()) return;
   SwingingTree& s = trees[index];
   ll::GameObject* tree = s.tree.get();
-  if (!tree) return;
+  if (!tree) return;  // the tree was destroyed meanwhile
   const float x = s.maxAngleX * std::sin(t * s.speedX);
   if (enableYAxisSwinging) {
     tree->GetTransform().SetEulerAngles(glm::vec3(x, s.maxAngleY * std::sin(t * s.speedY), 0.f));

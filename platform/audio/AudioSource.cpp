@@ -21,7 +21,7 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::Play() {
-  if (!m_clip) return;
+  if (!m_clip) return;  // no clip set: nothing to play
   if (!IsActiveAndEnabled()) {
     LogWarning("AudioSource: cannot play " + m_clip->name + " on an inactive or disabled source");
     return;
@@ -32,7 +32,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
-  if (!c) return;
+  if (!c) return;  // a missing clip (its loader said so): nothing to play
   if (!IsActiveAndEnabled()) {
     LogWarning("AudioSource: cannot play " + c->name + " on an inactive or disabled source");
     return;

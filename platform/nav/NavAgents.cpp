@@ -161,7 +161,7 @@ bool NavWorld::Impl::GrowCrowd(int set) {
 
 void NavWorld::Impl::EnterCrowd(NavMeshAgent& a, int set) {
   CrowdSet& c = crowds[set];
-  if (!c.crowd) return;
+  if (!c.crowd) return;  // no crowd for this set yet
   if (c.count >= static_cast<int>(c.owners.size())) GrowCrowd(set);
   a.m_crowd = set;  // FillParams reads it
   dtCrowdAgentParams p;

@@ -210,7 +210,7 @@ bool NavWorld::BuildFromScene(const NavBuildSettings& settings) {
 // ---- queries ----
 
 bool NavWorld::Impl::Project(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef* ref, glm::vec3* out) const {
-  if (!query) return false;
+  if (!query) return false;  // no navigation mesh built yet
   dtPolyRef r = 0;
   float pt[3];
   const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
@@ -231,7 +231,7 @@ std::optional<glm::vec3> NavWorld::SamplePosition(const glm::vec3& point, float 
 namespace {
 // A walkable point right under (or over) the horizontal sample `q`, or nothing.
 std::optional<glm::vec3> PointUnder(const NavWorld::Impl& im, const glm::vec3& q, float vertical) {
-  if (!im.query) return std::nullopt;
+  if (!im.query) return std::nullopt;  // no navigation mesh built yet
   dtPolyRef r = 0;
   float pt[3];
   bool over = false;

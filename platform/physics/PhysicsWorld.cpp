@@ -152,7 +152,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 detail::PhysObject* PhysicsWorld::Impl::FromBullet(const btCollisionObject* o) const {
-  if (!o) return nullptr;
+  if (!o) return nullptr;  // Bullet passes none for an empty hit
   int s = o->getUserIndex();
   if (s < 0 || static_cast<size_t>(s) >= slots.size()) return nullptr;
   return slots[static_cast<size_t>(s)].get();

@@ -81,26 +81,49 @@ int ReadOnce(sqlite3* db) {
 }
 }  // namespace
 
-void Checkpointer::Restart(bool truncate, int& logFrames, int& copied) {
-  // No busy handler for this one: the writer's lock is taken only if it is free, and with it
-  // held nothing waits, neither for the game's writer nor for a reader that has not let go.
-  // A busy file gives up at once; a few more tries a moment apart (holding nothing) find the
-  // gap between two commits of a game that writes a lot; else the next round tries again.
+bool Checkpointer::Restart(bool truncate, bool force, int& logFrames, int& copied, int& moved) {
+  // The restart takes the writer's lock, with no busy handler: only when it is free, and with
+  // it held nothing waits, neither for the game's writer nor for a reader that has not let go
+  // (a busy file gives up at once). It is tried only right after a passive round that copied
+  // the whole log with no commit of the game meanwhile, so it has nothing to copy and sync
+  // while it holds the lock. A few tries a moment apart (holding nothing) find such a gap in
+  // a game that writes a lot; else the next round tries again.
+  // A log past kForceBytes (a game writing faster than any gap shows) is restarted at the last
+  // try whatever came meanwhile: the copy of those few frames holds the lock for a moment, and
+  // a commit of the game that finds it taken waits in memory for its retry.
   static constexpr int kTries = 4;
   static constexpr std::chrono::microseconds kGap{250};
-  sqlite3_busy_handler(m_db, nullptr, nullptr);
-  int rc = SQLITE_BUSY;
-  int restartLog = -1, restartCopied = -1;
-  for (int i = 0; i < kTries && (rc & 0xff) == SQLITE_BUSY; ++i) {
-    if (i > 0) std::this_thread::sleep_for(kGap);
-    rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART,
-                                   &restartLog, &restartCopied);
+  for (int i = 0; i < kTries; ++i) {
+    const uint32_t before = m_pending.load(std::memory_order_relaxed);
+    if (i > 0) {
+      std::this_thread::sleep_for(kGap);
+      int log = -1, again = -1;
+      if (sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &again) != SQLITE_OK) return false;
+      moved += again >= copied ? again - copied : again;
+      logFrames = log;
+      copied = again;
+      if (copied != logFrames) return false;  // a reader holds an older snapshot now
+    }
+    const bool last = i == kTries - 1;
+    if (!(force && last)) {
+      if (i == 0 && before != 0) continue;  // commits came during the round's copy
+      if (m_pending.load(std::memory_order_relaxed) != before) continue;
+    }
+    sqlite3_busy_handler(m_db, nullptr, nullptr);
+    int restartLog = -1, restartCopied = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(
+        m_db, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART, &restartLog, &restartCopied);
+    sqlite3_busy_handler(m_db, WaitBriefly, nullptr);
+    if (rc == SQLITE_OK) {
+      // Frames a commit slipped in before the lock was taken; a truncated log counts from 0.
+      moved += std::max(restartCopied - copied, 0);
+      logFrames = restartLog;
+      copied = restartCopied;
+      return true;
+    }
+    if ((rc & 0xff) != SQLITE_BUSY) return false;
   }
-  sqlite3_busy_handler(m_db, WaitBriefly, nullptr);
-  if (rc == SQLITE_OK) {
-    logFrames = restartLog;
-    copied = restartCopied;
-  }
+  return false;
 }
 
 bool Checkpointer::Checkpoint() {
@@ -132,26 +155,13 @@ bool Checkpointer::Checkpoint() {
   int moved = copied >= m_lastCopied ? copied - m_lastCopied : copied;
   m_lastCopied = copied;
   // Only a log that is all in the file is restarted: then no reader holds an older snapshot.
-  // What the game committed meanwhile is copied by one more passive round first, so the
-  // restart has little or nothing to copy and sync while it holds the writer's lock.
   if (logFrames > 0 && copied == logFrames) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(m_path + "-wal", ec);
     const bool grown = !ec && bytes > static_cast<uintmax_t>(kTruncateBytes);
     if (grown || logFrames > kRestartFrames) {
-      int again = copied;
-      if (m_pending.load(std::memory_order_relaxed) != 0 &&
-          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &again) == SQLITE_OK) {
-        moved += std::max(again - copied, 0);
-        copied = again;
-      }
-      int restartLog = logFrames, restartCopied = copied;
-      if (copied == logFrames) {
-        Restart(grown, restartLog, restartCopied);
-        // Frames the writer added in between; a truncated log counts from nothing again.
-        moved += std::max(restartCopied - copied, 0);
-      }
-      m_lastCopied = restartCopied;
+      Restart(grown, !ec && bytes > static_cast<uintmax_t>(kForceBytes), logFrames, copied, moved);
+      m_lastCopied = copied;
     }
   }
   m_frames.fetch_add(static_cast<uint64_t>(std::max(moved, 0)), std::memory_order_relaxed);

@@ -49,6 +49,8 @@ class Checkpointer {
   // by the restarting checkpoint instead of being reused; also the store's journal_size_limit,
   // for a log the writer starts over by itself.
   static constexpr int64_t kTruncateBytes = int64_t{512} * 1024;
+  // A log file larger than this is restarted even when the game never leaves a quiet moment.
+  static constexpr int64_t kForceBytes = int64_t{1024} * 1024;
   // A busy file is retried quietly for this many rounds in a row before it is reported.
   static constexpr int kBusyRoundsBeforeWarning = 20;
 
@@ -91,8 +93,9 @@ class Checkpointer {
   bool OpenConnection();
   // One checkpoint round on the worker's connection; false when it failed (queued line).
   bool Checkpoint();
-  // The restarting (or truncating) checkpoint after a passive one copied the whole log.
-  void Restart(bool truncate, int& logFrames, int& copied);
+  // The restarting (or truncating) checkpoint after a passive one copied the whole log; the
+  // counts are updated by the passive rounds it adds and by the restart. True once restarted.
+  bool Restart(bool truncate, bool force, int& logFrames, int& copied, int& moved);
   void Queue(std::string line);
   void DrainLogSlow();
 

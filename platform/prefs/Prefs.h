@@ -135,12 +135,14 @@ struct PrefsWriteStatus {
   size_t unsaved{0};          // keys waiting to be written
   uint64_t failedCommits{0};  // commits that failed since the store was opened (retries too)
   size_t lostAtClose{0};      // values Close() could not write (they are lost)
+  bool retrying{true};        // false: the store will never write them (PrefsStore::Unsaved)
 };
 
 // What opening a store gave.
 struct OpenResult {
   bool ok{false};                     // the store is open and usable
   bool lockedByOther{false};          // another process holds the store: exit, do not retry
+  bool diskFull{false};               // the disk has no room even to read the store (or make it)
   std::string message;                // why it failed, one line without "error: " (empty when ok)
   std::string path;                   // the file opened (the resolved default path), or ":memory:"
   std::string movedAsidePath;         // where a damaged file went, empty when none was moved
@@ -153,6 +155,12 @@ class PrefsStore {
   // Takes the exclusive lock, checks the file (quick_check, application_id, user_version) and
   // moves a damaged one aside with an error line naming both paths. Never throws.
   static OpenResult Open(std::string_view path, const PrefsOpenOptions& options = {});
+
+  // A store in memory standing in for the file at `path` that could not be read (a full
+  // disk, OpenResult::diskFull): the game plays on it from defaults, and nothing it holds is
+  // ever written anywhere, so values never loaded cannot overwrite the file once there is room.
+  // WriteStatus() fails from the start with `reason`, not retrying; Close() names what is lost.
+  static std::unique_ptr<PrefsStore> Unsaved(std::string_view path, std::string_view reason);
 
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -259,6 +267,8 @@ class Prefs {
   // The options OpenCurrent opens with from now on (the platform's choice, set before the
   // game opens its store).
   static void SetOpenOptions(PrefsOpenOptions options);
+  // Makes a PrefsStore::Unsaved store for `path` current, closing the previous one.
+  static void UseUnsaved(std::string_view path, std::string_view reason);
   // Closes and drops the current store (the next Current() makes a fresh memory store).
   static void CloseCurrent();
   // True when a current store exists (does not create one).

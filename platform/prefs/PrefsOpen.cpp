@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "platform/core/Format.h"
@@ -43,13 +45,23 @@ using prefs::IsDamageCode;
 // The outcome of one try at opening the database file.
 struct Attempt {
   enum class Verdict { Ok, Damaged, Failed } verdict{Verdict::Ok};
-  std::string why;  // for Damaged and Failed
+  std::string why;     // for Damaged and Failed
+  bool noRoom{false};  // Failed because the disk has no room (for the -shm index, the log, the table)
 };
 
+// True when `rc` (with the system's errno) says that the disk has no room for what SQLite
+// needed to write, even to read the file (its -shm index).
+bool IsNoRoom(int rc, int sysErrno) {
+  if ((rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE) return true;
+  return (rc & 0xff) == SQLITE_IOERR && (sysErrno == ENOSPC || sysErrno == EDQUOT || sysErrno == EFBIG);
+}
+
 Attempt Fail(sqlite3* db, int rc, std::string_view what) {
+  const int sysErrno = db ? sqlite3_system_errno(db) : 0;
   Attempt a;
   a.verdict = IsDamageCode(rc) ? Attempt::Verdict::Damaged : Attempt::Verdict::Failed;
   a.why = Format("{0}: {1}", what, ErrorText(db, rc));
+  a.noRoom = a.verdict == Attempt::Verdict::Failed && IsNoRoom(rc, sysErrno);
   return a;
 }
 Attempt Damaged(std::string why) { return Attempt{Attempt::Verdict::Damaged, std::move(why)}; }
@@ -166,6 +178,9 @@ Attempt OpenDb(PrefsStore::Impl& s) {
   // SQLite's default sleeps of 1 ms and more; a second while opening and reading, kCommitWait
   // in a commit of the running game (see Flush).
   sqlite3_busy_handler(s.db, prefs::WaitBriefly, &s.busyWait);
+  // Without room for the -shm index the log's index lives in this connection's memory: the
+  // file is then this game's alone (our lock keeps other games off it anyway).
+  if (s.noShm) prefs::Exec(s.db, "PRAGMA locking_mode = EXCLUSIVE");
   // SQLite quietly opens a write-protected file read-only; every write would then fail.
   Attempt a = sqlite3_db_readonly(s.db, "main") == 1 ? Failed("the file is read-only") : CheckFile(s.db);
   if (a.verdict == Attempt::Verdict::Ok) a = Configure(s);
@@ -176,6 +191,14 @@ Attempt OpenDb(PrefsStore::Impl& s) {
   }
   sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return a;
+}
+
+void UseAutomaticCheckpoints(PrefsStore::Impl& s);
+
+bool FileHasContent(const std::string& path) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(path, ec);
+  return !ec && n > 0;
 }
 
 OpenResult OpenMemory() {
@@ -194,6 +217,26 @@ OpenResult OpenMemory() {
   return r;
 }
 
+}  // namespace
+
+std::unique_ptr<PrefsStore> PrefsStore::Unsaved(std::string_view path, std::string_view reason) {
+  OpenResult r = OpenMemory();
+  if (!r.ok) {
+    LogError(r.message);
+    auto closed = std::make_unique<Impl>();
+    closed->memory = true;
+    r.store = std::make_unique<PrefsStore>(std::move(closed));
+  }
+  Impl& s = *r.store->m_impl;
+  s.path = std::string(path);
+  s.unsaved = true;
+  s.failing = true;
+  s.failReason = std::string(reason);
+  s.failedCommits = 1;  // the file could not be read: nothing of this game is saved
+  return std::move(r.store);
+}
+
+namespace {
 std::string HeldMessage(const std::string& path, const std::string& pid) {
   std::string holder = pid.empty() ? "another process" : "another process (pid " + pid + ")";
   if (pid == ToText(static_cast<int32_t>(::getpid()))) holder = "another store already open in this process";
@@ -243,11 +286,31 @@ OpenResult PrefsStore::Open(std::string_view path, const PrefsOpenOptions& optio
     if (!TakeLock(*impl, r)) return r;
     a = OpenDb(*impl);
   }
+  if (a.noRoom && FileHasContent(r.path)) {
+    // A store that the disk has no room to index: read it without the index file, and let
+    // its writes fail and wait (and retry) like any write on a full disk.
+    impl->noShm = true;
+    a = OpenDb(*impl);
+    if (a.verdict == Attempt::Verdict::Ok) {
+      LogWarning(
+          Format("preference store {0}: the disk has no room for its index file; opened for this game alone (another "
+                 "program cannot read it meanwhile), and writes wait until there is room",
+                 r.path));
+    }
+  }
   if (a.verdict != Attempt::Verdict::Ok) {
-    r.message = Format("cannot open the preference store {0}: {1}", r.path, a.why);
+    r.diskFull = a.noRoom;
+    r.message = a.noRoom ? Format("the disk is full: cannot {0} the preference store {1} ({2})",
+                                  FileHasContent(r.path) ? "read" : "create", r.path, a.why)
+                         : Format("cannot open the preference store {0}: {1}", r.path, a.why);
     return r;
   }
-  if (impl->wal) impl->StartWorker();
+  if (impl->noShm) {
+    // A second connection cannot share the file now: the store checkpoints by itself.
+    UseAutomaticCheckpoints(*impl);
+  } else if (impl->wal) {
+    impl->StartWorker();
+  }
   r.ok = true;
   r.store = std::make_unique<PrefsStore>(std::move(impl));
   return r;
@@ -265,7 +328,8 @@ void PrefsStore::Impl::CloseDb() {
 
 namespace {
 void UseAutomaticCheckpoints(PrefsStore::Impl& s) {
-  int rc = prefs::Exec(s.db, "PRAGMA wal_autocheckpoint = 1000");
+  // On a disk that had no room for the index, a short log: it must not fill the disk again.
+  int rc = prefs::Exec(s.db, s.noShm ? "PRAGMA wal_autocheckpoint = 64" : "PRAGMA wal_autocheckpoint = 1000");
   if (rc != SQLITE_OK)
     LogWarning(
         Format("preference store {0}: cannot turn automatic checkpoints on ({1})", s.path, prefs::ErrorText(s.db, rc)));
@@ -283,7 +347,7 @@ void PrefsStore::Impl::StartWorker() {
 }
 
 void PrefsStore::Impl::TendWorker() {
-  if (!worker) return;
+  if (!worker) return;  // a memory store has no worker
   worker->DrainLog();
   if (!worker->GaveUp()) return;
   worker->Stop();
@@ -293,6 +357,19 @@ void PrefsStore::Impl::TendWorker() {
 
 void PrefsStore::Impl::Close() {
   batchDepth = 0;  // a batch left open (a scope never closed) is written, not dropped
+  if (unsaved) {
+    if (!db) return;
+    int rc = SQLITE_OK;
+    lostAtClose +=
+        pending.size() + static_cast<size_t>(prefs::QueryInt(db, "SELECT count(*) FROM prefs", rc).value_or(0));
+    if (lostAtClose > 0) {
+      LogError(Format("preference store {0}: {1} values could not be saved: {2}", path,
+                      static_cast<int64_t>(lostAtClose), failReason));
+    }
+    pending.clear();
+    CloseDb();
+    return;
+  }
   if (fileGone) {
     if (!db) return;  // closed already
     // The connection's file is gone; the path may already name a new store (Reattach), whose
@@ -325,7 +402,9 @@ void PrefsStore::Impl::Close() {
     worker->Stop();
     worker.reset();
   }
-  if (db && wal) {
+  // Without the index (a disk that was full) SQLite's own close checkpoints and deletes the
+  // log: a renamed one would keep its room taken until the next game.
+  if (db && wal && !noShm) {
     // Copies what the worker has not copied yet into the file (usually nothing: it
     // checkpoints a quarter of a second after the last write), so the file alone holds every
     // value. Then the log, all of it in the file now, is renamed out of the way instead of

@@ -349,6 +349,7 @@ bool PrefsStore::Impl::Flush(bool force) {
   NoteCommitted();
   pending.clear();
   wipe = false;
+  if (unsaved) return true;  // in memory only, as ever
   if (failing && !quietBusy)
     LogInfo(Format("preference store {0}: saving works again; the waiting values are written", path));
   failing = false;
@@ -467,6 +468,7 @@ PrefsWriteStatus PrefsStore::WriteStatus() const {
   st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
   st.failedCommits = s.failedCommits;
   st.lostAtClose = s.lostAtClose;
+  st.retrying = !s.unsaved;
   return st;
 }
 
@@ -668,6 +670,12 @@ OpenResult Prefs::OpenCurrent(std::string_view path) {
   if (h.store) h.store->Close();
   h.store = std::move(r.store);
   return r;
+}
+
+void Prefs::UseUnsaved(std::string_view path, std::string_view reason) {
+  CurrentHolder& h = Holder();
+  if (h.store) h.store->Close();
+  h.store = PrefsStore::Unsaved(path, reason);
 }
 
 void Prefs::SetOpenOptions(PrefsOpenOptions options) { Holder().options = std::move(options); }

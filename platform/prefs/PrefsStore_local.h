@@ -37,7 +37,11 @@ struct PrefsStore::Impl {
   std::string path;
   PrefsOpenOptions options;
   bool memory{false};
-  bool wal{false};           // journal is WAL (file stores); the worker runs then
+  bool wal{false};    // journal is WAL (file stores); the worker runs then
+  bool noShm{false};  // opened without the -shm index (no room on the disk for it): exclusive
+  // A memory store standing in for a file that could not be read (PrefsStore::Unsaved):
+  // nothing it holds is ever saved.
+  bool unsaved{false};
   sqlite3* db{nullptr};      // nullptr once closed
   prefs::BusyWait busyWait;  // the main connection's busy handler (kCommitWait in commits)
   prefs::FileLock lock;

@@ -1,5 +1,6 @@
 #include "platform/prefs/StoredKey.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Format.h"
@@ -77,7 +78,7 @@ const StoredKey* StoredKeys::Find(std::string_view name) {
 
 std::string StoredKeys::Check(const PrefEntry& entry) {
   const StoredKey* k = Find(entry.key);
-  if (!k) return {};
+  if (!k) return {};  // a key outside the catalogue is not checked
   if (entry.kind != k->Kind()) {
     return Format("stored value {0} holds {1} \"{2}\" where the game keeps {3}; it reads as its default", entry.key,
                   PrefKindName(entry.kind), entry.value, TypeWords(k->type));
@@ -112,7 +113,11 @@ std::vector<std::string> StoredKeys::ExampleKeys() {
       for (std::string_view p : k->parts) out.push_back(k->With(p));
     }
   }
-  return out;
+  // A key that a single declaration and a family both give ("BestScore") once.
+  std::vector<std::string> unique;
+  for (std::string& key : out)
+    if (std::find(unique.begin(), unique.end(), key) == unique.end()) unique.push_back(std::move(key));
+  return unique;
 }
 
 }  // namespace ll

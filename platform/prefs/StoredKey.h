@@ -95,7 +95,8 @@ class StoredKeys {
   // says: another kind (the game reads its default instead), a number outside the range, a
   // float that is not a number. Empty when it fits or the key is not declared.
   static std::string Check(const PrefEntry& entry);
-  // One concrete key per single key and per part of a family (a decimal family gives "1").
+  // Every concrete key once: each single key and each part of a family (a decimal family
+  // gives "1").
   static std::vector<std::string> ExampleKeys();
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -118,6 +119,7 @@ void RopeSim::Fit(const glm::vec3& a, const glm::vec3& b) {
 // ---- Rope ----
 
 bool Rope::ValidEnd(int end) const {
+  LL_ASSERT(end == 0 || end == 1);  // the ends are the code's own constants
   if (end == 0 || end == 1) return true;
   LogWarning(Format("rope: end {0} does not exist (0 or 1)", end));
   return false;

@@ -106,7 +106,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(std::string_view name
 
 void SceneLoader::Step() {
   std::shared_ptr<SceneLoadOperation> op = PendingRef();
-  if (!op) return;
+  if (!op) return;  // no load in progress
   GameObject* holder = op->m_holder.get();
   if (!holder) {  // the holder was removed under us (a reset): nothing to finish
     GiveUp(*op);

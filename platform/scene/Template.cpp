@@ -405,7 +405,7 @@ void FieldReader::Read(std::string_view name, glm::vec3& out) const {
 }
 void FieldReader::Read(std::string_view name, glm::vec4& out) const {
   auto* j = Raw(name);
-  if (!j) return;
+  if (!j) return;  // the field is absent: the default stays
   if (j->is_string()) {
     std::string s = j->get<std::string>();
     if (s.size() == 7 || s.size() == 9) {

@@ -110,7 +110,7 @@ TweenHandle TweenHandle::InsertCallback(float atSeconds, std::function<void()> f
 
 float TweenHandle::Duration() const {
   const TweenData* t = Live(*this);
-  if (!t) return 0.f;
+  if (!t) return 0.f;  // a finished or killed tween
   return t->seq ? static_cast<float>(t->seq->length) : t->duration;
 }
 

@@ -251,7 +251,7 @@ bool TweenMgr::TargetsOf(uint32_t index, const Ref<Object>& target) {
 }
 
 int TweenMgr::KillTweensOf(Object* target, bool complete) {
-  if (!target) return 0;
+  if (!target) return 0;  // no target: nothing to kill
   const Ref<Object> ref(target);
   int killed = 0;
   // Tweens started by the completions below are newer than this call and stay.

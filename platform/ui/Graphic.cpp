@@ -23,7 +23,7 @@ void Image::SetFillAmount(float f) {
 }
 
 void Image::SetNativeSize() {
-  if (!sprite) return;
+  if (!sprite) return;  // no sprite: no native size
   if (auto* rt = GetGameObject().GetComponent<RectTransform>())
     rt->sizeDelta = glm::vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
 }

@@ -26,7 +26,7 @@ uint32_t BigEndian32(std::string_view b, size_t at) {
 
 void ReadBorder(const std::string& path, Sprite& s) {
   auto text = res::ReadText(path, {".json"});
-  if (!text) return;
+  if (!text) return;  // no border file: the sprite has no border
   auto j = nlohmann::json::parse(*text, nullptr, false);
   const nlohmann::json* b = (j.is_object() && j.contains("border")) ? &j["border"] : nullptr;
   if (!b || !b->is_array() || b->size() != 4) {

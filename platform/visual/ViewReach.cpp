@@ -108,7 +108,7 @@ State& TheState() {
 ViewReach FromCamera(float slack) {
   ViewReach r;
   Camera* cam = Camera::Main();
-  if (!cam) return r;
+  if (!cam) return r;  // no camera: everything may show
   const glm::ivec2 screen = Input::Main().ScreenSize();
   const float aspect =
       screen.x > 0 && screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 750.f / 1334.f;

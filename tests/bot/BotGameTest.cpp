@@ -97,6 +97,44 @@ TEST_F(BotGame, InAFewMinutesItCatchesSellsAndBuys) {
   EXPECT_GT(s.seconds[static_cast<size_t>(bot::Activity::Catching)], 5.0);
 }
 
+// The bot plays alike at every frame step a window may have: after its first sale it keeps
+// catching and selling (at small steps it used to stand by a herd that its zone no longer
+// saw), needs no watchdog recovery (the gift's video used to leave its press on the ad), and
+// reaches the first two doors at about the same time.
+TEST_F(BotGame, ItKeepsCatchingAndSellingAtEveryFrameStep) {
+  struct Step {
+    const char* name;
+    float dt;
+  };
+  const Step steps[] = {{"1/120 s", 1.f / 120.f}, {"1/60 s", 1.f / 60.f}, {"1/30 s", 1.f / 30.f}};
+  std::vector<std::vector<double>> doors;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    Boot(BotRun(1, 1));
+    Play(300.f, [&] { return st.dt; });
+    const bot::BotStats s = m_session->Bot()->Stats();
+    EXPECT_GE(s.catches, 60);
+    EXPECT_GE(s.sales, 4) << "it sells again and again after the first sale";
+    EXPECT_EQ(s.recoveries, 0) << "nothing it should need the watchdog for";
+    EXPECT_GE(s.doorTimes.size(), 2u);
+    doors.push_back(s.doorTimes);
+    m_session->Finish();
+    m_session.reset();
+    ResetEverything();
+  }
+  for (size_t d = 0; d < 2; ++d) {
+    double lo = 1e9, hi = 0.0;
+    for (const auto& times : doors) {
+      if (times.size() <= d) continue;
+      lo = std::min(lo, times[d]);
+      hi = std::max(hi, times[d]);
+    }
+    // One seed's door times also move with the draws of its catches; the figure for many bots
+    // (tools/balance at each step) is within 10 %.
+    EXPECT_LE(hi, lo * 1.15) << "door " << d << ": " << lo << " s to " << hi << " s";
+  }
+}
+
 TEST_F(BotGame, ARecordedRunReplaysToTheSameStore) {
   const std::string path = ::testing::TempDir() + "/bot_record_" + std::to_string(::getpid()) + ".txt";
   std::string recorded, replayed;

@@ -109,10 +109,10 @@ TEST_F(BattleMgrTest, BattleFlagsAndMessages) {
   int started = 0, reset = 0;
   struct Counter {
     int* n;
-    void On(MsgArgs) { ++*n; }
+    void On(const msg::Empty&) { ++*n; }
   } onStart{&started}, onReset{&reset};
-  Send::RegisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&Counter::On>(&onStart));
-  Send::RegisterMsg(SendType::TotalReset, BroadcastCallBack::Bind<&Counter::On>(&onReset));
+  Send::RegisterMsg<SendType::StartBattle, &Counter::On>(&onStart);
+  Send::RegisterMsg<SendType::TotalReset, &Counter::On>(&onReset);
   b.StartBattle();
   EXPECT_TRUE(b.battleStart);
   EXPECT_EQ(started, 1);
@@ -122,8 +122,8 @@ TEST_F(BattleMgrTest, BattleFlagsAndMessages) {
   EXPECT_EQ(GameStateMgr::Instance().curState, GameState::GameOver);
   b.Reset();
   EXPECT_EQ(reset, 1);
-  Send::UnregisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&Counter::On>(&onStart));
-  Send::UnregisterMsg(SendType::TotalReset, BroadcastCallBack::Bind<&Counter::On>(&onReset));
+  Send::UnregisterMsg<SendType::StartBattle, &Counter::On>(&onStart);
+  Send::UnregisterMsg<SendType::TotalReset, &Counter::On>(&onReset);
 }
 
 TEST_F(BattleMgrTest, WithoutAMainWindowTheTimerStillCycles) {

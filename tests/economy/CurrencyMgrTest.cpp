@@ -56,7 +56,7 @@ TEST_F(CurrencyMgrTest, GoldAddPaysWithTheBonusTruncated) {
     ll::ResetEverything();
     Mgr().Init();
     Mgr().SetExtraGold(k.extraGold);
-    Send::SendMsg(SendType::GoldAdd, {k.type, k.amount});
+    Send::SendMsg<SendType::GoldAdd>({k.type, k.amount});
     EXPECT_EQ(Mgr().Gold(), k.gold) << k.amount << " at " << k.extraGold;
     EXPECT_EQ(Mgr().Fur(), k.fur);
     EXPECT_EQ(Mgr().Diamond(), k.diamond);
@@ -67,25 +67,22 @@ TEST_F(CurrencyMgrTest, GoldAddSendsOneChangeWithOldAndNew) {
   Mgr().Init();
   Mgr().SetGold(40);
   Recorder rec(kCurrencyMsgs);
-  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 2});
+  Send::SendMsg<SendType::GoldAdd>({PayType::Gold, 2});
   EXPECT_EQ(rec.Msgs(), (std::vector<Msg>{{SendType::GoldChange, {"40", "42", "Gold"}}}));
 }
 
-TEST_F(CurrencyMgrTest, MalformedGoldAddIsRefusedWithALine) {
-  Mgr().Init();
-  Recorder rec(kCurrencyMsgs);
-  Send::SendMsg(SendType::GoldAdd, {});
-  Send::SendMsg(SendType::GoldAdd, {PayType::Gold});
-  Send::SendMsg(SendType::GoldAdd, {1.5f, 3});
-  EXPECT_EQ(Mgr().Gold(), 0);
-  EXPECT_TRUE(rec.Msgs().empty());
-  EXPECT_EQ(log.Count(ll::LogLevel::Error), 3);
+TEST_F(CurrencyMgrTest, AMalformedGoldAddDoesNotCompile) {
+  static_assert(SendableWith<SendType::GoldAdd, PayType, int32_t>);
+  static_assert(!SendableWith<SendType::GoldAdd, float, int32_t>, "the currency is a PayType");
+  static_assert(!SendableWith<SendType::GoldAdd, int32_t, int32_t>, "a bare number is no currency");
+  static_assert(!SendableWith<SendType::GoldAdd, PayType, float>, "the amount is whole");
+  static_assert(!SendableWith<SendType::GoldAdd, PayType, int32_t, int32_t>);
 }
 
 TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
   Mgr().Init();
   Mgr().SetGold(kMax - 5);
-  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 100});
+  Send::SendMsg<SendType::GoldAdd>({PayType::Gold, 100});
   EXPECT_EQ(Mgr().Gold(), kMax);
   // The exchange at the ceiling takes only the whole Fur whose Gold still fits; no Fur is lost.
   struct Case {
@@ -109,7 +106,7 @@ TEST_F(CurrencyMgrTest, SumsStopAtTheCeilingInsteadOfWrapping) {
   EXPECT_EQ(Mgr().OffsetGold(), kMax);
   Mgr().SetExtraGold(10);
   Mgr().SetDiamond(0);
-  Send::SendMsg(SendType::GoldAdd, {PayType::Diamond, kMax});  // × 2 in single precision
+  Send::SendMsg<SendType::GoldAdd>({PayType::Diamond, kMax});  // × 2 in single precision
   EXPECT_EQ(Mgr().Diamond(), kMax);
 }
 
@@ -178,7 +175,7 @@ TEST_F(CurrencyMgrTest, AddOffsetAddsInOrderAndAnnouncesOnlyGold) {
 TEST_F(CurrencyMgrTest, ClearStopsThePayout) {
   Mgr().Init();
   Mgr().Clear();
-  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 10});
+  Send::SendMsg<SendType::GoldAdd>({PayType::Gold, 10});
   EXPECT_EQ(Mgr().Gold(), 0);
 }
 
@@ -212,12 +209,12 @@ TEST_F(CurrencyMgrTest, ALandingCoinPaysAndLeavesTheLedgerTogether) {
   Mgr().SetExtraGold(5);
   Mgr().AddInFlight(30, 2, 0);
   EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 30);
-  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 20});
+  Send::SendMsg<SendType::GoldAdd>({PayType::Gold, 20});
   EXPECT_EQ(Mgr().Gold(), 30);  // 20 × 1.5
   EXPECT_EQ(Mgr().InFlight(PayType::Gold), 10) << "the raw amount leaves the ledger";
   EXPECT_EQ(LocalSave::GetInt("InFlightGold", -1), 10);
   // A payment larger than what is held (another source of GoldAdd) empties it, never below.
-  Send::SendMsg(SendType::GoldAdd, {PayType::Gold, 25});
+  Send::SendMsg<SendType::GoldAdd>({PayType::Gold, 25});
   EXPECT_EQ(Mgr().InFlight(PayType::Gold), 0);
   EXPECT_EQ(Mgr().InFlight(PayType::Fur), 2) << "each currency has its own line";
 }

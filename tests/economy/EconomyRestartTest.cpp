@@ -18,7 +18,7 @@ void PlayFirstSession() {
     c.AddOffset(rabbit->Gold, rabbit->Fur, rabbit->Diamond);
     cap.AddCapacity(rabbit->Rank);
     cap.AddAnimal(rabbit->AnimalType);
-    Send::SendMsg(SendType::ExpAdd, {rabbit->EXP});
+    Send::SendMsg<SendType::ExpAdd>({rabbit->EXP});
   }
   // An unloading of the ten releases two of them (the game ends before the other eight
   // leave); the two are paid as the icons would.
@@ -30,7 +30,7 @@ void PlayFirstSession() {
     c.AddOffset(-rabbit->Gold, -rabbit->Fur, -rabbit->Diamond);
     c.AddInFlight(rabbit->Gold, rabbit->Fur, rabbit->Diamond);
   }
-  for (int i = 0; i < 2; ++i) Send::SendMsg(SendType::GoldAdd, {PayType::Gold, rabbit->Gold});
+  for (int i = 0; i < 2; ++i) Send::SendMsg<SendType::GoldAdd>({PayType::Gold, rabbit->Gold});
   c.SetGold(c.Gold() + 1000);
   UpgradeMgr& u = UpgradeMgr::Instance();
   ASSERT_TRUE(c.TryBuy(PayType::Gold, u.powerPrice));
@@ -38,7 +38,7 @@ void PlayFirstSession() {
   ASSERT_TRUE(c.TryBuy(PayType::Gold, u.capacityPrice));
   u.SetCapacity(u.Capacity() + 1);
   GradeMgr::Instance().SetExtraEXP(1);
-  Send::SendMsg(SendType::ExpAdd, {60});  // ten rabbits' EXP + 66: grade 2 with the rest
+  Send::SendMsg<SendType::ExpAdd>({60});  // ten rabbits' EXP + 66: grade 2 with the rest
   FarmMgr& f = FarmMgr::Instance();
   ll::Clock::Main().Advance(120.f);
   f.OnUpdate();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameWiring.h"
@@ -47,30 +48,46 @@ struct Msg {
   bool operator==(const Msg&) const = default;
 };
 
-inline std::string BoxText(const Box& b) {
-  if (b.IsInt()) return ll::ToText(b.As<int32_t>());
-  if (b.IsFloat()) return ll::ToText(b.As<float>());
-  if (b.IsEnum<UIInfoType>()) {
-    static const char* names[] = {"Gold", "Fur", "Diamond", "Capacity", "EXP"};
-    const int v = static_cast<int>(b.As<UIInfoType>());
-    return v >= 0 && v < 5 ? names[v] : "UIInfoType?";
-  }
-  if (b.IsEnum<PayType>()) return EnumToString(b.As<PayType>());
-  if (b.IsEnum<TaskType>()) return EnumToString(b.As<TaskType>());
-  return "?";
+// A payload's fields as texts, in their order.
+inline std::string Text(int32_t v) { return ll::ToText(v); }
+inline std::string Text(float v) { return ll::ToText(v); }
+inline std::string Text(UIInfoType t) {
+  static const char* names[] = {"Gold", "Fur", "Diamond", "Capacity", "EXP"};
+  const int v = static_cast<int>(t);
+  return v >= 0 && v < 5 ? names[v] : "UIInfoType?";
 }
+inline std::string Text(PayType t) { return EnumToString(t); }
+inline std::string Text(TaskType t) { return EnumToString(t); }
+template <typename... F>
+std::vector<std::string> Texts(const F&... fields) {
+  return {Text(fields)...};
+}
+inline std::vector<std::string> Fields(const msg::Empty&) { return {}; }
+inline std::vector<std::string> Fields(const msg::TimeUpdate& p) { return Texts(p.time); }
+inline std::vector<std::string> Fields(const msg::LoadingProgress& p) { return Texts(p.progress); }
+inline std::vector<std::string> Fields(const msg::GradeChange& p) { return Texts(p.grade); }
+inline std::vector<std::string> Fields(const msg::ValueChange& p) { return Texts(p.oldValue, p.newValue, p.type); }
+inline std::vector<std::string> Fields(const msg::ExpChange& p) {
+  return Texts(p.oldValue, p.newValue, p.type, p.needExp);
+}
+inline std::vector<std::string> Fields(const msg::ScoreChange& p) { return Texts(p.delta, p.score); }
+inline std::vector<std::string> Fields(const msg::SignDayChange& p) { return Texts(p.signDay); }
+inline std::vector<std::string> Fields(const msg::TaskComplete& p) { return Texts(p.taskId); }
+inline std::vector<std::string> Fields(const msg::TaskValueChange& p) { return Texts(p.type); }
+inline std::vector<std::string> Fields(const msg::ExpAdd& p) { return Texts(p.exp); }
+inline std::vector<std::string> Fields(const msg::GoldAdd& p) { return Texts(p.type, p.amount); }
+inline std::vector<std::string> Fields(const msg::FarmRate& p) { return Texts(p.rate); }
+inline std::vector<std::string> Fields(const msg::RefreshNowGold& p) { return Texts(p.nowGold); }
+inline std::vector<std::string> Fields(const msg::OffsetGoldChange& p) { return Texts(p.oldValue, p.newValue); }
 
 // Records every message of the given types, in delivery order.
 class Recorder {
  public:
-  explicit Recorder(std::vector<SendType> types) {
-    for (SendType t : types) {
-      m_taps.push_back(std::make_unique<Tap>(Tap{t, this}));
-      Send::RegisterMsg(t, BroadcastCallBack::Bind<&Tap::On>(m_taps.back().get()));
-    }
+  explicit Recorder(std::vector<SendType> types) : m_types(std::move(types)) {
+    for (SendType t : m_types) ForKind(t, [this]<SendType K>() { Send::RegisterMsg<K, &Recorder::On<K>>(this); });
   }
   ~Recorder() {
-    for (auto& t : m_taps) Send::UnregisterMsg(t->type, BroadcastCallBack::Bind<&Tap::On>(t.get()));
+    for (SendType t : m_types) ForKind(t, [this]<SendType K>() { Send::UnregisterMsg<K, &Recorder::On<K>>(this); });
   }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -84,16 +101,23 @@ class Recorder {
   }
 
  private:
-  struct Tap {
-    SendType type;
-    Recorder* rec;
-    void On(MsgArgs a) {
-      Msg m{type, {}};
-      for (const Box& b : a) m.args.push_back(BoxText(b));
-      rec->m_msgs.push_back(std::move(m));
+  template <SendType K>
+  void On(const Payload<K>& p) {
+    m_msgs.push_back(Msg{K, Fields(p)});
+  }
+  // Calls f.operator()<K>() for the kind K whose value is `t`.
+  template <typename F>
+  static void ForKind(SendType t, F&& f) {
+    const bool known = [&]<int32_t... I>(std::integer_sequence<int32_t, I...>) {
+      return (
+          (static_cast<int32_t>(t) == I + 1 ? (f.template operator()<static_cast<SendType>(I + 1)>(), true) : false) ||
+          ...);
     }
-  };
-  std::vector<std::unique_ptr<Tap>> m_taps;
+    (std::make_integer_sequence<int32_t, kSendTypeCount>{});
+    EXPECT_TRUE(known) << "no SendType " << static_cast<int32_t>(t);
+  }
+
+  std::vector<SendType> m_types;
   std::vector<Msg> m_msgs;
 };
 

@@ -38,7 +38,7 @@ TEST_F(GradeMgrTest, ExperienceGainsStepAtMostOneGrade) {
     LocalSave::SetInt("Exp", c.exp);
     LocalSave::SetInt("ExtraEXP", c.extra);
     Mgr().Init();
-    Send::SendMsg(SendType::ExpAdd, {c.gain});
+    Send::SendMsg<SendType::ExpAdd>({c.gain});
     EXPECT_EQ(Mgr().CurGrade(), c.newGrade) << c.grade << "/" << c.exp << "+" << c.gain;
     EXPECT_EQ(Mgr().CurExp(), c.newExp);
     EXPECT_EQ(Mgr().m_maxExp, c.newMax);
@@ -51,17 +51,17 @@ TEST_F(GradeMgrTest, GradeChangeArrivesBeforeExpChange) {
   LocalSave::SetInt("Exp", 90);
   Mgr().Init();
   Recorder rec({SendType::GradeChange, SendType::ExpChange});
-  Send::SendMsg(SendType::ExpAdd, {20});
+  Send::SendMsg<SendType::ExpAdd>({20});
   EXPECT_EQ(rec.Msgs(),
             (std::vector<Msg>{{SendType::GradeChange, {"2"}}, {SendType::ExpChange, {"90", "10", "EXP", "200"}}}));
 }
 
 TEST_F(GradeMgrTest, ARemainderAboveTheThresholdStepsAtTheNextGain) {
   Mgr().Init();
-  Send::SendMsg(SendType::ExpAdd, {450});
+  Send::SendMsg<SendType::ExpAdd>({450});
   ASSERT_EQ(Mgr().CurExp(), 350);
   Recorder rec({SendType::GradeChange});
-  Send::SendMsg(SendType::ExpAdd, {0});
+  Send::SendMsg<SendType::ExpAdd>({0});
   EXPECT_EQ(Mgr().CurGrade(), 3);
   EXPECT_EQ(Mgr().CurExp(), 150);
   EXPECT_EQ(rec.Count(SendType::GradeChange), 1);
@@ -76,18 +76,16 @@ TEST_F(GradeMgrTest, InitDoesNotStepStoredExperience) {
   EXPECT_EQ(Mgr().m_maxExp, 200);
 }
 
-TEST_F(GradeMgrTest, MalformedExpAddIsRefused) {
-  Mgr().Init();
-  Send::SendMsg(SendType::ExpAdd, {});
-  Send::SendMsg(SendType::ExpAdd, {2.5f});
-  EXPECT_EQ(Mgr().CurExp(), 0);
-  EXPECT_EQ(log.Count(ll::LogLevel::Error), 2);
+TEST_F(GradeMgrTest, AMalformedExpAddDoesNotCompile) {
+  static_assert(SendableWith<SendType::ExpAdd, int32_t>);
+  static_assert(!SendableWith<SendType::ExpAdd, float>, "experience is whole");
+  static_assert(!SendableWith<SendType::ExpAdd, int32_t, int32_t>);
 }
 
 TEST_F(GradeMgrTest, ClearStopsListening) {
   Mgr().Init();
   Mgr().Clear();
-  Send::SendMsg(SendType::ExpAdd, {50});
+  Send::SendMsg<SendType::ExpAdd>({50});
   EXPECT_EQ(Mgr().CurExp(), 0);
 }
 
@@ -113,7 +111,7 @@ TEST_F(GradeMgrTest, GradeAndBonusComeBackAfterRestart) {
   ASSERT_TRUE(ll::Prefs::OpenCurrent(file).ok);
   Mgr().Init();
   Mgr().SetExtraEXP(2);
-  Send::SendMsg(SendType::ExpAdd, {100});  // 120: grade 2 with 20
+  Send::SendMsg<SendType::ExpAdd>({100});  // 120: grade 2 with 20
   LevelMgr::Instance().Init();
   LevelMgr::Instance().LevelUp();
   ll::ResetEverything();

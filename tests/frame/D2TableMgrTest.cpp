@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/D2TableMgr.h"
 #include "frame/LocalAssetMgr.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
@@ -162,6 +164,23 @@ TEST_F(D2TableMgrTest, TableNameDropsThePrefixAndLowersTheRest) {
   EXPECT_EQ(D2TableMgr::TableNameOf("RefAnimal"), "animal");
   EXPECT_EQ(D2TableMgr::TableNameOf("RefShop"), "shop");
   EXPECT_EQ(D2TableMgr::TableNameOf("Ref"), "");
+}
+
+// A row cache is handed rows the loader built: an empty one is a programmer error that stops a
+// build with asserts on (a release build keeps the cache as it was). A key stored again keeps
+// its first place and its address.
+TEST(RefCacheTest, ARowStoredAgainKeepsItsPlaceAndAnEmptyRowAborts) {
+  RefCache<int, std::string> cache;
+  cache.Put(2, std::make_unique<std::string>("two"));
+  cache.Put(1, std::make_unique<std::string>("one"));
+  const std::string* two = cache.Find(2);
+  cache.Put(2, std::make_unique<std::string>("zwei"));
+  EXPECT_EQ(cache.Find(2), two);
+  EXPECT_EQ(*two, "zwei");
+  EXPECT_EQ(cache.begin()->first, 2);
+  if (!LL_ASSERTS_ON) GTEST_SKIP() << "asserts are compiled out in this build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(cache.Put(3, nullptr), "assertion failed: obj");
 }
 
 }  // namespace

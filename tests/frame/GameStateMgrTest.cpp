@@ -20,7 +20,7 @@ class GameStateMgrTest : public ll::test::GameTest {
 struct BattleProbe {
   bool windowOpenAtStart{false};
   int starts{0};
-  void OnStart(MsgArgs) {
+  void OnStart(const msg::Empty&) {
     ++starts;
     windowOpenAtStart = WindowMgr::Instance().IsOpen("BattleWindow");
   }
@@ -48,7 +48,7 @@ TEST_F(GameStateMgrTest, SameStateIsReportedAndStillCarriedOut) {
 
 TEST_F(GameStateMgrTest, BattleOpensItsWindowBeforeTheBattleStarts) {
   BattleProbe probe;
-  Send::RegisterMsg(SendType::StartBattle, BroadcastCallBack::Bind<&BattleProbe::OnStart>(&probe));
+  Send::RegisterMsg<SendType::StartBattle, &BattleProbe::OnStart>(&probe);
   Mgr().SwitchState(GameState::Battle);
   EXPECT_EQ(probe.starts, 1);
   EXPECT_TRUE(probe.windowOpenAtStart);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::vector<float> g_progress;
-void OnProgress(MsgArgs objs) { g_progress.push_back(objs.empty() ? -1.f : objs[0].As<float>()); }
+void OnProgress(const msg::LoadingProgress& data) { g_progress.push_back(data.progress); }
 
 class LoadSceneMgrTest : public ll::test::SceneFixture {
  protected:
@@ -41,7 +41,7 @@ class LoadSceneMgrTest : public ll::test::SceneFixture {
     launch->DontDestroyOnLoad();
     ll::Scene::Main().CreateObject("OldScenery");
     g_progress.clear();
-    Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack::Free<&OnProgress>());
+    Send::RegisterMsg<SendType::LoadingProgress, &OnProgress>();
   }
   void TearDown() override {
     ll::res::SetRoot(oldRoot);

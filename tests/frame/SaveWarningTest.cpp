@@ -82,4 +82,34 @@ TEST_F(SaveWarningTest, MessageNamesThePlainCauseWithoutTheStoresCode) {
   EXPECT_EQ(SaveWarning::MessageFor(""), "Progress cannot be saved: the save file cannot be written. Retrying.");
 }
 
+// A store that could not be read at start (a full disk) never saves: the warning stays, asks
+// for room and a restart, and closing names every value the game set as lost.
+TEST_F(SaveWarningTest, AStoreThatCouldNotBeReadKeepsTheWarningAndSavesNothing) {
+  ll::test::TempDir dir;
+  const std::string file = dir.File("prefs.db");
+  ll::Prefs::UseUnsaved(file, "the disk is full (the save file cannot be read)");
+  SaveWarning* w = SaveWarning::Install();
+  ll::PrefsStore& s = ll::Prefs::Current();
+  s.SetInt("Gold", 3);
+  {
+    ll::PrefsBatch batch(s);
+    s.SetInt("Fur", 4);
+    s.SetInt("Exp", 5);
+  }
+  EXPECT_EQ(s.GetInt("Fur", 0), 4) << "the game plays with what it sets";
+  for (int i = 0; i < 3; ++i) {
+    s.Tend();
+    w->Update();
+  }
+  EXPECT_TRUE(StripShown());
+  EXPECT_EQ(Text(), "Progress cannot be saved: the disk is full. Free some space and restart the game.");
+  EXPECT_FALSE(s.WriteStatus().retrying);
+  ll::LogCapture log;
+  s.Close();
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "3 values could not be saved"));
+  EXPECT_EQ(s.WriteStatus().lostAtClose, 3u);
+  EXPECT_GE(s.WriteStatus().failedCommits, 1u) << "the run ends with the status of a failed save";
+  EXPECT_FALSE(ll::test::Exists(file)) << "nothing is written where the store could not be read";
+}
+
 }  // namespace

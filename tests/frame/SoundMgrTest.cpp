@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "frame/LocalAssetMgr.h"
 #include "frame/Registration.h"
 #include "frame/SoundMgr.h"
 #include "platform/audio/AudioDevice.h"
@@ -141,4 +147,24 @@ TEST_F(SoundMgrTest, TemplatesCanNameSoundMgrAndAudioSource) {
   EXPECT_FLOAT_EQ(src->Volume(), 0.25f);
   src->Play();
   EXPECT_TRUE(dev->Played().back().loop);
+}
+
+// Every clip the game names (the Sounds constants) is a shipped, readable sound: a name added
+// without its clip fails here, not as a silent effect in play. (tools.generated_resources
+// checks the shipped clips against tools/gen_sounds.py.)
+TEST_F(SoundMgrTest, EveryNamedClipIsShipped) {
+  std::ifstream header(std::string(LL_SOURCE_DIR) + "/frame/SoundMgr.h");
+  std::stringstream h;
+  h << header.rdbuf();
+  const std::string text = h.str();
+  const std::regex named(R"re(constexpr const char\* k\w+ = "(\w+)";)re");
+  int clips = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    ++clips;
+    ll::LogCapture cap;
+    EXPECT_NE(LocalAssetMgr::Instance().Load_Music(name), nullptr) << name;
+    EXPECT_EQ(cap.Count(ll::LogLevel::Warning) + cap.Count(ll::LogLevel::Error), 0) << name;
+  }
+  EXPECT_GT(clips, 0);
 }

@@ -49,11 +49,10 @@ TEST(TimeMgrTest, InitListensForTimeUpdateAndClearStops) {
   EXPECT_EQ(Send::Instance().ListenerCount(SendType::TimeUpdate), 1u);
   ll::LogCapture cap;
   ll::SetLogStderrEnabled(false);
-  Send::SendMsg(SendType::TimeUpdate, {Box(1)});
-  EXPECT_TRUE(cap.Entries().empty());
-  Send::SendMsg(SendType::TimeUpdate, MsgArgs{});
+  Send::SendMsg<SendType::TimeUpdate>({1.f});
   ll::SetLogStderrEnabled(true);
-  EXPECT_EQ(cap.Count(ll::LogLevel::Warning), 1);
+  EXPECT_TRUE(cap.Entries().empty());
+  static_assert(!SendableWith<SendType::TimeUpdate, const char*>, "a TimeUpdate carries a time");
   t.Clear();
   EXPECT_EQ(Send::Instance().ListenerCount(SendType::TimeUpdate), 0u);
   EXPECT_FLOAT_EQ(t.curTime, 0.f);

@@ -61,7 +61,7 @@ TEST_F(InputHandOver, AFingerHeldThroughADoorFlightWaitsThenDrivesAgain) {
   DragToward({0.f, 1.f});
   Frames(40);  // up to speed, driving north
   ASSERT_GT(PlayerMgr::Instance().proxy.get()->offsetMoveSpeed, 1.f);
-  Send::SendMsg(SendType::ExpAdd, {int32_t{10}});
+  Send::SendMsg<SendType::ExpAdd>({int32_t{10}});
   ASSERT_EQ(GradeMgr::Instance().CurGrade(), 2);
   ASSERT_FALSE(PlayerMgr::Instance().canCtrl);
   const glm::vec3 stop = Pos();
@@ -104,7 +104,7 @@ TEST_F(InputHandOver, APressMadeDuringADoorFlightDrivesTheWayItWasDraggedWhenThe
     Frames(40);  // north, then let go
     Release();
     Frames(60);
-    Send::SendMsg(SendType::ExpAdd, {int32_t{10}});
+    Send::SendMsg<SendType::ExpAdd>({int32_t{10}});
     ASSERT_EQ(GradeMgr::Instance().CurGrade(), 2);
     ASSERT_FALSE(PlayerMgr::Instance().canCtrl);
     Frames(20);

@@ -118,7 +118,7 @@ TEST_F(PlayHintsRun, ALevelUpAndTheDoorItOpensGetTheirBannersOneAfterTheOther) {
   Boot({{"Exp", "95"}, {"HintDrive", "1"}});
   Frames(5);
   EXPECT_EQ(Hints().Banner(), "") << "the grade loaded at start is no level up";
-  Send::SendMsg(SendType::ExpAdd, {int32_t{10}});
+  Send::SendMsg<SendType::ExpAdd>({int32_t{10}});
   Frames(1);
   EXPECT_EQ(Hints().Banner(), "Level 2!");
   EXPECT_EQ(Hints().Shown(), Hint::None) << "no hint while the camera is away";

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Options.h"
@@ -29,16 +31,30 @@ struct RunResult {
   std::string out, err;
 };
 
+// Everything readable from `fd` until its end.
+std::string Drain(int fd) {
+  std::string out;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
 // Runs the game binary with `args`; `fileSizeLimit` > 0 caps every file it writes (SIGXFSZ
-// ignored, so writes beyond fail with EFBIG as on a full disk).
-RunResult RunGame(const std::vector<std::string>& args, const ll::test::TempDir& dir, long fileSizeLimit = 0) {
-  const std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
+// ignored, so writes beyond fail with EFBIG as on a full disk). Its output comes through pipes,
+// which no file-size limit touches.
+RunResult RunGame(const std::vector<std::string>& args, const ll::test::TempDir&, long fileSizeLimit = 0) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
     if (fileSizeLimit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim {};
@@ -51,12 +67,15 @@ RunResult RunGame(const std::vector<std::string>& args, const ll::test::TempDir&
     ::execv(LL_GAME_BINARY, argv.data());
     ::_exit(121);
   }
+  ::close(out[1]);
+  ::close(err[1]);
+  RunResult r;
+  std::thread errReader([&] { r.err = Drain(err[0]); });
+  r.out = Drain(out[0]);
+  errReader.join();
   int status = 0;
   ::waitpid(pid, &status, 0);
-  RunResult r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ll::test::ReadAll(outPath);
-  r.err = ll::test::ReadAll(errPath);
   return r;
 }
 
@@ -141,6 +160,60 @@ TEST(StoreFailure, TheCommandLinesValuesLandTogetherOrNotAtAll) {
     }
     EXPECT_TRUE(landed == 0 || landed == static_cast<int>(sets.size())) << landed << " of the values landed";
     EXPECT_EQ(landed == 0, n == 1) << "the values are the first commit";
+  }
+}
+
+// A disk full already when the game starts. A store on it is read without its index file
+// (no room for one) and played with its writes waiting; where there is nothing to read (no
+// store yet, no room to make one) the game plays without saving and says so. Either way the
+// run ends with status 4 and the file afterwards is exactly what it was.
+TEST(StoreFailure, AFullDiskAtStartUpStartsTheGameTellsThePlayerAndLeavesTheStoreAsItWas) {
+  struct Case {
+    const char* name;
+    bool storeBefore;
+    const char* line;     // in stderr
+    const char* warning;  // on screen
+  };
+  const Case cases[] = {
+      {"a store", true, "the disk has no room for its index file",
+       "Progress cannot be saved: the disk is full. Retrying."},
+      {"no store yet", false, "this game is played without saving",
+       "Progress cannot be saved: the disk is full. Free some space and restart the game."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ll::test::TempDir dir;
+    const std::string store = dir.File("prefs.db");
+    std::map<std::string, long> before;
+    if (c.storeBefore) {
+      RunResult first = RunGame(
+          {"--headless", "--frames", "30", "--prefs", store, "--quiet", "--set", "Gold=1234", "--dump-prefs"}, dir);
+      ASSERT_EQ(first.status, 0) << first.err;
+      before = IntsOf(first.out);
+    }
+    // No file may grow at all: no -shm index, no log, no table.
+    RunResult full = RunGame({"--headless", "--frames", "600", "--prefs", store, "--quiet", "--set", "Fur=77",
+                              "--dump-tree", "--dump-prefs"},
+                             dir, 1);
+    EXPECT_EQ(full.status, 4) << full.err;
+    EXPECT_NE(full.err.find(c.line), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("values could not be saved"), std::string::npos) << full.err;
+    EXPECT_NE(full.out.find("SaveWarning/strip\tactive"), std::string::npos) << "the warning is on screen";
+    EXPECT_NE(full.out.find(c.warning), std::string::npos);
+    const auto played = IntsOf(full.out);
+    EXPECT_EQ(played.count("Fur") ? played.at("Fur") : -1, 77) << "the game plays with what it sets";
+    if (c.storeBefore) {
+      EXPECT_EQ(played.count("Gold") ? played.at("Gold") : -1, 1234) << "the store was read";
+    }
+
+    RunResult after = RunGame({"--headless", "--frames", "0", "--prefs", store, "--dump-prefs"}, dir);
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err.find("damaged"), std::string::npos) << after.err;
+    if (c.storeBefore) {
+      EXPECT_EQ(IntsOf(after.out), before) << "nothing of the full game reached the file";
+    } else {
+      EXPECT_EQ(IntsOf(after.out).count("Fur"), 0u) << "a store that was never read is never written";
+    }
   }
 }
 

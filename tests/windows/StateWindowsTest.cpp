@@ -45,10 +45,10 @@ TEST_F(StateWindowsTest, StateWindowsOpenFromTheirTemplatesAndClose) {
 
 TEST_F(StateWindowsTest, LoadingWindowListensToProgressOnlyWhileOpen) {
   WindowMgr::Instance().OpenWindow<LoadingWindow>();
-  Send::SendMsg(SendType::LoadingProgress, {0.4f});
+  Send::SendMsg<SendType::LoadingProgress>({0.4f});
   EXPECT_FLOAT_EQ(LoadingWindow::Instance()->lastProgress, 0.4f);
   WindowMgr::Instance().CloseWindow<LoadingWindow>();
-  Send::SendMsg(SendType::LoadingProgress, {0.9f});
+  Send::SendMsg<SendType::LoadingProgress>({0.9f});
   EXPECT_FLOAT_EQ(LoadingWindow::Instance()->lastProgress, 0.4f);
   EXPECT_EQ(Send::Instance().ListenerCount(SendType::LoadingProgress), 0u);
 }

@@ -51,7 +51,7 @@ class BGMgrTest : public WorldTest {
   static ll::GameObject* Door(int i) { return BGMgr::Instance().GetDoor(i); }
   static DoorProxy& DoorOf(int i) { return *Door(i)->GetComponent<DoorProxy>(); }
   static glm::vec3 CameraPos() { return CameraMgr::Instance()->GetTransform().Position(); }
-  static void GainExp(int exp) { Send::SendMsg(SendType::ExpAdd, {Box(exp)}); }
+  static void GainExp(int exp) { Send::SendMsg<SendType::ExpAdd>({exp}); }
 };
 
 TEST_F(BGMgrTest, DoorsAtStartFollowTheGradeAndTellTheirLevel) {

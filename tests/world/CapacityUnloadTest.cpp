@@ -14,9 +14,9 @@ namespace {
 // Every GoldAdd payment, as (currency, amount).
 struct Payments {
   std::vector<std::pair<PayType, int>> got;
-  Payments() { Send::RegisterMsg(SendType::GoldAdd, BroadcastCallBack::Bind<&Payments::On>(this)); }
-  ~Payments() { Send::UnregisterMsg(SendType::GoldAdd, BroadcastCallBack::Bind<&Payments::On>(this)); }
-  void On(MsgArgs a) { got.emplace_back(a[0].As<PayType>(), a[1].As<int32_t>()); }
+  Payments() { Send::RegisterMsg<SendType::GoldAdd, &Payments::On>(this); }
+  ~Payments() { Send::UnregisterMsg<SendType::GoldAdd, &Payments::On>(this); }
+  void On(const msg::GoldAdd& data) { got.emplace_back(data.type, data.amount); }
   int Sum(PayType t) const {
     int s = 0;
     for (const auto& [k, v] : got) s += k == t ? v : 0;

@@ -84,15 +84,15 @@ TEST_F(RopeTest, TheCatchThatFillsTheCageAbandonsTheOtherRopesBeforeShakeAndExpe
     int ropes{-1};
     bool shaking{false};
     int calls{0};
-    void On(MsgArgs) {
+    void On(const msg::ExpAdd&) {
       ropes = PlayerMgr::Instance().proxy.get()->GetCatchRange()->RopeCount();
       shaking = !PlayerMgr::Instance().proxy.get()->canAutoShake;
       ++calls;
     }
   } seen;
-  Send::RegisterMsg(SendType::ExpAdd, BroadcastCallBack::Bind<&Seen::On>(&seen));
+  Send::RegisterMsg<SendType::ExpAdd, &Seen::On>(&seen);
   Seconds(4.6f);
-  Send::UnregisterMsg(SendType::ExpAdd, BroadcastCallBack::Bind<&Seen::On>(&seen));
+  Send::UnregisterMsg<SendType::ExpAdd, &Seen::On>(&seen);
   EXPECT_EQ(seen.calls, 1) << "one catch filled the cage";
   EXPECT_EQ(seen.ropes, 0);
   EXPECT_TRUE(seen.shaking);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/rope/Rope.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
@@ -117,6 +118,19 @@ TEST(RopeComponentTest, TemplatesNameTheComponentAndItsFields) {
   EXPECT_EQ(rope->GetColor(), glm::vec4(1, 0, 0, 1));
   RunFrame(kDt);
   EXPECT_EQ(rope->Points().size(), 21u);
+  ResetEverything();
+}
+
+// An end index is the code's own constant (0 or 1): any other is a programmer error that stops
+// a build with asserts on; a release build warns and leaves the rope as it was.
+TEST(RopeDeathTest, AnEndOtherThanZeroOrOneAborts) {
+  if (!LL_ASSERTS_ON) GTEST_SKIP() << "asserts are compiled out in this build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ResetEverything();
+  auto* rope = Scene::Main().CreateObject("rope")->AddComponent<Rope>();
+  EXPECT_DEATH(rope->SetTarget(2, nullptr), "assertion failed: end == 0 \\|\\| end == 1");
+  EXPECT_DEATH(rope->SetTargetPoint(-1, {0, 0, 0}), "assertion failed: end == 0 \\|\\| end == 1");
+  rope->SetTarget(1, nullptr);  // the ends themselves are fine
   ResetEverything();
 }
 
