@@ -70,6 +70,21 @@ const std::array kOptions{
                 o.screen = {*w, *h};
                 return {};
               }},
+    OptionRow{"--render-scale", "", "S|auto",
+              "the 3D scene's resolution as a share S of the screen's width and\n"
+              "height (0.25 to 1; the UI stays whole), or auto (the default):\n"
+              "lower while frames take longer than 1/60 s, higher with headroom",
+              [](Options& o, std::string_view v) -> std::string {
+                if (v == "auto") {
+                  o.renderScale = 0.f;
+                  return {};
+                }
+                auto s = ParseFloat(v);
+                if (!s || !std::isfinite(*s) || *s < 0.25f || *s > 1.f)
+                  return "--render-scale needs a share from 0.25 to 1, or auto";
+                o.renderScale = *s;
+                return {};
+              }},
     OptionRow{"--safe-area", "", "T,B",
               "pixels at the top and bottom that a notch or a system bar covers (default 0,0);\n"
               "the display keeps its controls out of them",

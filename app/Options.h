@@ -21,6 +21,7 @@ struct Options {
   uint64_t seed{0};
   bool seedGiven{false};
   glm::ivec2 screen{750, 1334};
+  float renderScale{0.f};     // the 3D scene's share of the screen's resolution; 0: adaptive
   glm::ivec2 safeArea{0, 0};  // pixels covered at the top and at the bottom of the screen
   std::string analyticsPath;  // empty: analytics.jsonl beside the store file (none for ":memory:")
   std::string prefsPath;      // empty: the per-user store; ":memory:" a throwaway one

@@ -86,8 +86,15 @@ class WindowPresenter : public Presenter {
     std::string counts = "  last frame: " + std::to_string(m_last.meshes) + " meshes, " +
                          std::to_string(m_last.particles) + " particles, " + std::to_string(m_last.sceneDrawCalls) +
                          " scene draw calls, " + std::to_string(m_last.uiDrawCalls) + " UI draw calls\n";
+    char scale[160];
+    std::snprintf(scale, sizeof scale, "  render scale: %.2f (%s%s)\n", m_last.renderScale,
+                  m_last.autoScale ? "auto" : "fixed",
+                  m_last.autoScale ? (", " + std::to_string(m_last.scaleChanges) + " changes, " +
+                                      std::to_string(m_last.scaleChangesMinute) + " in the last minute")
+                                         .c_str()
+                                   : "");
     return FrameStatsLine("  scene draw", m_scene) + FrameStatsLine("  ui draw", m_ui) +
-           FrameStatsLine("  swap", m_swap) + counts;
+           FrameStatsLine("  swap", m_swap) + counts + scale;
   }
   void SetDetailedTiming(bool on) { m_window->SetDetailedTiming(on); }
   void SetAudioPaused(bool paused) override {
@@ -112,6 +119,7 @@ int RunWindowed(const Options& options) {
   WindowOptions wo;
   wo.fullscreen = options.fullscreen;
   wo.title = "Lassoland";
+  wo.renderScale = options.renderScale;
   if (options.screen != glm::ivec2(750, 1334)) {
     wo.width = options.screen.x;
     wo.height = options.screen.y;

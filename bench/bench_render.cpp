@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,7 @@ RenderBench* Setup(benchmark::State& state) {
     o.width = 750;
     o.height = 1334;
     o.vsync = false;
+    o.renderScale = 1.f;  // fixed: the frames compare the same picture
     o.title = "bench_render";
     auto w = Window::Create(o);
     if (!w) {
@@ -273,28 +275,24 @@ void RunFrames(benchmark::State& state, bool detailed) {
   state.counters["particles"] = t.particles;
 }
 
-// What shadows cost: frames drawn in turn with each shadow lookup, and with no shadows at all
-// (no shadow map, no lookup), the same view for every frame of a round, so that the machine's
-// other work falls on all alike. Each variant is its own program: the hard one holds no code of
-// the soft one. Counters: each variant's median and p99, and its median over the hard one's
-// (soft_over_hard is the cost of the soft edge; hard_over_off the cost of shadows).
-void BM_ShadowCost(benchmark::State& state) {
+// Frames drawn in turn with each variant of a setting, the same view for every frame of a
+// round (the order turns each round), so that the machine's other work falls on all alike.
+// Counters: each variant's median and p99 frame, and its median over the reference's.
+struct Variant {
+  std::string name;
+  std::function<void(Window&)> apply;
+  std::vector<double> ms;
+};
+void FramesInTurn(benchmark::State& state, std::vector<Variant>& variants, size_t reference) {
   RenderBench* b = Setup(state);
   if (!b) return;
   Window& w = *b->window;
   w.SetDetailedTiming(false);
-  struct Variant {
-    const char* name;
-    ShadowFilter filter;
-    std::vector<double> ms;
-  };
-  std::vector<Variant> variants = {
-      {"off", ShadowFilter::Off, {}}, {"hard", ShadowFilter::Hard, {}}, {"soft", ShadowFilter::Soft, {}}};
   std::vector<WindowEvent> events;
   GameObject* cam = Camera::Main() ? &Camera::Main()->GetGameObject() : nullptr;
   if (cam) cam->GetTransform().SetPosition({0, 14, -13});
-  for (Variant& v : variants) {  // every program built and warm before timing
-    w.SetShadowFilter(v.filter);
+  for (Variant& v : variants) {  // every program and target made and warm before timing
+    v.apply(w);
     for (int i = 0; i < 10; ++i) w.Render(Scene::Main());
   }
   size_t round = 0;
@@ -303,10 +301,9 @@ void BM_ShadowCost(benchmark::State& state) {
     RunFrame(1.f / 60.f);
     if (cam) cam->GetTransform().Translate({0.f, 0.f, 0.01f});
     double sum = 0.0;
-    // The order turns every round, so that no variant always follows the same one.
     for (size_t k = 0; k < variants.size(); ++k) {
       Variant& v = variants[(k + round) % variants.size()];
-      w.SetShadowFilter(v.filter);
+      v.apply(w);
       w.Render(Scene::Main());
       v.ms.push_back(w.LastTimings().totalMs);
       sum += v.ms.back();
@@ -314,15 +311,37 @@ void BM_ShadowCost(benchmark::State& state) {
     ++round;
     state.SetIterationTime(sum / static_cast<double>(variants.size()) / 1000.0);
   }
-  w.SetShadowFilter(ShadowFilter::Soft);
-  const double hard = Percentile(variants[1].ms, 0.5);
-  for (const Variant& v : variants) {
+  const double ref = Percentile(variants[reference].ms, 0.5);
+  for (size_t i = 0; i < variants.size(); ++i) {
+    const Variant& v = variants[i];
     const double m = Percentile(v.ms, 0.5);
-    state.counters[std::string(v.name) + "_ms"] = m;
-    state.counters[std::string(v.name) + "_p99_ms"] = Percentile(v.ms, 0.99);
-    if (v.filter != ShadowFilter::Hard && hard > 0.0) state.counters[std::string(v.name) + "_over_hard"] = m / hard;
+    state.counters[v.name + "_ms"] = m;
+    state.counters[v.name + "_p99_ms"] = Percentile(v.ms, 0.99);
+    if (i != reference && ref > 0.0) state.counters[v.name + "_over_" + variants[reference].name] = m / ref;
   }
-  if (const double off = Percentile(variants[0].ms, 0.5); off > 0.0) state.counters["hard_over_off"] = hard / off;
+}
+
+// What shadows cost: no shadows at all (no shadow map, no lookup), hard and soft ones. Each
+// is its own program: the hard one holds no code of the soft one. soft_over_hard is the cost
+// of the soft edge, off_over_hard what shadows save.
+void BM_ShadowCost(benchmark::State& state) {
+  auto filter = [](ShadowFilter f) { return [f](Window& w) { w.SetShadowFilter(f); }; };
+  std::vector<Variant> variants = {{"off", filter(ShadowFilter::Off), {}},
+                                   {"hard", filter(ShadowFilter::Hard), {}},
+                                   {"soft", filter(ShadowFilter::Soft), {}}};
+  FramesInTurn(state, variants, 1);
+  if (g_bench) g_bench->window->SetShadowFilter(ShadowFilter::Soft);
+}
+
+// What the scene's resolution costs: fixed scales from whole to half (below 1 the scene goes
+// into a smaller target, stretched over the window; the UI stays whole).
+void BM_RenderScale(benchmark::State& state) {
+  auto scale = [](float s) { return [s](Window& w) { w.SetRenderScale(s); }; };
+  std::vector<Variant> variants = {{"s100", scale(1.f), {}}, {"s85", scale(0.85f), {}}, {"s75", scale(0.75f), {}},
+                                   {"s70", scale(0.7f), {}}, {"s60", scale(0.6f), {}},  {"s50", scale(0.5f), {}},
+                                   {"s40", scale(0.4f), {}}};
+  FramesInTurn(state, variants, 0);
+  if (g_bench) g_bench->window->SetRenderScale(1.f);
 }
 
 void BM_RenderFrame(benchmark::State& state) { RunFrames(state, false); }
@@ -391,6 +410,7 @@ BENCHMARK(BM_RenderFrameRewardedAd)->Iterations(kFrames)->UseManualTime()->Unit(
 BENCHMARK(BM_RenderFrameBanner)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameBannerDetailed)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadowCost)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderScale)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

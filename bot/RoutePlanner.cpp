@@ -30,7 +30,7 @@ void RoutePlanner::Update(const View& view, double now, bool trace) {
 
 void RoutePlanner::DrawGrid() const {
   std::FILE* f = std::fopen("/tmp/botgrid.txt", "w");
-  if (!f) return;
+  if (!f) return;  // a debugging picture only: no file, no picture
   for (int z = m_grid.Height() - 1; z >= 0; --z) {
     for (int x = 0; x < m_grid.Width(); ++x)
       std::fputc(m_grid.Blocked(m_grid.Origin() + glm::vec2(x + 0.5f, z + 0.5f)) ? '#' : '.', f);

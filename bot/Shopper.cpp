@@ -32,7 +32,7 @@ Shares SharesOf(const Tallies& t) {
 
 void Shopper::HandleWindow(BotContext& c, const Tallies& t) {
   GameObject* w = FindWindow(c.view.popup);
-  if (!w) return;
+  if (!w) return;  // the popup closed meanwhile
   if (c.finger.Busy(c.stats.time)) return;
   const std::string& name = c.view.popup;
   if (name == "UpgradeWindow") {
@@ -91,7 +91,7 @@ bool Shopper::BuyIfWorth(BotContext& c, const std::string& buyPath, int price, i
 
 std::vector<Shopper::Upgrade> Shopper::ReadRows(GameObject* root, const char* levelPath, const char* pricePath) {
   std::vector<Upgrade> rows;
-  if (!root) return rows;
+  if (!root) return rows;  // no such window: no rows
   for (const auto& row : root->Children()) {
     if (!row->ActiveInHierarchy()) continue;
     Upgrade u;

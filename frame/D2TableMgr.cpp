@@ -2,11 +2,26 @@
 
 #include "frame/LocalAssetMgr.h"
 
-bool TableRows::Add(std::string key, TableRow row) {
+bool TableRows::Add(std::string key, TableRow row, int fileLine) {
   if (m_index.count(key) != 0) return false;
   m_index.emplace(key, m_rows.size());
   m_rows.emplace_back(std::move(key), std::move(row));
+  m_lines.push_back(fileLine);
   return true;
+}
+
+std::string RefRowSource::Where(std::string_view column) {
+  const RefRowSource& s = Current();
+  std::string at = s.file.empty() ? std::string("table") : s.file;
+  at += ":" + ll::ToText(s.fileLine);
+  if (s.columns) {
+    for (size_t i = 0; i < s.columns->size(); ++i) {
+      if ((*s.columns)[i] != column) continue;
+      at += ":" + ll::ToText(static_cast<int64_t>(i) + 1);
+      break;
+    }
+  }
+  return at;
 }
 
 const TableRow* TableRows::Find(std::string_view key) const {
@@ -23,7 +38,10 @@ TableRows D2TableMgr::LoadTable(const TextAsset* tableText, int fieldLine, int c
   std::string_view name = tableText->name;
   const size_t slash = name.rfind('/');
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  return LoadTableByText(name, tableText->text, fieldLine, contentLine);
+  // The file the lines point into: the resource path with the extension it was found by.
+  std::string file = tableText->name;
+  if (file.rfind('.') == std::string::npos || file.rfind('.') < file.rfind('/') + 1) file += ".txt";
+  return LoadTableByText(name, tableText->text, fieldLine, contentLine, file);
 }
 
 namespace {
@@ -34,6 +52,27 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   for (std::string_view piece : ll::Split(text, '\n'))
     if (!piece.empty()) lines.push_back(piece);
   return lines;
+}
+
+// Why a cell cannot be read: it holds a NUL byte or is longer than kMaxCellBytes; empty when
+// it can.
+std::string RefusedCell(std::string_view cell) {
+  if (cell.find('\0') != std::string_view::npos) return "holds a NUL byte";
+  if (cell.size() > kMaxCellBytes) {
+    return ll::Format("is {0} bytes long, more than {1}", static_cast<uint64_t>(cell.size()),
+                      static_cast<uint64_t>(kMaxCellBytes));
+  }
+  return {};
+}
+
+// "file:line:column: the cell ... " for the first cell of `cells` that cannot be read; empty
+// when every cell can.
+std::string RefusedRow(std::string_view file, int lineNo, const std::vector<std::string_view>& cells) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (std::string why = RefusedCell(cells[i]); !why.empty())
+      return ll::Format("{0}:{1}:{2}: the cell {3}", file, lineNo, static_cast<uint64_t>(i) + 1, why);
+  }
+  return {};
 }
 
 // Builds one row map from the cells of a data line: missing cells read as empty text,
@@ -50,9 +89,15 @@ TableRow BuildRow(const std::vector<std::string>& fields, const std::vector<std:
 }  // namespace
 
 TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
-                                      int contentLine) {
+                                      int contentLine, std::string_view file) {
   TableRows result;
-  std::vector<std::string> fields;
+  result.file = file.empty() ? std::string(tableName) : std::string(file);
+  if (tableText.size() > kMaxTableBytes) {
+    ll::LogError(ll::Format("{0}: the table is {1} bytes, more than {2}; not loaded", result.file,
+                            static_cast<uint64_t>(tableText.size()), static_cast<uint64_t>(kMaxTableBytes)));
+    return result;
+  }
+  std::vector<std::string>& fields = result.columns;
   bool haveHeader = false;
   const std::vector<std::string_view> lines = SplitLines(tableText);
   for (size_t idx = 0; idx < lines.size(); ++idx) {
@@ -60,8 +105,13 @@ TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
     const std::string_view line = lines[idx];
     if (ll::Trim(line).empty()) continue;
     if (lineNo == fieldLine) {
+      const std::vector<std::string_view> names = ll::Split(line, '\t');
+      if (std::string why = RefusedRow(result.file, lineNo, names); !why.empty()) {
+        ll::LogError(why + "; the header is refused, the table not loaded");
+        return result;
+      }
       fields.clear();
-      for (std::string_view piece : ll::Split(line, '\t')) fields.emplace_back(ll::Trim(piece));
+      for (std::string_view piece : names) fields.emplace_back(ll::Trim(piece));
       if (fields.empty()) {
         ll::LogError(ll::Format("ParseTable fieldCnt <= 0, name:{0}", tableName));
         return result;
@@ -79,6 +129,14 @@ TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
       ll::LogError(ll::Format("这是一个空行,表:{0} , 行:{1}", tableName, lineNo));
       continue;
     }
+    if (std::string why = RefusedRow(result.file, lineNo, cells); !why.empty()) {
+      ll::LogError(why + "; the row is refused");
+      continue;
+    }
+    if (cells.size() < fields.size()) {
+      ll::LogWarning(ll::Format("{0}:{1}: {2} cells for {3} columns; the missing cells read empty", result.file, lineNo,
+                                static_cast<uint64_t>(cells.size()), static_cast<uint64_t>(fields.size())));
+    }
     std::string key(cells.front());
     if (result.Find(key)) {
       ll::LogError(
@@ -87,7 +145,7 @@ TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
                      tableName, key, lineNo));
       continue;
     }
-    result.Add(std::move(key), BuildRow(fields, cells));
+    result.Add(std::move(key), BuildRow(fields, cells), lineNo);
   }
   return result;
 }

@@ -3,8 +3,14 @@
 // the column names, data from line 3. Damaged input is reported with error lines and skipped;
 // the parser never stops the game. Main thread only (row objects read shared static state).
 //
-// Index: TableRow, TableRows (rows in file order), D2TableMgr::LoadTable / LoadTableByText,
-//        D2TableMgr::LoadByTable / LoadGenericLineBySelf (templates, below).
+// What a table can hold is bounded: a file above kMaxTableBytes is refused whole, a row with a
+// cell above kMaxCellBytes or holding a NUL byte is refused, each with a line giving the file,
+// line and column; a row with fewer cells than columns loads with the missing cells empty and
+// a warning. Row classes warn about values that load but look wrong (RefBase::WarnSuspicious).
+//
+// Index: kMaxTableBytes, kMaxCellBytes, TableRow, TableRows (rows in file order, with their
+//        file and lines), D2TableMgr::LoadTable / LoadTableByText, D2TableMgr::LoadByTable /
+//        LoadGenericLineBySelf (templates, below).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,14 +27,23 @@
 
 struct TextAsset;  // frame/LocalAssetMgr.h
 
+// The largest table file read (the shipped tables are a few KiB).
+inline constexpr size_t kMaxTableBytes = size_t{1} << 20;
+// The largest cell read (a name, a number or an enumeration name).
+inline constexpr size_t kMaxCellBytes = 1024;
+
 // One parsed row: column name -> cell text (trimmed).
 using TableRow = std::unordered_map<std::string, std::string>;
 
-// Parsed rows keyed by the row's first cell, kept in file order.
+// Parsed rows keyed by the row's first cell, kept in file order, with the line of the file
+// each came from.
 class TableRows {
  public:
-  // Adds a row under `key`; false (and nothing stored) when the key is already present.
-  bool Add(std::string key, TableRow row);
+  // Adds a row under `key` read from line `fileLine`; false (and nothing stored) when the key
+  // is already present.
+  bool Add(std::string key, TableRow row, int fileLine = 0);
+  // The file line of the i-th row (0 when not known).
+  int LineAt(size_t i) const { return i < m_lines.size() ? m_lines[i] : 0; }
   // The row stored under `key`, or nullptr.
   const TableRow* Find(std::string_view key) const;
   size_t size() const { return m_rows.size(); }
@@ -36,8 +51,14 @@ class TableRows {
   auto begin() const { return m_rows.begin(); }
   auto end() const { return m_rows.end(); }
 
+  // The file the rows came from ("refdata/animal.txt"; the table name when parsed from text)
+  // and its column names in order, for the lines that point into it.
+  std::string file;
+  std::vector<std::string> columns;
+
  private:
   std::vector<std::pair<std::string, TableRow>> m_rows;
+  std::vector<int> m_lines;
   std::unordered_map<std::string, size_t> m_index;
 };
 
@@ -80,6 +101,22 @@ class RefCache {
   std::unordered_map<K, size_t> m_index;
 };
 
+// Where the row being turned into an object came from, for the warnings of its row class.
+struct RefRowSource {
+  std::string file;
+  int fileLine{0};
+  const std::vector<std::string>* columns{nullptr};
+
+  static RefRowSource& Current() {
+    static RefRowSource current;
+    return current;
+  }
+  static void Set(std::string f, int l, const std::vector<std::string>* c) { Current() = {std::move(f), l, c}; }
+  // "refdata/animal.txt:5:3" for `column` of the current row (its number in the header,
+  // from 1); the table name alone when the rows were parsed from bare text.
+  static std::string Where(std::string_view column);
+};
+
 class D2TableMgr {
  public:
   // Parses a loaded text resource (nullptr: empty result) with the header on line `fieldLine`
@@ -87,8 +124,9 @@ class D2TableMgr {
   // resource's short name ("animal" for "refdata/animal").
   static TableRows LoadTable(const TextAsset* tableText, int fieldLine, int contentLine);
   // The parser itself; every problem is an error line, never a failure of the caller.
+  // `file` names the file in the lines that point into it (the table name when empty).
   static TableRows LoadTableByText(std::string_view tableName, std::string_view tableText, int fieldLine,
-                                   int contentLine);
+                                   int contentLine, std::string_view file = {});
 
   // Turns parsed rows into objects of row class T stored in `_table`; logs a failing row with
   // its table name and row number and goes on. Logs the end line; always returns true.
@@ -131,14 +169,17 @@ template <typename K, typename T>
 bool D2TableMgr::LoadByTable(RefCache<K, T>& _table, const TableRows& tableInfo) {
   const std::string tableName = TableNameOf(T::ClassName());
   int n = 3;  // the content line; rows dropped by the parser are not counted
+  size_t index = 0;
   for (const auto& entry : tableInfo) {
     std::string failure;
+    RefRowSource::Set(tableInfo.file, tableInfo.LineAt(index++), &tableInfo.columns);
     if (!LoadGenericLineBySelf(_table, entry.second, n, failure)) {
       ll::LogError(failure);
       ll::LogError(ll::Format("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", tableName, n));
     }
     ++n;
   }
+  RefRowSource::Set({}, 0, nullptr);
   ll::LogInfo(ll::Format("LoadTable:<{0}> end !!! cnt:{1}", tableName, static_cast<uint64_t>(_table.size())));
   return true;
 }

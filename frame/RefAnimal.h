@@ -19,6 +19,11 @@ class RefAnimal : public RefBase {
   // Every loaded row, by Id, in table order.
   static inline RefCache<int32_t, RefAnimal> cacheMap;
 
+  // The units of the largest cage a table must fit: a full Gold balance buys a cage of about
+  // 58,000 units. Money per animal that would overflow a balance when such a cage of this
+  // species is sold is reported.
+  static constexpr int64_t kLargestCage = 65536;
+
   int32_t Id{0};
   std::string Name;
   int32_t Rank{0};

@@ -54,4 +54,10 @@ std::string RefBase::GetString(std::string_view key) {
   return cell ? *cell : std::string();
 }
 
+void RefBase::WarnSuspicious(bool suspicious, std::string_view column, int64_t value, std::string_view why) const {
+  if (!suspicious) return;
+  ll::LogWarning(ll::Format("{0}: {1} {2} {3} {4}; loaded as written", RefRowSource::Where(column), RowClassName(),
+                            column, value, why));
+}
+
 void RegisterRefCacheReset(const std::function<void()>& clear) { ll::RegisterReset(clear); }

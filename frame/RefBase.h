@@ -60,6 +60,9 @@ class RefBase {
   // the getter error line and the row fails.
   template <NamedEnum E>
   E GetEnum(std::string_view key);
+  // A warning at the cell of `column` ("refdata/animal.txt:5:3: RefAnimal Rank 0 is below 1;
+  // loaded as written") when `suspicious`: a value that loads but that no sound table holds.
+  void WarnSuspicious(bool suspicious, std::string_view column, int64_t value, std::string_view why) const;
 
   static inline TableRow lineValue;
 

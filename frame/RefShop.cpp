@@ -7,6 +7,8 @@ bool RefShop::LoadByLine(const TableRow& _value, int _line) {
   PayType = GetEnum<::PayType>("PayType");
   GetCount = RefBase::GetInt("GetCount");
   Price = RefBase::GetInt("Price");
+  WarnSuspicious(Price < 0, "Price", Price, "is below 0");
+  WarnSuspicious(GetCount < 0, "GetCount", GetCount, "is below 0");
   return LoadFailure().empty();
 }
 

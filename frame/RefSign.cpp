@@ -5,6 +5,7 @@ bool RefSign::LoadByLine(const TableRow& _value, int _line) {
   Day = GetInt("Day");
   RewardType = GetEnum<::RewardType>("RewardType");
   RewardNum = GetInt("RewardNum");
+  WarnSuspicious(RewardNum < 0, "RewardNum", RewardNum, "is below 0");
   return LoadFailure().empty();
 }
 

@@ -104,6 +104,14 @@ def close_button(name="btnClose", pos=(-52, -52), anchor="top-right"):
     return node(name, rect(pos, (96, 96), anchor), [image("Icons/close", raycast=True), button()])
 
 
+def header(s, y=-62, width=560, close=True):
+    """The header every popup has, as children of its panel: the title along the top and, with
+    `close`, the close button in the panel's top-right corner (the popup's base class,
+    windows/PopupWindow.h, looks it up and wires it). A popup whose close button sits outside its
+    panel passes close=False and puts close_button(...) among the window's own children."""
+    return [title(s, y, width)] + ([close_button()] if close else [])
+
+
 def buy_button(icon, price_name="txtPrice", size=(210, 96), pos=(-125, 0), anchor="right", price="0"):
     """A green buy button with a currency icon and its price (face and outline recoloured in code)."""
     return node("btnBuy", rect(pos, size, anchor),
@@ -128,12 +136,11 @@ def row(name, pos, icon, icon_color, label, buy_icon, level_name="txtLevel", siz
 
 
 # ---- the windows ----
-def farm():
-    return window("FarmWindow", SELF_ANIMATED, [
+def farm(name):
+    return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 880), (0, 0), [
-            title("FARM", -58),
-            close_button(),
+            *header("FARM", -58),
             node("UPGRADES", rect((0, -250), (650, 330)), [], [
                 row("Duration", (0, 85), "Icons/clock", WHITE, "Faster Harvest", "Common/coin"),
                 row("Quantity", (0, -85), "Common/coin", WHITE, "Bigger Harvest", "Common/coin"),
@@ -159,15 +166,15 @@ def farm():
     ])
 
 
-def blackmarket():
+def blackmarket(name):
     rows = [("Engine", "Icons/bolt", WHITE, "Engine"), ("Storage", "Icons/cargo", WHITE, "Storage"),
             ("Strong", "Icons/shield", WHITE, "Strong")]
     stars = [node("star%d" % (i + 1), rect((-120 + 60 * i, 0), (54, 54)), [image("Common/starw", "#0000006E")])
              for i in range(5)]
-    return window("BlackmarketWindow", SELF_ANIMATED, [
+    return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 900), (0, 0), [
-            title("BLACK MARKET", -58),
+            *header("BLACK MARKET", -58, close=False),
             node("UPGRADES", rect((0, -205), (650, 470)), [], [
                 row(n, (0, 155 - 155 * i), icon, color, label, "Common/fur", size=(650, 140))
                 for i, (n, icon, color, label) in enumerate(rows)
@@ -218,7 +225,7 @@ def shop_entry(name, pos, size, icon, icon_color=WHITE, caption=None, skill=Fals
     return node(name, rect(pos, size), [image("Common/round", "#6D4C41FF", raycast=True), button()], kids)
 
 
-def shop():
+def shop(name):
     pages = []
     counts = [3, 4, 4, 4]
     page_h = 198
@@ -238,9 +245,9 @@ def shop():
         entries.append(node("title", rect((-total / 2, 76), (total, 34), None, (0, 0.5)),
                             [text(PAGE_TITLES[i], 28, BROWN, True, "MiddleLeft")]))
         pages.append(node("page%d" % i, rect((0, 265 - i * page_h), (680, page_h)), [], entries))
-    return window("ShopWindow", MANAGED, [
+    return window(name, MANAGED, [
         node("background", rect((0, 0), (710, 900)), [image("Common/panel", PANEL, raycast=True)], [
-            title("SHOP", -56),
+            *header("SHOP", -56, close=False),
             node("Scroll", rect((0, -10), (690, 800)), [], pages),
         ]),
         node("diamond", rect((-225, 392), (210, 64)), [image("Common/round", "#5D4037FF")], [
@@ -251,13 +258,12 @@ def shop():
     ])
 
 
-def exchanger():
-    return window("ExchangerWindow", SELF_ANIMATED, [
+def exchanger(name):
+    return window(name, SELF_ANIMATED, [
         blocker(),
         node("Root", stretch(), [], [
             panel("EXCHANGER", (640, 600), (0, 0), [
-                title("EXCHANGE"),
-                close_button(),
+                *header("EXCHANGE"),
                 node("options", rect((0, -40), (600, 460)), [], [
                     node("furBox", rect((-165, 90), (220, 200)), [image("Common/round", ROW)], [
                         node("icon", rect((0, 30), (110, 110)), [image("Common/fur")]),
@@ -279,12 +285,11 @@ def exchanger():
     ])
 
 
-def gift():
-    return window("GiftWindow", SELF_ANIMATED, [
+def gift(name):
+    return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (620, 680), (0, 0), [
-            title("FREE GIFT"),
-            close_button(),
+            *header("FREE GIFT"),
             node("imgBox", rect((0, 60), (520, 320)), [image("Common/round", "#FFE0B2FF")], [
                 node("gift", rect((0, 50), (190, 190)), [image("Icons/gift")]),
                 node("imgGold", rect((0, -105), (300, 80)), [image("Common/round", "#5D4037FF")], [
@@ -321,11 +326,10 @@ def switch_row(name, pos, icon, label, btn):
     ])
 
 
-def setting():
-    return window("SettingWindow", MANAGED, [
+def setting(name):
+    return window(name, MANAGED, [
         panel("Root", (620, 480), (0, 0), [
-            title("SETTINGS"),
-            close_button(),
+            *header("SETTINGS"),
             switch_row("Sound", (0, 30), "Icons/sound", "Sound", "btnSound"),
             switch_row("Virate", (0, -125), "Icons/vibrate", "Vibration", "btnVirate"),
         ]),
@@ -355,10 +359,10 @@ def sign_card():
     }
 
 
-def sign():
-    return window("SignWindow", MANAGED, [
+def sign(name):
+    return window(name, MANAGED, [
         node("bg", rect((0, 0), (690, 620)), [image("Common/panel", PANEL, raycast=True)], [
-            title("DAILY REWARD"),
+            *header("DAILY REWARD", close=False),
         ]),
         node("panelDay", rect((0, -50), (654, 500)),
              [{"type": "CardGrid", "cellSize": [150, 220], "spacing": [18, 18], "columns": 4}], [
@@ -369,7 +373,8 @@ def sign():
 
 
 # The popups this file writes, by window name (the window's class; its template is
-# UI/Win_<name>). Each must be a row of windows/WindowRegistration.cpp.
+# UI/Win_<name>): the one place the name is written here, each builder is handed it. Each must
+# be a row of windows/WindowRegistration.cpp.
 WINDOWS = {
     "FarmWindow": farm,
     "BlackmarketWindow": blackmarket,
@@ -394,7 +399,7 @@ def main():
     unknown = [name for name in WINDOWS if name not in declared]
     if unknown:
         raise SystemExit("gen_windows: %s not declared in windows/WindowRegistration.cpp" % ", ".join(unknown))
-    out = {"UI/Win_" + name: build() for name, build in WINDOWS.items()}
+    out = {"UI/Win_" + name: build(name) for name, build in WINDOWS.items()}
     out["UI/Prefab/SignDay"] = sign_card()
     for path, tree in out.items():
         full = os.path.join(root, path + ".json")

@@ -4,7 +4,7 @@ set -euo pipefail
 bin="${1:?usage: smoke.sh path/to/lassoland}"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-"$bin" --headless --frames 600 --seed 7 --prefs :memory: 2>"$log" >/dev/null || {
+"$bin" --headless --frames 600 --seed 7 --prefs :memory: --render-scale 1 2>"$log" >/dev/null || {
   echo "smoke: the game exited with status $?"; cat "$log"; exit 1; }
 if grep -E '^error: ' "$log" | grep -v -F -f tools/smoke-expected-errors.txt >/dev/null; then
   echo "smoke: unexpected error lines:"

@@ -15,7 +15,7 @@ shot() {  # name frames dt script sets...
   shift 4
   local sets=()
   for s in "$@"; do sets+=(--set "$s"); done
-  "$bin" --frames "$frames" --dt "$dt" --seed 3 --prefs :memory: --screen "$screen" --quiet \
+  "$bin" --frames "$frames" --dt "$dt" --seed 3 --prefs :memory: --screen "$screen" --render-scale 1 --quiet \
     --input "$here/shots/$script" "${sets[@]}" --screenshot "$out/$name.png"
 }
 shot window_farm 400 0.0166667 farm.txt Grade=2 Gold=240 NowGold=35 Duration=4 Quantity=50

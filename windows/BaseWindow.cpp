@@ -132,7 +132,7 @@ bool BaseWindow::StartAnim(OpenAnimType type, bool opening) {
       tweener = ll::Tween::Scale(go, end, t);
       break;
     case OpenAnimType::Alpha:
-      if (!cg) return false;
+      if (!cg) return false;  // no CanvasGroup to fade: the caller shows it at once
       if (opening) cg->alpha = 0.f;
       tweener = ll::Tween::FloatTo(cg, &GroupAlpha, &SetGroupAlpha, end, t);
       break;

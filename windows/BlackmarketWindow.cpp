@@ -135,7 +135,7 @@ void BlackMarketInfoView::OnBuyClick() {
 void BlackmarketWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
   infoRoot = w->Find("Root/UPGRADES");
-  btnClose = Util::GetChildControl<ll::Button>(w, "close");
+  FindCloseButton("close");
   btnBuyCar = Util::GetChildControl<ll::Button>(w, "car/btnBuy");
   txtCarLevel = Util::GetChildControl<ll::Text>(w, "car/txtLevel");
   txtCarPrice = Util::GetChildControl<ll::Text>(w, "car/btnBuy/txtPrice");
@@ -167,16 +167,13 @@ void BlackmarketWindow::OnPreOpen() {
   RefreshUI();
 }
 
-void BlackmarketWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
-void BlackmarketWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
-
 void BlackmarketWindow::InitMsg() { SetButtons(true); }
 void BlackmarketWindow::ClearMsg() { SetButtons(false); }
 
 void BlackmarketWindow::SetButtons(bool add) {
   ll::WireButtons(
       {
-          {btnClose, ll::UiAction::Bind<&BlackmarketWindow::OnCloseClick>(this)},
+          CloseWire(),
           {btnBuyCar, ll::UiAction::Bind<&BlackmarketWindow::OnBuyCarClick>(this)},
       },
       add);
@@ -218,9 +215,4 @@ void BlackmarketWindow::OnBuyCarClick() {
   PressEffect::Play(btnBuyCar ? &btnBuyCar->GetGameObject() : nullptr);
   RefreshUI();
   SoundMgr::PlayEffect(Sounds::kUpgrade);
-}
-
-void BlackmarketWindow::OnCloseClick() {
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<BlackmarketWindow>();
 }

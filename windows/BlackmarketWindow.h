@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "frame/EconomyTypes.h"
-#include "platform/tween/Tween.h"
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
@@ -41,11 +40,10 @@ class BlackMarketInfoView {
   bool isMax{false};
 };
 
-class BlackmarketWindow : public BaseWindowWrapper<BlackmarketWindow> {
+class BlackmarketWindow : public PopupWindow<BlackmarketWindow, PopupAnim::Self> {
  public:
   std::vector<std::unique_ptr<BlackMarketInfoView>> infoList;
   ll::GameObject* infoRoot{nullptr};  // "Root/UPGRADES": child i is the row of BlackmarketType i
-  ll::Button* btnClose{nullptr};      // "close"
   ll::Button* btnBuyCar{nullptr};     // "car/btnBuy"
   ll::Text* txtCarLevel{nullptr};     // "car/txtLevel"
   ll::Text* txtCarPrice{nullptr};     // "car/btnBuy/txtPrice"
@@ -56,10 +54,6 @@ class BlackmarketWindow : public BaseWindowWrapper<BlackmarketWindow> {
   void InitCtrl() override;
   // Every star dimmed (black, alpha 110/255), then RefreshUI.
   void OnPreOpen() override;
-  // Grows from scale 0 to 1 in 0.25 s.
-  void OnOpen() override;
-  // Shrinks to scale 0 in 0.25 s; the window stays active and holds no mask.
-  void OnClose() override;
   void InitMsg() override;
   void ClearMsg() override;
 
@@ -69,11 +63,9 @@ class BlackmarketWindow : public BaseWindowWrapper<BlackmarketWindow> {
   void RefreshUI();
 
   // ---- handlers ----
-  void OnCloseClick();
   // Below the cap and paid: the car's level + 1 with the payment, the press effect, RefreshUI.
   void OnBuyCarClick();
 
  private:
   void SetButtons(bool add);
-  ll::TweenHandle m_scaleTween;
 };

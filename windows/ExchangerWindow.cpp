@@ -19,7 +19,7 @@ void ExchangerWindow::InitCtrl() {
   txtFur = Util::GetChildControl<ll::Text>(w, "Root/EXCHANGER/options/txtFur");
   txtGold = Util::GetChildControl<ll::Text>(w, "Root/EXCHANGER/options/txtGold");
   btnExchange = Util::GetChildControl<ll::Button>(w, "Root/EXCHANGER/options/btnExchange");
-  btnClose = Util::GetChildControl<ll::Button>(w, "Root/EXCHANGER/btnClose");
+  FindCloseButton("Root/EXCHANGER/btnClose");
   if (!txtFur || !txtGold || !btnExchange || !btnClose)
     ll::LogWarning("ExchangerWindow: the template lacks some of its controls");
 }
@@ -30,9 +30,6 @@ void ExchangerWindow::OnPreOpen() {
   Popup::SetText(txtGold, ll::ToText(static_cast<int64_t>(fur) * 100));
 }
 
-void ExchangerWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
-void ExchangerWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
-
 void ExchangerWindow::InitMsg() { SetButtons(true); }
 void ExchangerWindow::ClearMsg() { SetButtons(false); }
 
@@ -40,7 +37,7 @@ void ExchangerWindow::SetButtons(bool add) {
   ll::WireButtons(
       {
           {btnExchange, ll::UiAction::Bind<&ExchangerWindow::OnBtnExchangerClick>(this)},
-          {btnClose, ll::UiAction::Bind<&ExchangerWindow::OnCloseClick>(this)},
+          CloseWire(),
       },
       add);
 }
@@ -55,9 +52,4 @@ void ExchangerWindow::OnBtnExchangerClick() {
   }
   if (c.Fur() != furBefore) SoundMgr::PlayEffect(Sounds::kCoin);
   OnCloseClick();
-}
-
-void ExchangerWindow::OnCloseClick() {
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<ExchangerWindow>();
 }

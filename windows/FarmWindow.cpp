@@ -21,7 +21,7 @@ using Popup::SetText;
 
 void FarmWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
-  btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
+  FindCloseButton("Root/btnClose");
   duration = w->Find("Root/UPGRADES/Duration");
   btnDuration = Util::GetChildControl<ll::Button>(duration, "btnBuy");
   txtDurationLevel = Util::GetChildControl<ll::Text>(duration, "txtLevel");
@@ -41,8 +41,6 @@ void FarmWindow::InitCtrl() {
 }
 
 void FarmWindow::OnPreOpen() { RefreshUI(); }
-void FarmWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
-void FarmWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void FarmWindow::InitMsg() { SetListeners(true); }
 void FarmWindow::ClearMsg() { SetListeners(false); }
@@ -60,7 +58,7 @@ void FarmWindow::SetListeners(bool add) {
       {
           {btnDuration, ll::UiAction::Bind<&FarmWindow::OnBuyDuration>(this)},
           {btnQuantity, ll::UiAction::Bind<&FarmWindow::OnBuyQuantity>(this)},
-          {btnClose, ll::UiAction::Bind<&FarmWindow::OnCloseClick>(this)},
+          CloseWire(),
           {btnCollect, ll::UiAction::Bind<&FarmWindow::OnCollectClick>(this)},
       },
       add);
@@ -149,9 +147,4 @@ void FarmWindow::OnCollectClick() {
     FarmMgr::Instance().Collect();
   }
   if (any) SoundMgr::PlayEffect(Sounds::kCoin);
-}
-
-void FarmWindow::OnCloseClick() {
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<FarmWindow>();
 }

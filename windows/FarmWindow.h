@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "frame/Send.h"
-#include "platform/tween/Tween.h"
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
@@ -16,9 +15,8 @@ class Image;
 class Text;
 }  // namespace ll
 
-class FarmWindow : public BaseWindowWrapper<FarmWindow> {
+class FarmWindow : public PopupWindow<FarmWindow, PopupAnim::Self> {
  public:
-  ll::Button* btnClose{nullptr};        // "Root/btnClose"
   ll::GameObject* duration{nullptr};    // "Root/UPGRADES/Duration"
   ll::Button* btnDuration{nullptr};     // "btnBuy" under duration
   ll::Text* txtDurationLevel{nullptr};  // "txtLevel" under duration
@@ -37,10 +35,6 @@ class FarmWindow : public BaseWindowWrapper<FarmWindow> {
   void InitCtrl() override;
   // RefreshUI.
   void OnPreOpen() override;
-  // Grows from scale 0 to 1 in 0.25 s.
-  void OnOpen() override;
-  // Shrinks to scale 0 in 0.25 s; the window stays active and holds no mask.
-  void OnClose() override;
   // RefreshNowGold -> RefreshGold(data), FarmRate -> SetRate; the four buttons.
   void InitMsg() override;
   void ClearMsg() override;
@@ -63,10 +57,7 @@ class FarmWindow : public BaseWindowWrapper<FarmWindow> {
   void OnBuyQuantity();
   // Press effect on the collect button and, at once, FarmMgr.Collect.
   void OnCollectClick();
-  // Gives the controls back, then closes the window.
-  void OnCloseClick();
 
  private:
   void SetListeners(bool add);
-  ll::TweenHandle m_scaleTween;
 };

@@ -17,15 +17,13 @@
 
 void GiftWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
-  btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
+  FindCloseButton("Root/btnClose");
   btnCollect = Util::GetChildControl<ll::Button>(w, "Root/btnCollect");
   txtGold = Util::GetChildControl<ll::Text>(w, "Root/imgBox/imgGold/txtGold");
   if (!btnClose || !btnCollect || !txtGold) ll::LogWarning("GiftWindow: the template lacks some of its controls");
 }
 
 void GiftWindow::OnPreOpen() { Popup::SetText(txtGold, ll::ToText(CurrencyMgr::Instance().adGold)); }
-void GiftWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
-void GiftWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
 
 void GiftWindow::InitMsg() {
   SetButtons(true);
@@ -44,7 +42,7 @@ void GiftWindow::ClearMsg() {
 void GiftWindow::SetButtons(bool add) {
   ll::WireButtons(
       {
-          {btnClose, ll::UiAction::Bind<&GiftWindow::OnCloseClick>(this)},
+          CloseWire(),
           {btnCollect, ll::UiAction::Bind<&GiftWindow::OnCollectClick>(this)},
       },
       add);
@@ -62,11 +60,6 @@ void GiftWindow::AddGold() {
   SoundMgr::PlayEffect(Sounds::kCoin);
   if (MainWindow* hud = MainWindow::Instance()) hud->EnableGift(false);
   BattleMgr::Instance().canCount = true;
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<GiftWindow>();
-}
-
-void GiftWindow::OnCloseClick() {
   Popup::GiveControlsBack();
   WindowMgr::Instance().CloseWindow<GiftWindow>();
 }

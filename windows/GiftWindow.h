@@ -5,17 +5,15 @@
 #pragma once
 #include <functional>
 
-#include "platform/tween/Tween.h"
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
 class Text;
 }  // namespace ll
 
-class GiftWindow : public BaseWindowWrapper<GiftWindow> {
+class GiftWindow : public PopupWindow<GiftWindow, PopupAnim::Self> {
  public:
-  ll::Button* btnClose{nullptr};    // "Root/btnClose"
   ll::Button* btnCollect{nullptr};  // "Root/btnCollect"
   ll::Text* txtGold{nullptr};       // "Root/imgBox/imgGold/txtGold"
   std::function<void()> getGold;    // holds AddGold while the window is open
@@ -23,10 +21,6 @@ class GiftWindow : public BaseWindowWrapper<GiftWindow> {
   void InitCtrl() override;
   // txtGold = adGold.
   void OnPreOpen() override;
-  // Grows from scale 0 to 1 in 0.25 s.
-  void OnOpen() override;
-  // Shrinks to scale 0 in 0.25 s; the window stays active and holds no mask.
-  void OnClose() override;
   // The two buttons, and getGold = AddGold.
   void InitMsg() override;
   void ClearMsg() override;
@@ -36,9 +30,7 @@ class GiftWindow : public BaseWindowWrapper<GiftWindow> {
   // The reward: Gold + adGold, the gift button hidden, the gift timer counting again, the
   // controls back and the window closed (a no-op when it was closed already).
   void AddGold();
-  void OnCloseClick();
 
  private:
   void SetButtons(bool add);
-  ll::TweenHandle m_scaleTween;
 };

@@ -19,7 +19,7 @@ void ShowMark(ll::Button* btn, bool on) {
 
 void SettingWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
-  btnClose = Util::GetChildControl<ll::Button>(w, "Root/btnClose");
+  FindCloseButton("Root/btnClose");
   btnSound = Util::GetChildControl<ll::Button>(w, "Root/Sound/btnSound");
   btnVirate = Util::GetChildControl<ll::Button>(w, "Root/Virate/btnVirate");
   if (!btnClose || !btnSound || !btnVirate) ll::LogWarning("SettingWindow: the template lacks some of its controls");
@@ -33,7 +33,7 @@ void SettingWindow::ClearMsg() { SetButtons(false); }
 void SettingWindow::SetButtons(bool add) {
   ll::WireButtons(
       {
-          {btnClose, ll::UiAction::Bind<&SettingWindow::OnCloseClick>(this)},
+          CloseWire(),
           {btnSound, ll::UiAction::Bind<&SettingWindow::OnSoundClick>(this)},
           {btnVirate, ll::UiAction::Bind<&SettingWindow::OnVirateClick>(this)},
       },
@@ -58,9 +58,4 @@ void SettingWindow::OnVirateClick() {
   SettingsMgr& settings = SettingsMgr::Instance();
   settings.SetOpenVirate(!settings.OpenVirate());
   Refresh();
-}
-
-void SettingWindow::OnCloseClick() {
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<SettingWindow>();
 }

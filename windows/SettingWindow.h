@@ -3,22 +3,20 @@
 // silences the music and the effects, on brings them back. Vibration has no device here: its
 // switch is stored and shown only. Main thread only.
 #pragma once
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
 }
 
-class SettingWindow : public BaseWindowWrapper<SettingWindow> {
+class SettingWindow : public PopupWindow<SettingWindow> {
  public:
-  ll::Button* btnClose{nullptr};   // "Root/btnClose"
   ll::Button* btnSound{nullptr};   // "Root/Sound/btnSound": its first child is the "on" mark
   ll::Button* btnVirate{nullptr};  // "Root/Virate/btnVirate": its first child is the "on" mark
 
   void InitCtrl() override;
   // Refresh.
   void OnPreOpen() override;
-  void OnOpen() override {}
   void InitMsg() override;
   void ClearMsg() override;
 
@@ -28,7 +26,6 @@ class SettingWindow : public BaseWindowWrapper<SettingWindow> {
   void OnSoundClick();
   // Stores the negated vibration setting, Refresh.
   void OnVirateClick();
-  void OnCloseClick();
 
  private:
   void SetButtons(bool add);

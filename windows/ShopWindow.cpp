@@ -182,7 +182,7 @@ void ItemInfoView::OnBtnBuyCilck() {
 void ShopWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
   txtDiamond = Util::GetChildControl<ll::Text>(w, "diamond/txtDiamond");
-  btnClose = Util::GetChildControl<ll::Button>(w, "btnClose");
+  FindCloseButton("btnClose");
   buyRoot = w->Find("background/Scroll");
   if (!txtDiamond || !btnClose || !buyRoot) ll::LogWarning("ShopWindow: the template lacks some of its controls");
   InitDic();
@@ -204,19 +204,14 @@ void ShopWindow::OnPreOpen() { RefreshUI(); }
 
 void ShopWindow::InitMsg() {
   Send::RegisterMsg<SendType::DiamondChange, &ShopWindow::RefreshDiamond>(this);
-  ll::WireButtons({{btnClose, ll::UiAction::Bind<&ShopWindow::OnCloseClick>(this)}}, true);
+  ll::WireButtons({CloseWire()}, true);
 }
 
 void ShopWindow::ClearMsg() {
   Send::UnregisterMsg<SendType::DiamondChange, &ShopWindow::RefreshDiamond>(this);
-  ll::WireButtons({{btnClose, ll::UiAction::Bind<&ShopWindow::OnCloseClick>(this)}}, false);
+  ll::WireButtons({CloseWire()}, false);
 }
 
 void ShopWindow::RefreshUI() { SetText(txtDiamond, ll::ToText(CurrencyMgr::Instance().Diamond())); }
 
 void ShopWindow::RefreshDiamond(const msg::ValueChange& /*data*/) { RefreshUI(); }
-
-void ShopWindow::OnCloseClick() {
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<ShopWindow>();
-}

@@ -11,7 +11,7 @@
 
 #include "frame/EconomyTypes.h"
 #include "frame/Send.h"
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
@@ -53,10 +53,9 @@ class ItemInfoView {
   int32_t itemId{0};
 };
 
-class ShopWindow : public BaseWindowWrapper<ShopWindow> {
+class ShopWindow : public PopupWindow<ShopWindow> {
  public:
   ll::Text* txtDiamond{nullptr};     // "diamond/txtDiamond"
-  ll::Button* btnClose{nullptr};     // "btnClose"
   ll::GameObject* buyRoot{nullptr};  // "background/Scroll": one child per page
   std::vector<std::vector<std::unique_ptr<ItemInfoView>>> itemInfoDic;
 
@@ -65,7 +64,6 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
   void InitCtrl() override;
   // RefreshUI.
   void OnPreOpen() override;
-  void OnOpen() override {}
   // DiamondChange -> RefreshDiamond; the close button.
   void InitMsg() override;
   void ClearMsg() override;
@@ -76,5 +74,4 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
   void RefreshUI();
   // DiamondChange (payload ignored).
   void RefreshDiamond(const msg::ValueChange& data);
-  void OnCloseClick();
 };

@@ -72,7 +72,7 @@ void SignItemView::OnGetClick() {
 // ---- SignWindow ----
 void SignWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
-  btnClose = Util::GetChildControl<ll::Button>(w, "btnClose");
+  FindCloseButton("btnClose");
   dayTemplate = w->Find("panelDay/dayPrefab");
   transListParent = w->Find("panelDay");
   if (dayTemplate) dayTemplate->SetActive(false);
@@ -83,12 +83,12 @@ void SignWindow::InitCtrl() {
 void SignWindow::OnPreOpen() { RefreshList(); }
 
 void SignWindow::InitMsg() {
-  ll::WireButtons({{btnClose, ll::UiAction::Bind<&SignWindow::OnCloseClick>(this)}}, true);
+  ll::WireButtons({CloseWire()}, true);
   Send::RegisterMsg<SendType::SignDayChange, &SignWindow::OnSignDayChange>(this);
 }
 
 void SignWindow::ClearMsg() {
-  ll::WireButtons({{btnClose, ll::UiAction::Bind<&SignWindow::OnCloseClick>(this)}}, false);
+  ll::WireButtons({CloseWire()}, false);
   Send::UnregisterMsg<SendType::SignDayChange, &SignWindow::OnSignDayChange>(this);
 }
 

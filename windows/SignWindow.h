@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/Send.h"
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
@@ -43,20 +43,18 @@ class SignItemView {
   ll::Text* txtReward{nullptr};    // "txtReward"
 };
 
-class SignWindow : public BaseWindowWrapper<SignWindow> {
+class SignWindow : public PopupWindow<SignWindow> {
  public:
   static constexpr const char* kCardTemplate = "SignDay";  // UI/Prefab/SignDay
 
   std::vector<std::unique_ptr<SignItemView>> signProxyList;
   ll::GameObject* dayTemplate{nullptr};      // "panelDay/dayPrefab", kept hidden
   ll::GameObject* transListParent{nullptr};  // "panelDay"
-  ll::Button* btnClose{nullptr};             // "btnClose"
 
   // The controls; the card template is hidden.
   void InitCtrl() override;
   // RefreshList.
   void OnPreOpen() override;
-  void OnOpen() override {}
   // The close button and SignDayChange -> OnSignDayChange.
   void InitMsg() override;
   void ClearMsg() override;

@@ -37,7 +37,7 @@ void SetRow(ll::Text* level, ll::Text* desc, ll::Text* price, int32_t lv, const 
 void UpgradeWindow::InitCtrl() {
   ll::GameObject* w = &GetGameObject();
   optionRoot = w->Find("Root/UPGRADES/OptionRoot/options");
-  btnClose = Util::GetChildControl<ll::Button>(w, "Root/UPGRADES/btnClose");
+  FindCloseButton("Root/UPGRADES/btnClose");
   if (!optionRoot) ll::LogWarning("UpgradeWindow: control Root/UPGRADES/OptionRoot/options is missing");
   if (!btnClose) ll::LogWarning("UpgradeWindow: control Root/UPGRADES/btnClose is missing");
   struct Row {
@@ -64,9 +64,6 @@ void UpgradeWindow::InitCtrl() {
 
 void UpgradeWindow::OnPreOpen() { Refresh(); }
 
-void UpgradeWindow::OnOpen() { Popup::Grow(&GetGameObject(), m_scaleTween); }
-void UpgradeWindow::OnClose() { Popup::Shrink(&GetGameObject(), m_scaleTween); }
-
 void UpgradeWindow::InitMsg() { SetButtons(true); }
 void UpgradeWindow::ClearMsg() { SetButtons(false); }
 
@@ -78,7 +75,7 @@ void UpgradeWindow::SetButtons(bool add) {
           {btnSpeedBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuySpeed>(this)},
           {btnRangeBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyRange>(this)},
           {btnRopeBuy, ll::UiAction::Bind<&UpgradeWindow::OnBuyRope>(this)},
-          {btnClose, ll::UiAction::Bind<&UpgradeWindow::OnCloseClick>(this)},
+          CloseWire(),
       },
       add);
 }
@@ -183,9 +180,4 @@ void UpgradeWindow::OnBuyRange() {
 void UpgradeWindow::OnBuyRope() {
   UpgradeMgr& u = UpgradeMgr::Instance();
   if (BuyLevel(u.ropePrice, &UpgradeMgr::Rope, &UpgradeMgr::SetRope)) RefreshRope();
-}
-
-void UpgradeWindow::OnCloseClick() {
-  Popup::GiveControlsBack();
-  WindowMgr::Instance().CloseWindow<UpgradeWindow>();
 }

@@ -5,8 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/tween/Tween.h"
-#include "windows/BaseWindow.h"
+#include "windows/PopupWindow.h"
 
 namespace ll {
 class Button;
@@ -14,10 +13,9 @@ class GameObject;
 class Text;
 }  // namespace ll
 
-class UpgradeWindow : public BaseWindowWrapper<UpgradeWindow> {
+class UpgradeWindow : public PopupWindow<UpgradeWindow, PopupAnim::Self> {
  public:
   ll::GameObject* optionRoot{nullptr};  // "Root/UPGRADES/OptionRoot/options": rows 0..4
-  ll::Button* btnClose{nullptr};        // "Root/UPGRADES/btnClose"
   ll::Text* txtPowerLevel{nullptr};
   ll::Text* txtPowerDesc{nullptr};
   ll::Text* txtPowerPrice{nullptr};
@@ -43,10 +41,6 @@ class UpgradeWindow : public BaseWindowWrapper<UpgradeWindow> {
   void InitCtrl() override;
   // Refresh.
   void OnPreOpen() override;
-  // Grows the window from scale 0 to 1 in 0.25 s (game time).
-  void OnOpen() override;
-  // Shrinks the window to scale 0 in 0.25 s; it stays active and holds no mask.
-  void OnClose() override;
   void InitMsg() override;
   void ClearMsg() override;
 
@@ -67,10 +61,7 @@ class UpgradeWindow : public BaseWindowWrapper<UpgradeWindow> {
   void OnBuySpeed();
   void OnBuyRange();
   void OnBuyRope();
-  // Gives steering back, then closes the window.
-  void OnCloseClick();
 
  private:
   void SetButtons(bool add);
-  ll::TweenHandle m_scaleTween;
 };

@@ -37,6 +37,20 @@ std::string TitleCase(std::string_view name) {
 }
 }  // namespace
 
+// The town's sites with a floating panel, one row each, in the order their panels are hidden
+// at start: the tag of the site's trigger (the panel shows while the vehicle stands in it), the
+// panel's path in the level and where it is kept, and the panel's button with its click
+// handler (none for a panel without a button).
+const BGMgr::SiteRow BGMgr::kSites[] = {
+    {ShopButtonType::Exchange, "Exchange", "ExchangeShop/Exchange", &BGMgr::exchangeGO, "btnExchange",
+     &BGMgr::btnExchange, [](BGMgr* m) { return ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(m); }},
+    {ShopButtonType::BlackMarket, "BlackMarket", "BlackMarket/Blackmarket", &BGMgr::blackMarketGO, "btnBlackmarket",
+     &BGMgr::btnBlackMarket, [](BGMgr* m) { return ll::UiAction::Bind<&BGMgr::OnBlackMarketClick>(m); }},
+    {ShopButtonType::Farm, "Farm", "farm/Farm", &BGMgr::farmGO, "btnFarm", &BGMgr::btnFarm,
+     [](BGMgr* m) { return ll::UiAction::Bind<&BGMgr::OnFarmClick>(m); }},
+    {ShopButtonType::ExtraUpgrade, "ExtraShop", "house/StayTurned", &BGMgr::extraShopGO, {}, nullptr, nullptr},
+};
+
 void BGMgr::Init() {
   auto tpl = LocalAssetMgr::Instance().Load_Template("Level");
   if (!tpl) return;  // the loader logged the missing template
@@ -46,9 +60,7 @@ void BGMgr::Init() {
   if (!level) return;  // Instantiate logged why
   bgGO = level;
   FindSites(*level);
-  for (ShopButtonType t :
-       {ShopButtonType::Exchange, ShopButtonType::BlackMarket, ShopButtonType::Farm, ShopButtonType::ExtraUpgrade})
-    EnableShopUI(t, false);
+  for (const SiteRow& site : kSites) EnableShopUI(site.type, false);
   EnableDoor();
   RefreshFarm();
   BuildWalkableGround();
@@ -57,51 +69,41 @@ void BGMgr::Init() {
 
 void BGMgr::FindSites(ll::GameObject& level) {
   sellShop = level.Find("SellShop");
-  exchangeGO = level.Find("ExchangeShop/Exchange");
-  farmGO = level.Find("farm/Farm");
-  blackMarketGO = level.Find("BlackMarket/Blackmarket");
-  extraShopGO = level.Find("house/StayTurned");
-  btnExchange = Util::GetChildControl<ll::Button>(exchangeGO.get(), "btnExchange");
-  btnFarm = Util::GetChildControl<ll::Button>(farmGO.get(), "btnFarm");
-  btnBlackMarket = Util::GetChildControl<ll::Button>(blackMarketGO.get(), "btnBlackmarket");
+  for (const SiteRow& site : kSites) {
+    this->*site.panel = level.Find(site.panelPath);
+    if (site.button) this->*site.button = Util::GetChildControl<ll::Button>((this->*site.panel).get(), site.buttonName);
+  }
   doorRoot = level.Find("door");
   farmRoot = level.Find("Farm");
 }
 
 void BGMgr::InitMsg() {
   Send::RegisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
-  if (ll::Button* b = btnExchange.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
-  if (ll::Button* b = btnFarm.get()) b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
-  if (ll::Button* b = btnBlackMarket.get())
-    b->onClick.AddListener(ll::UiAction::Bind<&BGMgr::OnBlackMarketClick>(this));
+  for (const SiteRow& site : kSites)
+    if (ll::Button* b = site.button ? (this->*site.button).get() : nullptr) b->onClick.AddListener(site.onClick(this));
 }
 
 void BGMgr::ClearMsg() {
   Send::UnregisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
-  if (ll::Button* b = btnExchange.get())
-    b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnBtnExchangeClick>(this));
-  if (ll::Button* b = btnFarm.get()) b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnFarmClick>(this));
-  if (ll::Button* b = btnBlackMarket.get())
-    b->onClick.RemoveListener(ll::UiAction::Bind<&BGMgr::OnBlackMarketClick>(this));
+  for (const SiteRow& site : kSites)
+    if (ll::Button* b = site.button ? (this->*site.button).get() : nullptr)
+      b->onClick.RemoveListener(site.onClick(this));
 }
 
 void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {
-  ll::GameObject* panel = nullptr;
-  switch (type) {
-    case ShopButtonType::Exchange:
-      panel = exchangeGO.get();
-      break;
-    case ShopButtonType::BlackMarket:
-      panel = blackMarketGO.get();
-      break;
-    case ShopButtonType::Farm:
-      panel = farmGO.get();
-      break;
-    case ShopButtonType::ExtraUpgrade:
-      panel = extraShopGO.get();
-      break;
+  for (const SiteRow& site : kSites) {
+    if (site.type != type) continue;
+    if (ll::GameObject* panel = (this->*site.panel).get()) panel->SetActive(enable);
+    return;
   }
-  if (panel) panel->SetActive(enable);
+}
+
+void BGMgr::EnableSiteOf(const ll::GameObject& trigger, bool enable) {
+  for (const SiteRow& site : kSites) {
+    if (!trigger.CompareTag(site.tag)) continue;
+    EnableShopUI(site.type, enable);
+    return;
+  }
 }
 
 void BGMgr::OpenSiteWindow(std::string_view name) {

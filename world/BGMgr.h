@@ -10,6 +10,7 @@
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 #include "platform/scene/Object.h"
+#include "platform/ui/Button.h"
 
 namespace ll {
 class GameObject;
@@ -28,6 +29,9 @@ class BGMgr : public Singleton<BGMgr> {
   void ClearMsg();
   // Shows or hides the floating panel of a shop site.
   void EnableShopUI(ShopButtonType type, bool enable);
+  // Shows or hides the panel of the site whose trigger this is (by its tag); nothing for a
+  // trigger of no such site.
+  void EnableSiteOf(const ll::GameObject& trigger, bool enable);
   void OnBtnExchangeClick();
   void OnFarmClick();
   void OnBlackMarketClick();
@@ -58,6 +62,18 @@ class BGMgr : public Singleton<BGMgr> {
   ll::Ref<ll::GameObject> farmRoot;
 
  private:
+  // One site with a floating panel (the table is kSites in BGMgr.cpp).
+  struct SiteRow {
+    ShopButtonType type;
+    std::string_view tag;        // the tag of its trigger
+    std::string_view panelPath;  // the panel in the level
+    ll::Ref<ll::GameObject> BGMgr::*panel;
+    std::string_view buttonName;         // the button under the panel
+    ll::Ref<ll::Button> BGMgr::*button;  // nullptr: a panel without a button
+    ll::UiAction (*onClick)(BGMgr*);     // the button's listener
+  };
+  static const SiteRow kSites[];
+
   void FindSites(ll::GameObject& level);
   // The navigation mesh of the world's ground, built once the world exists.
   void BuildWalkableGround();

@@ -122,7 +122,7 @@ float PlayerMgr::GetSafeRange() const {
 bool PlayerMgr::CheckEscape(const ll::GameObject& target) const {
   if (!isMove) return false;
   PlayerProxy* p = proxy.get();
-  if (!p) return false;
+  if (!p) return false;  // no vehicle yet
   return glm::distance(target.GetTransform().Position(), GetPos()) <= p->safeRange;
 }
 

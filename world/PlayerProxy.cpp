@@ -87,7 +87,9 @@ void PlayerProxy::Awake() {
   Util::WarnMissingParts(*this, {{cageRoot.get() != nullptr, "Pickup/CageRoot"},
                                  {carBody.get() != nullptr, "Pickup"},
                                  {autoRoot.get() != nullptr, "car"},
-                                 {smokeFX.get() != nullptr, "Smoke"}});
+                                 {smokeFX.get() != nullptr, "Smoke"},
+                                 {leftForword.get() != nullptr, "car/001"},
+                                 {rightForword.get() != nullptr, "car/003"}});
   rig = go.GetComponent<ll::Rigidbody>();
   if (ll::GameObject* range = catchRange.get()) {
     catchProxy = range->GetComponent<CatchRangeProxy>();
@@ -121,7 +123,7 @@ void PlayerProxy::Move(const glm::vec2& dir) {
 }
 
 void PlayerProxy::TurnWheel(ll::GameObject* wheel, float yaw) {
-  if (!wheel) return;
+  if (!wheel) return;  // a template without this part (warned at Awake)
   const float spin = WheelSpinAngle(wheel->GetTransform().LocalRotation());
   ll::Tween::LocalRotate(wheel, glm::vec3(spin, yaw, 0.f), kWheelTurnSeconds);
 }
@@ -271,28 +273,12 @@ void PlayerProxy::OnTriggerEnter(ll::GameObject& other) {
     CapacityUnload::Instance().ResetCapacity();
     if (CatchRangeProxy* range = catchProxy.get()) range->isFull = false;
     if (MainWindow* hud = MainWindow::Instance()) hud->StopScaleImgCargo();
-  } else if (other.CompareTag("Exchange")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Exchange, true);
-  } else if (other.CompareTag("Farm")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Farm, true);
-  } else if (other.CompareTag("BlackMarket")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::BlackMarket, true);
-  } else if (other.CompareTag("ExtraShop")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::ExtraUpgrade, true);
+  } else {
+    BGMgr::Instance().EnableSiteOf(other, true);
   }
 }
 
-void PlayerProxy::OnTriggerExit(ll::GameObject& other) {
-  if (other.CompareTag("Exchange")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Exchange, false);
-  } else if (other.CompareTag("Farm")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::Farm, false);
-  } else if (other.CompareTag("BlackMarket")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::BlackMarket, false);
-  } else if (other.CompareTag("ExtraShop")) {
-    BGMgr::Instance().EnableShopUI(ShopButtonType::ExtraUpgrade, false);
-  }
-}
+void PlayerProxy::OnTriggerExit(ll::GameObject& other) { BGMgr::Instance().EnableSiteOf(other, false); }
 
 std::string PlayerProxy::DumpState() const {
   const glm::vec3 p = GetTransform().Position();

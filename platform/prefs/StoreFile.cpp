@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "platform/core/Format.h"
 #include "platform/prefs/StoreFile_local.h"
@@ -42,6 +45,30 @@ std::string HolderPid(int fd) {
   return pid;
 }
 
+// The files this process holds a lock on, by (device, inode). A refusal by a lock of this
+// process is told from this set: /proc/locks is read while other processes take and drop
+// locks, and a read then can miss the holder's line.
+std::mutex g_heldMutex;
+std::set<std::pair<dev_t, ino_t>> g_held;
+
+bool HeldHere(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  std::lock_guard<std::mutex> lock(g_heldMutex);
+  return g_held.count({st.st_dev, st.st_ino}) != 0;
+}
+
+void NoteHeld(int fd, bool held) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  std::lock_guard<std::mutex> lock(g_heldMutex);
+  if (held) {
+    g_held.insert({st.st_dev, st.st_ino});
+  } else {
+    g_held.erase({st.st_dev, st.st_ino});
+  }
+}
+
 std::string UtcStamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -73,7 +100,7 @@ FileLock::Status FileLock::Acquire(const std::string& path, std::string& detail)
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int e = errno;
     if (e == EWOULDBLOCK) {
-      detail = HolderPid(fd);
+      detail = HeldHere(fd) ? ToText(static_cast<int64_t>(::getpid())) : HolderPid(fd);
       ::close(fd);
       return Status::HeldByOther;
     }
@@ -82,13 +109,17 @@ FileLock::Status FileLock::Acquire(const std::string& path, std::string& detail)
     return Status::Failed;
   }
   m_fd = fd;
+  NoteHeld(m_fd, true);
   return Status::Locked;
 }
 
 void FileLock::Release() {
   // Closing the descriptor drops the flock (and would drop SQLite's fcntl locks on the file
   // if a connection were still open: callers close their connections first).
-  if (m_fd >= 0) ::close(m_fd);
+  if (m_fd >= 0) {
+    NoteHeld(m_fd, false);
+    ::close(m_fd);
+  }
   m_fd = -1;
 }
 

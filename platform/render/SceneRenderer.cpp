@@ -297,7 +297,7 @@ void SceneRenderer::ShadowPass(SceneStats& stats) {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_target);
 }
 
 // ---- main pass ----
@@ -537,7 +537,7 @@ void SceneRenderer::FinishDraw(SceneStats& stats) {
     for (const Candidate& c : m_candidates) stats.culled += c.visible ? 0 : 1;
     stats.culled -= m_shadowOnly;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_target);
   glViewport(m_origin.x, m_origin.y, m_pixels.x, m_pixels.y);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
   glDepthMask(GL_TRUE);

@@ -64,6 +64,9 @@ class SceneRenderer {
   // Where the viewport of `pixels` sits in the default framebuffer (bottom-left corner); the
   // clear stays inside it. (0, 0) unless the window shows the game in a part of itself.
   void SetViewportOrigin(glm::ivec2 origin) { m_origin = origin; }
+  // The framebuffer the picture goes into (0: the window's; a smaller target when the scene
+  // is drawn at a reduced scale).
+  void SetTarget(GLuint framebuffer) { m_target = framebuffer; }
   // How shadows are looked up (ShadowFilter::Soft by default); each filter has its own program,
   // built at its first use.
   void SetShadowFilter(ShadowFilter f) { m_filter = f; }
@@ -167,6 +170,7 @@ class SceneRenderer {
   const Camera* m_camera{nullptr};
   glm::ivec2 m_pixels{0};
   glm::ivec2 m_origin{0};
+  GLuint m_target{0};
   ShadowFilter m_filter{ShadowFilter::Soft};
   bool m_shadows{false};
   bool m_begun{false};

@@ -159,4 +159,22 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+// The scene drawn at a reduced scale, stretched over the game area: one triangle that covers
+// the viewport (vertex ids 0..2, no buffers), a filtered lookup a pixel.
+inline constexpr const char* kUpscaleVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 }  // namespace ll::render::shaders

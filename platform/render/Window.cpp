@@ -18,7 +18,10 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/GlUtil.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SceneShaders.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -87,6 +90,15 @@ struct Window::Impl {
   render::SceneRenderer scene;
   render::UiRenderer ui;
   FrameTimings timings;
+  float fixedScale{1.f};  // 0: adaptive
+  float scale{1.f};       // this frame's
+  render::RenderScaleController scaler;
+  double lastRenderStart{-1.0};
+  // The smaller target of a scene drawn below scale 1 (made at the first use, remade when
+  // its size changes).
+  GLuint sceneFbo{0}, sceneColor{0}, sceneDepth{0};  // the colour is a texture, drawn stretched
+  GLuint upscaleProgram{0}, upscaleVao{0};
+  glm::ivec2 sceneSize{0};
   bool detailed{false};
   bool minimized{false};
   bool mouseDown{false};
@@ -98,7 +110,18 @@ struct Window::Impl {
     if (context) {
       // The GL objects of the renderers go while their context is current.
       SDL_GL_MakeCurrent(window, context);
+      FreeSceneTarget();
+      if (upscaleProgram) glDeleteProgram(upscaleProgram);
+      if (upscaleVao) glDeleteVertexArrays(1, &upscaleVao);
     }
+  }
+  bool SceneTarget(glm::ivec2 size);
+  void FreeSceneTarget() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteTextures(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneSize = glm::ivec2(0);
   }
   void DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd);
   void Emit(std::vector<WindowEvent>& out, WindowEventType t, glm::vec2 pos = {}) {
@@ -125,7 +148,7 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 Window::~Window() {
-  if (!m_impl) return;
+  if (!m_impl) return;  // a window that never opened
   ViewReach::SetNoteSkips(false);
   SDL_Window* w = m_impl->window;
   SDL_GLContext c = m_impl->context;
@@ -195,6 +218,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
       LogWarning(Format("render: LL_SHADOWS={0} is none of off, hard, soft; soft shadows", v));
     }
   }
+  w->SetRenderScale(o.renderScale);
   if (!m.scene.Init() || !m.ui.Init(kFontRegular, kFontBold)) {
     LogError("render: the renderer could not start; the window is closed");
     return nullptr;
@@ -310,9 +334,47 @@ void Window::ToggleFullscreen() {
 }
 
 // ---- drawing, timing and screenshots ----
+bool Window::Impl::SceneTarget(glm::ivec2 size) {
+  if (sceneFbo && sceneSize == size) return true;
+  FreeSceneTarget();
+  if (!upscaleProgram) {
+    upscaleProgram = gl::BuildProgram("upscale", render::shaders::kUpscaleVs, render::shaders::kUpscaleFs);
+    glGenVertexArrays(1, &upscaleVao);
+  }
+  glGenFramebuffers(1, &sceneFbo);
+  glGenTextures(1, &sceneColor);
+  glGenRenderbuffers(1, &sceneDepth);
+  glBindTexture(GL_TEXTURE_2D, sceneColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  const bool complete = upscaleProgram && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    LogWarning(Format("render: no {0}x{1} target for the scene; it is drawn whole", size.x, size.y));
+    FreeSceneTarget();
+    fixedScale = scale = 1.f;  // never asked again
+    return false;
+  }
+  sceneSize = size;
+  return true;
+}
+
 void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& uiStats, double& sceneEnd) {
   const Window::Viewport area = GameViewport(Drawable());
   const glm::ivec2 px = area.size;
+  // Below scale 1 the scene (and the world-space canvases, which are depth-tested against it)
+  // goes into a smaller target, which is then stretched over the game area; the screen UI is
+  // drawn over that at the full resolution.
+  const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(px) * scale)), glm::ivec2(1));
+  const bool reduced = scale < 1.f && scaled != px && px.x > 0 && px.y > 0 && SceneTarget(scaled);
   // Under a full-screen canvas (an ad) the 3D scene is not drawn at all: only cleared.
   const Camera* cam = ScreenCovered() ? nullptr : Camera::Main();
   if (area.origin != glm::ivec2(0)) {
@@ -323,14 +385,31 @@ void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& ui
     glClearColor(0.08f, 0.1f, 0.09f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  scene.SetViewportOrigin(area.origin);
+  scene.SetTarget(reduced ? sceneFbo : 0);
+  scene.SetViewportOrigin(reduced ? glm::ivec2(0) : area.origin);
   // Software GL rasterises on worker threads while this thread goes on: the UI is laid out
   // while the shadow map is drawn, and the picture is handed on before the UI is sent.
-  scene.BeginDraw(cam, px, sceneStats, detailed);
+  scene.BeginDraw(cam, reduced ? scaled : px, sceneStats, detailed);
   ui.BeginFrame();
   if (!detailed) ui.BuildScreen(uiStats);  // timed with the UI when the parts are timed
   scene.FinishDraw(sceneStats);
   if (cam) ui.DrawWorld(scene.Projection() * scene.View(), uiStats);
+  if (reduced) {
+    // Stretched by drawing it as a texture: one filtered lookup a pixel (software GL's
+    // framebuffer blit costs several times that).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(area.origin.x, area.origin.y, px.x, px.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(upscaleProgram);
+    glUniform1i(gl::Uniform(upscaleProgram, "uScene"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindVertexArray(upscaleVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
   glFlush();
   if (detailed) glFinish();
   sceneEnd = NowMs();
@@ -341,6 +420,13 @@ void Window::Impl::DrawFrame(render::SceneStats& sceneStats, render::UiStats& ui
 void Window::Render(Scene& /*scene: the visual components list themselves*/) {
   Impl& m = *m_impl;
   const double t0 = NowMs();
+  // The adaptive scale goes by the whole frame, from one picture's start to the next's.
+  if (m.fixedScale > 0.f) {
+    m.scale = m.fixedScale;
+  } else if (m.lastRenderStart >= 0.0) {
+    m.scale = m.scaler.AddFrame(t0 - m.lastRenderStart);
+  }
+  m.lastRenderStart = t0;
   ViewReach::CatchUp();  // poses skipped in the updates that the camera now sees
   render::SceneStats ss;
   render::UiStats us;
@@ -363,6 +449,10 @@ void Window::Render(Scene& /*scene: the visual components list themselves*/) {
   t.sceneDrawCalls = ss.drawCalls;
   t.uiDrawCalls = us.drawCalls;
   t.uiItems = us.items;
+  t.renderScale = m.scale;
+  t.autoScale = m.fixedScale <= 0.f;
+  t.scaleChanges = m.scaler.Changes();
+  t.scaleChangesMinute = m.scaler.ChangesWithin(60000.0);
 }
 
 bool Window::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {
@@ -404,5 +494,12 @@ bool Window::Screenshot(const std::string& path) {
 const FrameTimings& Window::LastTimings() const { return m_impl->timings; }
 void Window::SetDetailedTiming(bool on) { m_impl->detailed = on; }
 void Window::SetShadowFilter(ShadowFilter f) { m_impl->scene.SetShadowFilter(f); }
+void Window::SetRenderScale(float scale) {
+  Impl& m = *m_impl;
+  m.fixedScale = scale > 0.f ? std::min(scale, 1.f) : 0.f;
+  m.scale = scale > 0.f ? m.fixedScale : 1.f;
+  m.scaler = render::RenderScaleController();
+  m.lastRenderStart = -1.0;
+}
 
 }  // namespace ll

@@ -29,6 +29,10 @@ struct WindowOptions {
   bool vsync{true};    // wait for the display refresh at each swap
   int msaaSamples{0};  // multisampling (0: none)
   bool hidden{false};  // never shown (tests and benchmarks)
+  // The 3D scene's resolution as a share of the game area's width and height (the UI is
+  // always drawn whole): a fixed scale in (0, 1], or 0 for the adaptive one that keeps the
+  // frame within 1/60 s (RenderScale.h). Fixed 1 by default, so tests draw the same picture.
+  float renderScale{1.f};
 };
 
 enum class WindowEventType {
@@ -64,6 +68,10 @@ struct FrameTimings {
   int sceneDrawCalls{0};
   int uiDrawCalls{0};
   int uiItems{0};
+  float renderScale{1.f};     // the scene's scale in this frame
+  bool autoScale{false};      // chosen by the adaptive scale
+  int scaleChanges{0};        // changes of the adaptive scale so far
+  int scaleChangesMinute{0};  // of them, in the last minute of frames
 };
 
 class Window {
@@ -108,6 +116,8 @@ class Window {
   void SetDetailedTiming(bool on);
   // The shadow lookup (ShadowFilter::Soft by default); others for comparison (bench_render).
   void SetShadowFilter(ShadowFilter f);
+  // As WindowOptions::renderScale: fixed in (0, 1], or 0 adaptive (starting whole again).
+  void SetRenderScale(float scale);
 
   struct Impl;
 

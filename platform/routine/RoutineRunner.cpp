@@ -235,7 +235,7 @@ void RoutineRunner::SuspendNextFrame(RoutineHandle slot, std::coroutine_handle<>
 
 void RoutineRunner::SuspendSeconds(RoutineHandle slot, std::coroutine_handle<> frame, float seconds) {
   Entry* e = BeginWait(slot, frame, WaitKind::Seconds);
-  if (!e) return;
+  if (!e) return;  // BeginWait logged the wait outside a routine
   if (!(seconds >= 0.f) || !std::isfinite(seconds)) seconds = 0.f;
   m_heap.push_back({Clock::Main().Time() + static_cast<double>(seconds), e->waitSerial, slot.index});
   std::push_heap(m_heap.begin(), m_heap.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
@@ -243,7 +243,7 @@ void RoutineRunner::SuspendSeconds(RoutineHandle slot, std::coroutine_handle<> f
 
 void RoutineRunner::SuspendUntil(RoutineHandle slot, std::coroutine_handle<> frame, const std::function<bool()>* pred) {
   Entry* e = BeginWait(slot, frame, WaitKind::Until);
-  if (!e) return;
+  if (!e) return;   // BeginWait logged the wait outside a routine
   e->until = pred;  // lives in the waiting frame as long as the wait
   m_until.push_back({e->waitSerial, slot.index});
 }
@@ -256,7 +256,7 @@ bool RoutineRunner::SuspendOnRoutine(RoutineHandle slot, std::coroutine_handle<>
   const Entry* t = Get(target);
   if (!t || !t->top) return false;
   Entry* e = BeginWait(slot, frame, WaitKind::Routine);
-  if (!e) return false;
+  if (!e) return false;  // BeginWait logged the wait outside a routine
   e->awaited = target;
   Get(target)->waiters.push_back(slot);
   return true;

@@ -284,7 +284,7 @@ SeqData* TweenMgr::OpenSequence(TweenHandle h, const char* what) {
 
 bool TweenMgr::AddChild(TweenHandle seq, TweenHandle child, SeqPlace place, double at, const char* what) {
   SeqData* q = OpenSequence(seq, what);
-  if (!q) return false;
+  if (!q) return false;  // OpenSequence warned why
   TweenData* c = Resolve(child);
   if (!c || c->state != TweenState::Live) {
     LogWarning(std::string("tween: ") + what + " of a tween that is not active, ignored");
@@ -311,7 +311,7 @@ bool TweenMgr::AddChild(TweenHandle seq, TweenHandle child, SeqPlace place, doub
 
 bool TweenMgr::AddCallback(TweenHandle seq, SeqPlace place, double at, std::function<void()> fn, const char* what) {
   SeqData* q = OpenSequence(seq, what);
-  if (!q) return false;
+  if (!q) return false;  // OpenSequence warned why
   if (place != SeqPlace::At) at = q->length;
   if (!(at >= 0.0)) at = 0.0;
   SeqItem item;

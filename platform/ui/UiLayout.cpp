@@ -94,7 +94,7 @@ bool ComputeElement(const GameObject& go, glm::mat3& toCanvas, UiRect& rect, Can
       rootIndex = chain.size() - 1;
     }
   }
-  if (!root) return false;
+  if (!root) return false;  // not under a canvas: no layout place
   glm::mat3 m(1.f);
   UiRect r = RootRect(*root);
   for (size_t i = rootIndex; i-- > 0;) {

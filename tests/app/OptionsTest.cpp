@@ -49,6 +49,27 @@ TEST(Options, SafeAreaTakesTheTopAndBottomInsets) {
   EXPECT_EQ(Parse({}).options->safeArea, glm::ivec2(0, 0));
 }
 
+TEST(Options, RenderScaleIsAShareOrAuto) {
+  struct Case {
+    const char* value;
+    bool ok;
+    float scale;
+  };
+  for (const Case& c : {Case{"auto", true, 0.f}, Case{"1", true, 1.f}, Case{"0.5", true, 0.5f},
+                        Case{"0.25", true, 0.25f}, Case{"0.2", false, 0.f}, Case{"1.5", false, 0.f},
+                        Case{"0", false, 0.f}, Case{"nan", false, 0.f}, Case{"half", false, 0.f}}) {
+    auto r = Parse({"--render-scale", c.value});
+    ASSERT_EQ(r.options.has_value(), c.ok) << c.value;
+    if (c.ok) {
+      EXPECT_EQ(r.options->renderScale, c.scale) << c.value;
+    } else {
+      EXPECT_EQ(r.exitCode, 2) << c.value;
+      EXPECT_NE(r.output.find("--render-scale needs"), std::string::npos) << c.value;
+    }
+  }
+  EXPECT_EQ(Parse({}).options->renderScale, 0.f) << "adaptive by default";
+}
+
 TEST(Options, DefaultsMatchTheReferenceScreen) {
   auto r = Parse({});
   ASSERT_TRUE(r.options);

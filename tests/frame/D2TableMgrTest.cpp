@@ -141,11 +141,55 @@ TEST_F(D2TableMgrTest, LoadTableNamesTheTableByItsShortName) {
   EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "name: animal"));
 }
 
+// Only what cannot be read is refused, each with a line: a NUL byte or an oversized cell
+// refuses its row, an oversized file the table; a cell at the bound and a short row load.
+TEST_F(D2TableMgrTest, NulBytesAndOversizedCellsOrFilesAreRefusedWithALine) {
+  const std::string atBound(kMaxCellBytes, 'x');
+  const std::string over(kMaxCellBytes + 1, 'x');
+  const std::string huge(10u << 20, 'x');  // a 10 MB cell
+  struct Case {
+    std::string text;
+    std::vector<std::string> keys;
+    std::string line;  // a part of the line it gives
+    ll::LogLevel level;
+  } cases[] = {
+      {std::string("d\nId\tName\n1\tRab\0bit\n2\tFox\n", 26),
+       {"2"},
+       "animal:3:2: the cell holds a NUL byte; the row is refused",
+       ll::LogLevel::Error},
+      {"d\nId\tName\n1\t" + over + "\n2\tFox\n",
+       {"2"},
+       "animal:3:2: the cell is 1025 bytes long, more than 1024; the row is refused",
+       ll::LogLevel::Error},
+      {"d\nId\tName\n1\t" + atBound + "\n", {"1"}, "", ll::LogLevel::Error},
+      {"d\nId\t" + over + "\n1\tx\n", {}, "animal:2:2: the cell is 1025 bytes long", ll::LogLevel::Error},
+      {"d\nId\tName\n1\t" + huge + "\n",
+       {},
+       "animal: the table is 10485773 bytes, more than 1048576; not loaded",
+       ll::LogLevel::Error},
+      {"d\nId\tName\tRank\n1\tRabbit\n",
+       {"1"},
+       "animal:3: 2 cells for 3 columns; the missing cells read empty",
+       ll::LogLevel::Warning},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    TableRows rows = Parse(c.text);
+    EXPECT_EQ(Keys(rows), c.keys) << c.line;
+    if (c.line.empty()) {
+      EXPECT_EQ(log.Count(ll::LogLevel::Error) + log.Count(ll::LogLevel::Warning), 0);
+      EXPECT_EQ(rows.Find("1")->at("Name").size(), kMaxCellBytes);
+    } else {
+      EXPECT_TRUE(log.Contains(c.level, c.line)) << c.line;
+    }
+  }
+}
+
 TEST_F(D2TableMgrTest, BinaryInputNeverCrashes) {
   static const char kNul[] = "d\0\nId\0\tName\n\0\0\0\t\xff\xfe\n\0\n";
   TableRows rows = Parse(std::string_view(kNul, sizeof kNul - 1));
-  EXPECT_EQ(Keys(rows), (std::vector<std::string>{std::string(3, '\0')}));  // a key like any other
-  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "这是一个空行,表:animal , 行:4"));
+  EXPECT_TRUE(rows.empty());  // a NUL in the header: the table is refused
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "animal:2:1: the cell holds a NUL byte; the header is refused"));
   // Random bytes, many sizes: every run ends with some rows or none, never out of bounds.
   ll::Random rng;
   rng.Seed(12345);

@@ -113,11 +113,40 @@ TEST_F(RefDataMgrTest, DamagedTablesLoadWhatIsSoundAndReportTheRest) {
   EXPECT_EQ(RefAnimal::GetRef(3)->Gold, 0);  // "lots"
   EXPECT_EQ(RefAnimal::GetRef(4)->AnimalType, AnimalType::Cow);
   EXPECT_EQ(RefAnimal::GetRef(4)->Name, "Cow");  // no carriage return left
-  // shop.txt is binary: no row survives, every failure is a line.
+  // shop.txt is binary: its header holds NUL bytes, so nothing of it is read, with a line.
   EXPECT_TRUE(RefShop::cacheMap.empty());
-  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "shop表第3行解析错误"));
+  EXPECT_TRUE(log.Contains(ll::LogLevel::Error, "refdata/shop.txt:2:1: the cell holds a NUL byte"));
   EXPECT_TRUE(log.Contains(ll::LogLevel::Info, "LoadTable:<shop> end !!! cnt:0"));
   EXPECT_EQ(RefDataMgr::pendings, 0);
+}
+
+// Values that load but that no sound table holds are loaded as written, each with a warning
+// at its file, line and column; a bad number reads 0 without one.
+TEST_F(RefDataMgrTest, SuspiciousValuesLoadAsWrittenWithAWarningAtTheirCell) {
+  RootGuard root(std::string(LL_TEST_FIXTURES) + "/tables_suspicious");
+  RefDataMgr::Instance().InitBasic();
+  const char* const warnings[] = {
+      "refdata/animal.txt:3:3: RefAnimal Rank 0 is below 1; loaded as written",
+      "refdata/animal.txt:4:3: RefAnimal Rank -5 is below 1",
+      "refdata/animal.txt:5:7: RefAnimal EXP -100 is below 0",
+      "refdata/animal.txt:6:4: RefAnimal Gold 1073741824 is so large that a full cage of 65536 units",
+      "refdata/animal.txt:8: 4 cells for 8 columns; the missing cells read empty",
+      "refdata/shop.txt:4:5: RefShop Price -5 is below 0",
+      "refdata/shop.txt:5:4: RefShop GetCount -3 is below 0",
+  };
+  for (const char* w : warnings) EXPECT_TRUE(log.Contains(ll::LogLevel::Warning, w)) << w;
+  int warned = 0;
+  for (const ll::LogEntry& e : log.Entries()) warned += e.level == ll::LogLevel::Warning;
+  EXPECT_EQ(warned, static_cast<int>(std::size(warnings))) << "sound rows and the bad number say nothing";
+  ASSERT_EQ(RefAnimal::cacheMap.size(), 7u);
+  EXPECT_EQ(RefAnimal::GetRef(1)->Rank, 0);
+  EXPECT_EQ(RefAnimal::GetRef(2)->Rank, -5);
+  EXPECT_EQ(RefAnimal::GetRef(3)->EXP, -100);
+  EXPECT_EQ(RefAnimal::GetRef(4)->Gold, 1073741824);
+  EXPECT_EQ(RefAnimal::GetRef(5)->Gold, 0);  // "lots"
+  EXPECT_EQ(RefAnimal::GetRef(6)->Gold, 15);
+  EXPECT_EQ(RefAnimal::GetRef(6)->EXP, 0);  // the short row's missing cells
+  EXPECT_EQ(RefShop::GetRef(2001)->Price, -5);
 }
 
 TEST_F(RefDataMgrTest, InitWithItsEmptyListLogsBothLinesAndEnds) {

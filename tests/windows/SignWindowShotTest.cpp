@@ -49,6 +49,7 @@ TEST_F(SignWindowShot, TheCalendarIsDrawnWithItsCollectButtonAndLocks) {
   o.width = 750;
   o.height = 1334;
   o.vsync = false;
+  o.renderScale = 1.f;  // the whole picture, the same every run
   o.hidden = true;
   window = ll::Window::Create(o);
   if (!window) GTEST_SKIP() << "no OpenGL window on this display";

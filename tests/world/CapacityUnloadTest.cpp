@@ -2,6 +2,7 @@
 // unloading that starts while the first still runs.
 #include "WorldTestEnv.h"
 #include "frame/EconomyTypes.h"
+#include "frame/RefAnimal.h"
 #include "frame/Send.h"
 #include "tests/platform/prefs/PrefsTestUtil.h"
 #include "world/BGMgr.h"
@@ -177,6 +178,26 @@ TEST_F(UnloadTest, AStoredCountNoCageHoldsDoesNotSizeTheUnloading) {
   Seconds(3.f);
   EXPECT_EQ(Stored("Rabbit_Count"), 20);
   EXPECT_EQ(CapacityMgr::Instance().GetAllcount(), 0);
+}
+
+// A table whose animal is worth 2^30 Gold (it loads, with a warning), read after the three in
+// the cage were caught at 2 Gold each: their sale takes more out of the cargo value than it
+// held and pays more than a balance holds; both stop at the 32-bit ends, neither wraps.
+TEST_F(UnloadTest, AnimalsWorthMoreThanABalanceHoldsPayUpToItsEnd) {
+  StartWithCage(3, 0);
+  auto rich = std::make_unique<RefAnimal>(*AnimalMgr::Instance().GetItemInfoByType(AnimalType::Rabbit)->refAnimal);
+  rich->Gold = 1 << 30;
+  const int32_t id = rich->Id;
+  RefAnimal::cacheMap.Put(id, std::move(rich));
+  CurrencyMgr& money = CurrencyMgr::Instance();
+  Payments pay;
+  Unload().ResetCapacity();
+  Seconds(3.f);
+  EXPECT_EQ(Stored("Rabbit_Count"), 3);
+  EXPECT_EQ(money.Gold(), INT32_MAX) << "paid up to the end of the balance";
+  EXPECT_EQ(money.InFlight(PayType::Gold), 0);
+  EXPECT_EQ(money.OffsetGold(), INT32_MIN);
+  EXPECT_EQ(pay.got.size(), 3u);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ class WindowTest : public ::testing::Test {
     o.width = 375;
     o.height = 667;
     o.vsync = false;
+    o.renderScale = 1.f;  // the whole picture, the same every run
     o.title = "render test";
     window = Window::Create(o);
     if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
@@ -429,4 +430,59 @@ TEST_F(WindowTest, ShadowFiltersDarkenAlikeAndTheSoftEdgeIsWider) {
   }
   EXPECT_NEAR(soft.shadow, hard.shadow, 3) << "inside, soft and hard shadows are as dark";
   EXPECT_GT(soft.edge, hard.edge + hard.edge / 3) << "soft " << soft.edge << " edge pixels, hard " << hard.edge;
+}
+
+// Below scale 1 the scene is drawn into a smaller target and stretched over the window: the
+// same picture in the same place, only softer; the screen UI stays whole, pixel for pixel.
+TEST_F(WindowTest, AReducedScaleStretchesTheSceneAndKeepsTheUiWhole) {
+  auto t = ParseTemplate("world", kWorld);
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(Instantiate(*t));
+  RunFrame(1.f / 60.f);
+  Camera* cam = Camera::Main();
+  ASSERT_TRUE(cam);
+  std::vector<uint8_t> whole, reduced;
+  window->Render(Scene::Main());
+  ASSERT_TRUE(window->ReadPixels(whole, size));
+  EXPECT_EQ(window->LastTimings().renderScale, 1.f);
+  window->SetRenderScale(0.5f);
+  window->Render(Scene::Main());
+  EXPECT_EQ(window->LastTimings().renderScale, 0.5f);
+  EXPECT_FALSE(window->LastTimings().autoScale);
+  ASSERT_TRUE(window->ReadPixels(reduced, size));
+  window->SetRenderScale(1.f);
+
+  const glm::vec2 screen(size);
+  const float ppu = screen.x / 750.f, layoutH = 750.f * screen.y / screen.x;
+  auto px = [&](const std::vector<uint8_t>& img, glm::vec2 p) {
+    pixels = img;
+    return At(p);
+  };
+  // The badge (160 units square, centred 120 units in from the top-left corner), to its
+  // edges: as many pixels of its exact colour at both scales, none of them blended away.
+  auto magenta = [&](const std::vector<uint8_t>& img) {
+    int n = 0;
+    for (float y = layoutH - 210; y < layoutH - 30; y += 1.f / ppu) {
+      for (float x = 30; x < 210; x += 1.f / ppu) {
+        const Rgb c = px(img, glm::vec2(x, y) * ppu);
+        n += c.r == 255 && c.g == 0 && c.b == 255 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int badge = magenta(whole);
+  EXPECT_GT(badge, 1000);
+  EXPECT_EQ(magenta(reduced), badge) << "the UI is drawn at the full resolution";
+  // The scene: the same things in the same places, not the same pixels.
+  auto proj = [&](glm::vec3 w) { return glm::vec2(cam->WorldToScreenPoint(w, screen)); };
+  for (const glm::vec3 at : {glm::vec3(-4, 1.2f, -0.5f), glm::vec3(4, 1.2f, -0.8f), glm::vec3(0, 0, 8)}) {
+    const Rgb a = px(whole, proj(at)), b = px(reduced, proj(at));
+    EXPECT_NEAR(a.r, b.r, 24) << at.x;
+    EXPECT_NEAR(a.g, b.g, 24) << at.x;
+    EXPECT_NEAR(a.b, b.b, 24) << at.x;
+  }
+  size_t changed = 0;
+  for (size_t i = 0; i < whole.size(); i += 4)
+    changed += whole[i] != reduced[i] || whole[i + 1] != reduced[i + 1] ? 1 : 0;
+  EXPECT_GT(changed, whole.size() / 4 / 50) << "the scene was drawn at the smaller scale";
 }
