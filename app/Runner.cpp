@@ -132,11 +132,6 @@ std::optional<int> GameSession::Boot(const Options& options) {
     if (!m_recorder->Open(options.record)) return 1;
   }
 
-  static bool resetHooked = false;
-  if (!resetHooked) {
-    resetHooked = true;  // a test reset closes the store this session opened
-    RegisterReset([] { Prefs::CloseCurrent(); });
-  }
   OpenResult opened = Prefs::OpenCurrent(options.prefsPath);
   if (!opened.ok) {
     if (opened.lockedByOther) {

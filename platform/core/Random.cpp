@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/core/Reset.h"
+
 namespace ll {
 
 Random& Random::Main() {
   static Random r;
+  static const bool resettable = (RegisterReset([] { r = Random(); }), true);
+  (void)resettable;
   return r;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "platform/prefs/PrefsStore_local.h"
 
 namespace ll {
@@ -538,7 +539,11 @@ bool PrefsStore::Reattach() {
   return true;
 }
 
-void PrefsFaults::Arm(uint64_t failFrom) { g_faults = FaultState{true, failFrom, 0}; }
+void PrefsFaults::Arm(uint64_t failFrom) {
+  static const bool resettable = (RegisterReset([] { g_faults = FaultState{}; }), true);
+  (void)resettable;
+  g_faults = FaultState{true, failFrom, 0};
+}
 void PrefsFaults::Disarm() { g_faults = FaultState{}; }
 uint64_t PrefsFaults::Counted() { return g_faults.counted; }
 
@@ -639,6 +644,10 @@ struct CurrentHolder {
 };
 CurrentHolder& Holder() {
   static CurrentHolder h;
+  // A reset closes the current store (its waiting values are tried once more); the next use
+  // opens a fresh memory store.
+  static const bool resettable = (RegisterReset([] { Prefs::CloseCurrent(); }), true);
+  (void)resettable;
   return h;
 }
 }  // namespace

@@ -17,7 +17,6 @@ class AnalyticsServiceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
     dir = std::filesystem::temp_directory_path() / ("ll_analytics_" + std::to_string(::getpid()) + "_" +
                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -28,7 +27,6 @@ class AnalyticsServiceTest : public ll::test::SceneFixture {
   void TearDown() override {
     SceneFixture::TearDown();
     std::filesystem::remove_all(dir);
-    ll::SetLogStderrEnabled(true);
   }
   // Starts `s` and runs frames until it is ready.
   void Ready(ll::sdk::LocalAnalyticsService& s) {

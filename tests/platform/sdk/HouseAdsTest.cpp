@@ -24,12 +24,7 @@ class HouseAdsTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
-  }
-  void TearDown() override {
-    SceneFixture::TearDown();
-    ll::SetLogStderrEnabled(true);
   }
 };
 
@@ -162,7 +157,6 @@ TEST_F(HouseAdsTest, AFullScreenAdKeepsItsPartsApartAndInsideTheSafeAreaOnEveryS
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " safe " << c.safeTop << "," << c.safeBottom);
     ll::ResetEverything();
-    ll::Clock::Main().Reset();
     ll::Input::Main().SetScreenSize(c.screen);
     ll::Input::Insets insets;
     insets.top = c.safeTop;
