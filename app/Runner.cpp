@@ -106,14 +106,13 @@ std::optional<int> GameSession::Boot(const Options& options) {
   if (!options.resources.empty()) res::SetRoot(options.resources);
 
   if (!options.inputFile.empty()) {
-    std::ifstream in(options.inputFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "lassoland: cannot read the input script %s\n", options.inputFile.c_str());
+    std::string why;
+    const std::optional<std::string> text = ReadInputScriptFile(options.inputFile, why);
+    if (!text) {
+      std::fprintf(stderr, "lassoland: %s\n", why.c_str());
       return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ScriptParse parsed = ParseInputScript(ss.str());
+    ScriptParse parsed = ParseInputScript(*text);
     if (!parsed.Ok()) {
       std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
       return 2;
@@ -197,7 +196,10 @@ void GameSession::Step(float dt) {
     Input::Main().Feed(pressed, pos);
   }
   Input::Main().BeginFrame();
-  if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
+  if (m_recorder) {
+    m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
+    if (m_recorder->Failed()) m_recordFailed = true;
+  }
   RunFrame(dt);
   Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
@@ -207,7 +209,8 @@ void GameSession::Step(float dt) {
 void GameSession::Finish() {
   if (m_finished) return;
   m_finished = true;
-  if (m_recorder) m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame);
+  if (m_recorder && !m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame))
+    m_recordFailed = true;
   if (m_botLog) m_botLog->Close(*m_bot);
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
@@ -224,6 +227,11 @@ void GameSession::Finish() {
                         : std::string("every value was written in the end")));
   }
   Prefs::CloseCurrent();
+  if (sdk::AnalyticsFileFailed()) {
+    m_analyticsFailed = true;
+    LogError(
+        Format("the analytics file {0} could not be written; this run's events are not in it", sdk::AnalyticsPath()));
+  }
   // Tear the game down while every module is alive, not in the order of static destructors.
   ResetEverything();
 }
@@ -284,7 +292,8 @@ class SessionLoop : public FrameLoopBody {
   }
 
   bool Tick() override {
-    if (g_stop || m_session.ScriptFailed() || (m_options.frames >= 0 && m_session.Frame() >= m_options.frames))
+    if (g_stop || m_session.ScriptFailed() || m_session.RecordFailed() ||
+        (m_options.frames >= 0 && m_session.Frame() >= m_options.frames))
       return false;
     if (m_presenter) {
       if (!m_presenter->PumpEvents()) return false;
@@ -354,6 +363,7 @@ class SessionLoop : public FrameLoopBody {
       std::fputs(report.c_str(), stdout);
     }
     m_session.Finish();
+    if (m_session.RecordFailed() || m_session.AnalyticsFailed()) status = std::max(status, kExitFileFailed);
     if (m_session.SaveFailed()) status = std::max(status, kExitSaveFailed);
     return status;
   }
