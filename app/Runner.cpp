@@ -105,14 +105,13 @@ std::optional<int> GameSession::Boot(const Options& options) {
   if (!options.resources.empty()) res::SetRoot(options.resources);
 
   if (!options.inputFile.empty()) {
-    std::ifstream in(options.inputFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "lassoland: cannot read the input script %s\n", options.inputFile.c_str());
+    std::string why;
+    const std::optional<std::string> text = ReadInputScriptFile(options.inputFile, why);
+    if (!text) {
+      std::fprintf(stderr, "lassoland: %s\n", why.c_str());
       return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ScriptParse parsed = ParseInputScript(ss.str());
+    ScriptParse parsed = ParseInputScript(*text);
     if (!parsed.Ok()) {
       std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
       return 2;
@@ -196,7 +195,10 @@ void GameSession::Step(float dt) {
     Input::Main().Feed(pressed, pos);
   }
   Input::Main().BeginFrame();
-  if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
+  if (m_recorder) {
+    m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
+    if (m_recorder->Failed()) m_recordFailed = true;
+  }
   RunFrame(dt);
   Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
@@ -206,7 +208,8 @@ void GameSession::Step(float dt) {
 void GameSession::Finish() {
   if (m_finished) return;
   m_finished = true;
-  if (m_recorder) m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame);
+  if (m_recorder && !m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame))
+    m_recordFailed = true;
   if (m_botLog) m_botLog->Close(*m_bot);
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
@@ -223,6 +226,11 @@ void GameSession::Finish() {
                         : std::string("every value was written in the end")));
   }
   Prefs::CloseCurrent();
+  if (sdk::AnalyticsFileFailed()) {
+    m_analyticsFailed = true;
+    LogError(
+        Format("the analytics file {0} could not be written; this run's events are not in it", sdk::AnalyticsPath()));
+  }
   // Tear the game down while every module is alive, not in the order of static destructors.
   ResetEverything();
 }
@@ -280,7 +288,8 @@ int Run(const Options& options, Presenter* presenter) {
   auto since = [](SteadyClock::time_point t) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
   };
-  while (!g_stop && !session.ScriptFailed() && (options.frames < 0 || session.Frame() < options.frames)) {
+  while (!g_stop && !session.ScriptFailed() && !session.RecordFailed() &&
+         (options.frames < 0 || session.Frame() < options.frames)) {
     if (presenter) {
       if (!presenter->PumpEvents()) break;
       if (presenter->Minimized()) {
@@ -341,6 +350,7 @@ int Run(const Options& options, Presenter* presenter) {
     std::fputs(report.c_str(), stdout);
   }
   session.Finish();
+  if (session.RecordFailed() || session.AnalyticsFailed()) status = std::max(status, kExitFileFailed);
   if (session.SaveFailed()) status = std::max(status, kExitSaveFailed);
   return status;
 }

@@ -16,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TemplateJson.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -50,11 +51,13 @@ const char* AdCallbackKindName(AdCallbackKind kind) {
 
 HouseAdSettings ParseHouseAdSettings(std::string_view name, std::string_view text) {
   HouseAdSettings s;
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Read under the bounds of a template (nesting, numbers), with the line of any problem.
+  std::optional<nlohmann::json> parsed = ParseBoundedJson(name, text);
+  if (!parsed || !parsed->is_object()) {
     LogError(std::string(name) + ": not a JSON object; the house ads keep their built-in settings");
     return s;
   }
+  const nlohmann::json& j = *parsed;
   auto num = [&](const char* key, float& out, float lo, float hi) {
     if (!j.contains(key)) return;
     const auto& v = j[key];
