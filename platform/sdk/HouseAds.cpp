@@ -13,6 +13,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Threads.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
@@ -126,8 +127,9 @@ struct HouseAdNetwork::Core {
   uint64_t nextSerial{1};
   std::deque<std::pair<uint64_t, double>> pending;  // (serial, due) not yet seen delivered
 
+  // Without threads the jobs wait in the queue until WaitDelivered runs them on the main thread.
   Core(HouseAdSettings s, uint64_t seed) : settings(std::move(s)), rng(seed) {
-    worker = std::thread([this] { Run(); });
+    if constexpr (kHaveThreads) worker = std::thread([this] { Run(); });
   }
   ~Core() {
     {
@@ -135,7 +137,7 @@ struct HouseAdNetwork::Core {
       stop = true;
     }
     jobCv.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
   }
 
   void Schedule(const std::shared_ptr<ListenerBox>& box, AdCallback cb) {
@@ -148,21 +150,26 @@ struct HouseAdNetwork::Core {
     jobCv.notify_one();
   }
 
+  // Calls the listener of the first job (with `lock` released meanwhile).
+  void DeliverFirst(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    lock.unlock();
+    {
+      std::lock_guard<std::mutex> boxLock(job.box->m);
+      if (job.box->fn) job.box->fn(job.cb);
+    }
+    lock.lock();
+    delivered = job.cb.serial;
+    doneCv.notify_all();
+  }
+
   void Run() {
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
       jobCv.wait(lock, [&] { return stop || !jobs.empty(); });
       if (stop) return;
-      Job job = std::move(jobs.front());
-      jobs.pop_front();
-      lock.unlock();
-      {
-        std::lock_guard<std::mutex> boxLock(job.box->m);
-        if (job.box->fn) job.box->fn(job.cb);
-      }
-      lock.lock();
-      delivered = job.cb.serial;
-      doneCv.notify_all();
+      DeliverFirst(lock);
     }
   }
 
@@ -173,6 +180,9 @@ struct HouseAdNetwork::Core {
     uint64_t done = 0;
     {
       std::unique_lock<std::mutex> lock(m);
+      if constexpr (!kHaveThreads) {
+        while (delivered < need && !jobs.empty()) DeliverFirst(lock);
+      }
       doneCv.wait(lock, [&] { return delivered >= need || stop; });
       done = delivered;
     }
