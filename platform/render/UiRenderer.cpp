@@ -101,12 +101,13 @@ void UiRenderer::UploadGlyphs() {
     if (k > 0) {
       const int half = side / 2;
       std::vector<uint8_t> next(static_cast<size_t>(half) * static_cast<size_t>(half));
-      for (int y = 0; y < half; ++y) {
-        const uint8_t* a = &level[static_cast<size_t>(2 * y) * static_cast<size_t>(side)];
+      for (size_t y = 0; y < static_cast<size_t>(half); ++y) {
+        const uint8_t* a = &level[2 * y * static_cast<size_t>(side)];
         const uint8_t* b = a + side;
-        for (int x = 0; x < half; ++x)
-          next[static_cast<size_t>(y) * static_cast<size_t>(half) + static_cast<size_t>(x)] =
+        for (size_t x = 0; x < static_cast<size_t>(half); ++x) {
+          next[y * static_cast<size_t>(half) + x] =
               static_cast<uint8_t>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) / 4);
+        }
       }
       level.swap(next);
       side = half;

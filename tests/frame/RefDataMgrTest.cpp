@@ -36,10 +36,6 @@ class RefDataMgrTest : public ll::test::SceneFixture {
     SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
-  void TearDown() override {
-    ll::SetLogStderrEnabled(true);
-    SceneFixture::TearDown();
-  }
   ll::LogCapture log;
 };
 
