@@ -218,6 +218,11 @@ class PrefsStore {
 
   // Whether writes are reaching the file; see PrefsWriteStatus.
   PrefsWriteStatus WriteStatus() const;
+  // Where the host keeps the file somewhere that can refuse it after SQLite has written it (the
+  // browser build copies the file into the page's storage), it says so here: a non-empty
+  // reason makes WriteStatus report failing with it (values are in the file, so nothing is
+  // unsaved there) until an empty reason clears it.
+  void SetHostFailure(std::string reason);
   // Once a frame from the main loop: retries waiting values when their back-off has passed
   // and writes the checkpoint worker's lines. Cheap when nothing waits.
   void Tend();

@@ -179,7 +179,7 @@ Attempt Configure(PrefsStore::Impl& s) {
   }
   const std::string sql =
       Format("PRAGMA synchronous = {0}; PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = {1};",
-             s.wal ? "NORMAL" : "FULL", prefs::Checkpointer::kTruncateBytes);
+             s.wal ? "NORMAL" : "FULL", s.wal ? int64_t{-1} : prefs::Checkpointer::kTruncateBytes);
   int rc = prefs::Exec(s.db, sql.c_str());
   if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot configure the connection");
   return {};
@@ -379,7 +379,10 @@ void PrefsStore::Impl::CloseDb() {
 namespace {
 void UseAutomaticCheckpoints(PrefsStore::Impl& s) {
   // On a disk that had no room for the index, a short log: it must not fill the disk again.
-  int rc = prefs::Exec(s.db, s.noShm ? "PRAGMA wal_autocheckpoint = 64" : "PRAGMA wal_autocheckpoint = 1000");
+  // With no worker to cut a grown log down, the writer does it when the log starts over.
+  const std::string sql = Format("PRAGMA wal_autocheckpoint = {0}; PRAGMA journal_size_limit = {1};",
+                                 s.noShm ? 64 : 1000, prefs::Checkpointer::kTruncateBytes);
+  int rc = prefs::Exec(s.db, sql.c_str());
   if (rc != SQLITE_OK)
     LogWarning(
         Format("preference store {0}: cannot turn automatic checkpoints on ({1})", s.path, prefs::ErrorText(s.db, rc)));

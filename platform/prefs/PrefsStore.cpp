@@ -463,14 +463,17 @@ bool PrefsStore::InBatch() const { return m_impl->batchDepth > 0; }
 PrefsWriteStatus PrefsStore::WriteStatus() const {
   const Impl& s = *m_impl;
   PrefsWriteStatus st;
-  st.failing = s.failing && !s.quietBusy;
-  st.reason = s.failReason;
+  const bool commitFailing = s.failing && !s.quietBusy;
+  st.failing = commitFailing || !s.hostFailure.empty();
+  st.reason = commitFailing || s.hostFailure.empty() ? s.failReason : s.hostFailure;
   st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
   st.failedCommits = s.failedCommits;
   st.lostAtClose = s.lostAtClose;
   st.retrying = !s.unsaved;
   return st;
 }
+
+void PrefsStore::SetHostFailure(std::string reason) { m_impl->hostFailure = std::move(reason); }
 
 void PrefsStore::Tend() {
   Impl* s = m_impl.get();

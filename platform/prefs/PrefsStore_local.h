@@ -61,6 +61,7 @@ struct PrefsStore::Impl {
   // Writes committed since onCommitted was last called.
   bool committedSinceNotify{false};
   std::string failReason;
+  std::string hostFailure;  // SetHostFailure: where the host keeps the file refuses it
   uint64_t failedCommits{0};
   size_t lostAtClose{0};
   SteadyClock::time_point nextRetry{};
