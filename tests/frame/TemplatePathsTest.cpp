@@ -20,7 +20,8 @@ namespace {
 class TemplatePathsTest : public ll::test::SceneFixture {};
 
 TEST_F(TemplatePathsTest, EveryLiteralTemplatePathOfTheCodeIsShipped) {
-  const std::string oldRoot = ll::res::Root();
+  // A copy: SetRoot changes what Root() refers to.
+  const std::string oldRoot = ll::res::Root();  // NOLINT(performance-unnecessary-copy-initialization)
   ll::res::SetRoot(LL_TEST_RESOURCES);
   // A loader call with the whole path as one literal, or a UI prefab's name constant.
   const std::regex call(R"re(Load_(Template|UITemplate|UI)\("([^"]+)"\))re");
