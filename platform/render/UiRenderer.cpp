@@ -60,9 +60,9 @@ bool UiRenderer::Init(const std::string& fontPath, const std::string& boldFontPa
                  nullptr);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasLevels);
-  // Sprites take the mipmaps; glyphs (signed distances, sharp at any size) look up level 0
-  // only (the shader's bias), so the glyph square needs none.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The nearest mipmap level, filtered: one level's four texels a pixel (software GL pays for
+  // every texel; blending two levels would double the UI's lookups).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -91,13 +91,31 @@ bool UiRenderer::Init(const std::string& fontPath, const std::string& boldFontPa
 
 // ---- textures ----
 void UiRenderer::UploadGlyphs() {
-  // One byte of distance a texel, into all four channels of the atlas's glyph square.
-  const std::vector<uint8_t>& a = m_font.Atlas();
-  std::vector<uint8_t> rgba(a.size() * 4u);
-  for (size_t i = 0; i < a.size(); ++i) std::fill_n(rgba.data() + i * 4u, 4, a[i]);
+  // One byte of distance a texel, into all four channels of the atlas's glyph square, with the
+  // square's mipmaps (means of distances: small text reads the smaller levels like a sprite).
+  std::vector<uint8_t> level = m_font.Atlas(), rgba;
   glBindTexture(GL_TEXTURE_2D, m_atlasTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  int side = Font::kAtlasSize;
+  for (int k = 0; k <= kAtlasLevels; ++k) {
+    if (k > 0) {
+      const int half = side / 2;
+      std::vector<uint8_t> next(static_cast<size_t>(half) * static_cast<size_t>(half));
+      for (size_t y = 0; y < static_cast<size_t>(half); ++y) {
+        const uint8_t* a = &level[2 * y * static_cast<size_t>(side)];
+        const uint8_t* b = a + side;
+        for (size_t x = 0; x < static_cast<size_t>(half); ++x) {
+          next[y * static_cast<size_t>(half) + x] =
+              static_cast<uint8_t>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) / 4);
+        }
+      }
+      level.swap(next);
+      side = half;
+    }
+    rgba.resize(level.size() * 4u);
+    for (size_t i = 0; i < level.size(); ++i) std::fill_n(rgba.data() + i * 4u, 4, level[i]);
+    glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  }
   m_font.MarkAtlasUploaded();
 }
 

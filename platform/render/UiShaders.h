@@ -21,9 +21,8 @@ void main() {
 )";
 
 // Mode 0 flat colour, 1 sprite texture times colour, 2 signed-distance glyph. A batch binds
-// one texture (the UI atlas, or a sprite too large for it): one lookup a pixel. Glyphs look up
-// the atlas's level 0 (a bias far below it): distances sharpen themselves at any size, and the
-// glyph square has no mipmaps.
+// one texture (the UI atlas, or a sprite too large for it): one lookup a pixel, the same for
+// every mode (a lookup that differed by mode would cost software GL its per-pixel path).
 inline constexpr const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -32,7 +31,7 @@ uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-  vec4 t = texture(uTexture, vUv, vMode == 2 ? -16.0 : 0.0);
+  vec4 t = texture(uTexture, vUv);
   if (vMode == 1) {
     c *= t;
   } else if (vMode == 2) {
