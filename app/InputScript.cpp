@@ -1,7 +1,13 @@
 #include "app/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -170,6 +176,59 @@ bool InputScriptPlayer::StateFor(int64_t frame, const Locator& locate, bool& pre
   pressed = m_pressed;
   position = m_position;
   return true;
+}
+
+namespace {
+const char* FileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+}  // namespace
+
+std::optional<std::string> ReadInputScriptFile(const std::string& path, std::string& error) {
+  // O_NONBLOCK: opening a pipe must not wait for a writer before it is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = Format("cannot read the input script {0}: {1}", path, std::strerror(errno));
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) != 0) {
+    error = Format("cannot read the input script {0}: {1}", path, std::strerror(errno));
+  } else if (!S_ISREG(st.st_mode)) {
+    error = Format("the input script {0} is {1}, not a file", path, FileKind(st.st_mode));
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxInputScriptBytes) {
+    error = Format("the input script {0} is {1} bytes, more than the {2} a script may hold", path,
+                   static_cast<int64_t>(st.st_size), kMaxInputScriptBytes);
+  } else {
+    // Read to the end, but never past the bound (a file that grows meanwhile is refused too).
+    text.emplace();
+    text->reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = Format("cannot read the input script {0}: {1}", path, std::strerror(errno));
+        text.reset();
+        break;
+      }
+      if (n == 0) break;
+      if (text->size() + static_cast<size_t>(n) > kMaxInputScriptBytes) {
+        error =
+            Format("the input script {0} holds more than the {1} bytes a script may hold", path, kMaxInputScriptBytes);
+        text.reset();
+        break;
+      }
+      text->append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 }  // namespace ll::app

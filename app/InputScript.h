@@ -25,6 +25,15 @@ namespace ll::app {
 // is a malformed line rather than arithmetic that overflows.
 inline constexpr int64_t kMaxScriptFrame = 999'999'999'999;
 
+// The largest input script read, 64 MiB: a recording of a million frames of steady dragging
+// takes about 30 MB. A larger file is refused before any of it is read.
+inline constexpr uint64_t kMaxInputScriptBytes = uint64_t{64} << 20;
+
+// The text of the script file at `path`, or nothing with `error` saying why: it cannot be
+// opened, is not a regular file (a directory, a pipe, a device: a script is a file that ends),
+// or holds more than kMaxInputScriptBytes.
+std::optional<std::string> ReadInputScriptFile(const std::string& path, std::string& error);
+
 struct ScriptEvent {
   enum class Kind { Down, Drag, Up, Click, Dt } kind{Kind::Down};
   int64_t first{0};

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FrameLoop.h"
 #include "app/FrameTimes.h"
 #include "app/GameWiring.h"
 #include "app/KillTestHook.h"
@@ -105,14 +106,13 @@ std::optional<int> GameSession::Boot(const Options& options) {
   if (!options.resources.empty()) res::SetRoot(options.resources);
 
   if (!options.inputFile.empty()) {
-    std::ifstream in(options.inputFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "lassoland: cannot read the input script %s\n", options.inputFile.c_str());
+    std::string why;
+    const std::optional<std::string> text = ReadInputScriptFile(options.inputFile, why);
+    if (!text) {
+      std::fprintf(stderr, "lassoland: %s\n", why.c_str());
       return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ScriptParse parsed = ParseInputScript(ss.str());
+    ScriptParse parsed = ParseInputScript(*text);
     if (!parsed.Ok()) {
       std::fprintf(stderr, "lassoland: input script %s line %s\n", options.inputFile.c_str(), parsed.error.c_str());
       return 2;
@@ -131,11 +131,6 @@ std::optional<int> GameSession::Boot(const Options& options) {
     if (!m_recorder->Open(options.record)) return 1;
   }
 
-  static bool resetHooked = false;
-  if (!resetHooked) {
-    resetHooked = true;  // a test reset closes the store this session opened
-    RegisterReset([] { Prefs::CloseCurrent(); });
-  }
   OpenResult opened = Prefs::OpenCurrent(options.prefsPath);
   if (!opened.ok) {
     if (opened.lockedByOther) {
@@ -201,7 +196,10 @@ void GameSession::Step(float dt) {
     Input::Main().Feed(pressed, pos);
   }
   Input::Main().BeginFrame();
-  if (m_recorder) m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
+  if (m_recorder) {
+    m_recorder->Frame(m_frame, dt, Input::Main().Pointer());
+    if (m_recorder->Failed()) m_recordFailed = true;
+  }
   RunFrame(dt);
   Prefs::Current().Tend();  // retries values a failed write left waiting
   ++m_frame;
@@ -211,7 +209,8 @@ void GameSession::Step(float dt) {
 void GameSession::Finish() {
   if (m_finished) return;
   m_finished = true;
-  if (m_recorder) m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame);
+  if (m_recorder && !m_recorder->Close(Random::Main().SeedValue(), Input::Main().ScreenSize(), m_frame))
+    m_recordFailed = true;
   if (m_botLog) m_botLog->Close(*m_bot);
   if (m_options.dumpTree) std::fputs(DumpTree().c_str(), stdout);
   if (m_options.dumpPrefs) std::fputs(DumpPrefs().c_str(), stdout);
@@ -228,6 +227,11 @@ void GameSession::Finish() {
                         : std::string("every value was written in the end")));
   }
   Prefs::CloseCurrent();
+  if (sdk::AnalyticsFileFailed()) {
+    m_analyticsFailed = true;
+    LogError(
+        Format("the analytics file {0} could not be written; this run's events are not in it", sdk::AnalyticsPath()));
+  }
   // Tear the game down while every module is alive, not in the order of static destructors.
   ResetEverything();
 }
@@ -271,83 +275,127 @@ namespace {
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 }  // namespace
 
-int Run(const Options& options, Presenter* presenter) {
-  GameSession session;
-  session.SetPresenter(presenter);
-  if (auto status = session.Boot(options)) return *status;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-
+namespace {
+// The whole run as a frame loop body: boot, a pass per frame, the end-of-run work.
+class SessionLoop : public FrameLoopBody {
+ public:
   using SteadyClock = std::chrono::steady_clock;
-  auto last = SteadyClock::now();
-  FrameTimes updateMs, presentMs, frameMs;  // fixed memory however long the run
-  double firstFrameMs = -1.0;  // from the start of the process to the end of frame 0 (on screen in a window)
-  auto since = [](SteadyClock::time_point t) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
-  };
-  while (!g_stop && !session.ScriptFailed() && (options.frames < 0 || session.Frame() < options.frames)) {
-    if (presenter) {
-      if (!presenter->PumpEvents()) break;
-      if (presenter->Minimized()) {
-        sdk::NotifyApplicationPause(true);
-        presenter->SetAudioPaused(true);
-        presenter->WaitEvents();
-        last = SteadyClock::now();  // the time away does not count as one long frame
-        continue;
+  SessionLoop(const Options& options, Presenter* presenter) : m_options(options), m_presenter(presenter) {
+    m_session.SetPresenter(presenter);
+  }
+  std::optional<int> Boot() {
+    if (auto status = m_session.Boot(m_options)) return status;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    m_last = SteadyClock::now();
+    return std::nullopt;
+  }
+
+  bool Tick() override {
+    if (g_stop || m_session.ScriptFailed() || m_session.RecordFailed() ||
+        (m_options.frames >= 0 && m_session.Frame() >= m_options.frames))
+      return false;
+    if (m_presenter) {
+      if (!m_presenter->PumpEvents()) return false;
+      if (m_presenter->Minimized()) {
+        Pause();
+        m_presenter->WaitEvents();
+        m_last = SteadyClock::now();  // the time away does not count as one long frame
+        return true;
       }
-      presenter->SetAudioPaused(false);
+      m_presenter->SetAudioPaused(false);
       // Back from minimized, or focused again: a return from pause for the SDKs.
-      sdk::NotifyApplicationPause(presenter->Unfocused());
+      sdk::NotifyApplicationPause(m_presenter->Unfocused());
       auto now = SteadyClock::now();
-      float real = std::chrono::duration<float>(now - last).count();
-      last = now;
-      float dt = options.dtGiven ? options.dt : std::min(real, 0.1f);
+      float real = std::chrono::duration<float>(now - m_last).count();
+      m_last = now;
+      float dt = m_options.dtGiven ? m_options.dt : std::min(real, 0.1f);
       auto t0 = SteadyClock::now();
-      session.Step(dt);
+      m_session.Step(dt);
       auto t1 = SteadyClock::now();
-      presenter->Present();
-      if (firstFrameMs < 0.0)
-        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-      if (options.stats) {
-        updateMs.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        presentMs.Add(since(t1));
-        frameMs.Add(since(t0));
-        presenter->RecordStats();
+      m_presenter->Present();
+      NoteFirstFrame();
+      if (m_options.stats) {
+        m_updateMs.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        m_presentMs.Add(Since(t1));
+        m_frameMs.Add(Since(t0));
+        m_presenter->RecordStats();
       }
     } else {
       auto t0 = SteadyClock::now();
-      session.Step(options.dt);
-      if (firstFrameMs < 0.0)
-        firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-      if (options.stats) updateMs.Add(since(t0));
+      m_session.Step(m_options.dt);
+      NoteFirstFrame();
+      if (m_options.stats) m_updateMs.Add(Since(t0));
     }
+    return true;
   }
-  int status = session.ScriptFailed() ? 2 : 0;
-  if (!options.screenshot.empty()) {
-    if (!presenter) {
-      LogError("--screenshot needs a window; the headless run has none");
-      status = std::max(status, 1);
-    } else if (!presenter->Screenshot(options.screenshot)) {
-      LogError("Failed to write the screenshot " + options.screenshot);
-      status = std::max(status, 1);
+
+  void PageHidden(bool hidden) override {
+    if (hidden) {
+      Pause();
+      return;
     }
+    m_last = SteadyClock::now();  // the next frame returns from the pause, as after minimized
   }
-  if (options.stats) {
-    std::string report = updateMs.Line("update");
-    if (firstFrameMs >= 0.0) {
-      report +=
-          Format("first frame: {0} ms after start{1}\n", ToTextFixed(firstFrameMs, 1), presenter ? " (on screen)" : "");
+
+  int End() override {
+    int status = m_session.ScriptFailed() ? 2 : 0;
+    if (!m_options.screenshot.empty()) {
+      if (!m_presenter) {
+        LogError("--screenshot needs a window; the headless run has none");
+        status = std::max(status, 1);
+      } else if (!m_presenter->Screenshot(m_options.screenshot)) {
+        LogError("Failed to write the screenshot " + m_options.screenshot);
+        status = std::max(status, 1);
+      }
     }
-    if (presenter) {
-      report += presentMs.Line("present");
-      report += frameMs.Line("frame");
-      report += presenter->StatsReport();
+    if (m_options.stats) {
+      std::string report = m_updateMs.Line("update");
+      if (m_firstFrameMs >= 0.0) {
+        report += Format("first frame: {0} ms after start{1}\n", ToTextFixed(m_firstFrameMs, 1),
+                         m_presenter ? " (on screen)" : "");
+      }
+      if (m_presenter) {
+        report += m_presentMs.Line("present");
+        report += m_frameMs.Line("frame");
+        report += m_presenter->StatsReport();
+      }
+      std::fputs(report.c_str(), stdout);
     }
-    std::fputs(report.c_str(), stdout);
+    m_session.Finish();
+    if (m_session.RecordFailed() || m_session.AnalyticsFailed()) status = std::max(status, kExitFileFailed);
+    if (m_session.SaveFailed()) status = std::max(status, kExitSaveFailed);
+    return status;
   }
-  session.Finish();
-  if (session.SaveFailed()) status = std::max(status, kExitSaveFailed);
-  return status;
+
+ private:
+  // Minimized (or the page hidden): the SDKs hear of a pause and the sound stops.
+  void Pause() {
+    sdk::NotifyApplicationPause(true);
+    m_presenter->SetAudioPaused(true);
+  }
+  // From the start of the process to the end of frame 0 (on screen in a window).
+  void NoteFirstFrame() {
+    if (m_firstFrameMs < 0.0)
+      m_firstFrameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
+  }
+  static double Since(SteadyClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
+  }
+
+  Options m_options;
+  Presenter* m_presenter;
+  GameSession m_session;
+  SteadyClock::time_point m_last;
+  FrameTimes m_updateMs, m_presentMs, m_frameMs;  // fixed memory however long the run
+  double m_firstFrameMs{-1.0};
+};
+}  // namespace
+
+int Run(const Options& options, Presenter* presenter) {
+  auto loop = std::make_unique<SessionLoop>(options, presenter);
+  if (auto status = loop->Boot()) return *status;
+  return RunFrameLoop(std::move(loop), presenter != nullptr);
 }
 
 }  // namespace ll::app

@@ -65,6 +65,12 @@ class GameSession {
   // After Finish: true when any write to the store failed during the run (even if a retry
   // wrote it later), with an error line saying so.
   bool SaveFailed() const { return m_saveFailed; }
+  // True once the --record file could not be written (at a frame or at Finish): the run ends
+  // with status 1, since the recording would not replay the game.
+  bool RecordFailed() const { return m_recordFailed; }
+  // After Finish: true when the analytics file was asked for and could not be opened or
+  // written (a line said why); the run ends with status 1.
+  bool AnalyticsFailed() const { return m_analyticsFailed; }
 
   void SetPresenter(Presenter* p) { m_presenter = p; }
   // The bot of a --bot run, or nullptr.
@@ -82,6 +88,8 @@ class GameSession {
   bool m_finished{false};
   bool m_saveFailed{false};
   bool m_scriptFailed{false};
+  bool m_recordFailed{false};
+  bool m_analyticsFailed{false};
 };
 
 // Finds the centre in pixels of the UI object at a scene path for the script's `click`, or
@@ -89,11 +97,16 @@ class GameSession {
 using ClickLocator = InputScriptPlayer::Locator;
 void SetClickLocator(ClickLocator locator);
 
+// The exit status of a run that could not write a file it was asked for (the screenshot, the
+// recording, the analytics file).
+inline constexpr int kExitFileFailed = 1;
 // The exit status of a run in which a write to the store failed.
 inline constexpr int kExitSaveFailed = 4;
 
-// The whole run; returns the process exit status (0; 1 a failed screenshot; 2 a bad command
-// line or input script; 3 the store in use by another game; 4 a write to the store failed).
+// The whole run; returns the process exit status (0; 1 a file asked for could not be written:
+// the screenshot, the recording, the analytics file; 2 a bad command line or input script,
+// also one that is not a regular file or is too large; 3 the store in use by another game; 4 a
+// write to the store failed).
 int Run(const Options& options, Presenter* presenter);
 
 // PATH<TAB>active|inactive<TAB>STATE for every scene object, depth first.

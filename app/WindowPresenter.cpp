@@ -37,6 +37,11 @@ class WindowPresenter : public Presenter {
           m_minimized = false;
           break;
         case WindowEventType::PointerDown:
+          if (!m_pressedOnce) {
+            m_pressedOnce = true;
+            OpenAudioOnFirstPress();  // a device that waits for the first press opens now
+          }
+          [[fallthrough]];
         case WindowEventType::PointerMove:
           m_pressed = true;
           m_position = e.position;
@@ -105,6 +110,7 @@ class WindowPresenter : public Presenter {
   bool m_minimized{false};
   bool m_unfocused{false};
   bool m_pressed{false};
+  bool m_pressedOnce{false};
   glm::vec2 m_position{0.f};
 };
 }  // namespace
@@ -126,10 +132,12 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   SelectAudioDevice(false);
-  WindowPresenter presenter(std::move(window));
+  // On the heap: in the browser, Run leaves this function for the page's frame callbacks and
+  // the presenter must outlive it.
+  auto presenter = std::make_unique<WindowPresenter>(std::move(window));
   // With --stats the renderer waits for the GPU after each part, so that the split is true.
-  if (options.stats && !std::getenv("LL_STATS_NO_SPLIT")) presenter.SetDetailedTiming(true);
-  int status = Run(options, &presenter);
+  if (options.stats && !std::getenv("LL_STATS_NO_SPLIT")) presenter->SetDetailedTiming(true);
+  int status = Run(options, presenter.get());
   SetAudioDevice(nullptr);
   return status;
 }

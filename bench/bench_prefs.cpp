@@ -5,8 +5,9 @@
 // background checkpoints. Goal: write p99 < 200 us.
 // Also: a sale's batch of keys in one transaction; the log's size over a long selling run
 // (max_wal_kb, goal < 1024) with the frames the worker really copied; the exit checkpoint
-// (close_ms, goal < 5).
+// (close_ms, goal < 5); sales beside another program's read transaction.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -191,6 +192,49 @@ void BM_LongSellingRunLogSize(benchmark::State& state) {
 }
 BENCHMARK(BM_LongSellingRunLogSize)->Arg(500)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongSellingRunLogSize)->Arg(20)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// The long selling run at 500 us while another program holds a read transaction on the file
+// (BEGIN; SELECT * FROM prefs) for the first half and then lets go: no sale waits for it
+// (goal: max_us under a frame, 16 ms; failed_commits 0), and the log it made grow is cut down
+// once it has gone (wal_after_kb, sampled 1 s after the release, goal < 1024).
+void BM_SaleBatchBesideAForeignReader(benchmark::State& state) {
+  BenchStore s;
+  if (!s.get()) return state.SkipWithError("cannot open the store");
+  ll::PrefsStore& st = *s.get();
+  st.SetInt("Gold", 0);
+  sqlite3* reader = nullptr;
+  sqlite3_open_v2(s.File().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(reader, "BEGIN; SELECT * FROM prefs;", nullptr, nullptr, nullptr);
+  const std::vector<std::string> keys = GameKeys();
+  const int64_t half = state.max_iterations / 2;
+  uint64_t maxWal = 0;
+  int64_t i = 0;
+  std::vector<double> us;
+  for (auto _ : state) {
+    if (i == half) sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    auto t0 = std::chrono::steady_clock::now();
+    {
+      ll::PrefsBatch batch(st);
+      for (int k = 0; k < 4; ++k)
+        st.SetInt(keys[static_cast<size_t>(i * 4 + k) % keys.size()], static_cast<int32_t>(i));
+    }
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    st.Tend();
+    Spin(500);
+    if (++i % 16 == 0) maxWal = std::max(maxWal, s.WalBytes());
+  }
+  sqlite3_close(reader);
+  // A second of quiet, as the game has between sales.
+  for (int k = 0; k < 100; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    st.Tend();
+  }
+  Report(state, us);
+  state.counters["max_wal_kb"] = static_cast<double>(maxWal) / 1024.0;
+  state.counters["wal_after_kb"] = static_cast<double>(s.WalBytes()) / 1024.0;
+  state.counters["failed_commits"] = static_cast<double>(st.WriteStatus().failedCommits);
+}
+BENCHMARK(BM_SaleBatchBesideAForeignReader)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // The exit: Close() with its final checkpoint after a game's writes (300 batches, one every
 // 500 us), at once (the worker has not caught up) and after a quiet 300 ms (it has).

@@ -10,6 +10,7 @@ namespace ll::bot {
 namespace {
 // Upgrade rows by what their name label says.
 enum class Kind { Power, Capacity, Speed, Range, Rope, Other };
+constexpr int kRangeSpansAnArea = 32;
 Kind KindOf(const std::string& name) {
   auto has = [&](const char* w) { return name.find(w) != std::string::npos; };
   if (has("Power")) return Kind::Power;
@@ -248,7 +249,10 @@ double Shopper::UpgradeGain(const Upgrade& u, const Tallies& t) {
     case Kind::Speed:
       return (f.approach + f.trip) * rel * 0.5;  // the new top speed comes with the next start
     case Kind::Range:
-      return f.approach * rel;
+      // Once the zone spans a whole area from its middle (level 32: five units times 0.1 x 32 +
+      // 0.9 is 20, half the area's diagonal) it only reaches into the areas beside it, whose
+      // cheaper animals then take the ropes: a player stops growing it there.
+      return u.level >= kRangeSpansAnArea ? 0.0 : f.approach * rel;
     case Kind::Rope:
       if (u.to > 0.f) m_ropes = static_cast<int>(u.from);
       return u.to > 0.f ? f.caught * (1.0 - u.from / u.to) * 0.45 : 0.0;

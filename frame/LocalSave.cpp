@@ -4,16 +4,8 @@
 #include "platform/scene/Scene.h"
 
 namespace {
-// The current store; the first call also hooks the store into the test reset (the prefs
-// module sits below the scene module and cannot register itself).
-ll::PrefsStore& Store() {
-  static const bool resetRegistered = [] {
-    ll::RegisterReset([] { ll::Prefs::CloseCurrent(); });
-    return true;
-  }();
-  (void)resetRegistered;
-  return ll::Prefs::Current();
-}
+// The current store (a reset closes it: platform/prefs registers that itself).
+ll::PrefsStore& Store() { return ll::Prefs::Current(); }
 }  // namespace
 
 int32_t LocalSave::GetInt(std::string_view key, int32_t defaultValue) { return Store().GetInt(key, defaultValue); }

@@ -2,14 +2,28 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 
 namespace OrbGames::Bundles::Internal {
 namespace {
-OrbLogLevel g_level = OrbLogLevel::DEBUG;
+constexpr OrbLogLevel kDefaultLevel = OrbLogLevel::DEBUG;
+OrbLogLevel g_level = kDefaultLevel;
 bool g_enabled = true;
+// Called before every change of the two: a reset starts them over.
+void Resettable() {
+  static const bool registered = (ll::RegisterReset([] {
+                                    g_level = kDefaultLevel;
+                                    g_enabled = true;
+                                  }),
+                                  true);
+  (void)registered;
+}
 }  // namespace
 
-void OrbLog::Initialize(OrbLogLevel level) { g_level = level; }
+void OrbLog::Initialize(OrbLogLevel level) {
+  Resettable();
+  g_level = level;
+}
 OrbLogLevel OrbLog::Level() { return g_level; }
 
 std::string OrbLog::Format(std::string_view tag, std::string_view message) {
@@ -32,8 +46,14 @@ void OrbLog::LogW(std::string_view tag, std::string_view message) {
 void OrbLog::LogE(std::string_view tag, std::string_view message) {
   if (g_enabled) ll::LogError(Format(tag, message));
 }
-void OrbLog::EnableLogs() { g_enabled = true; }
-void OrbLog::DisableLogs() { g_enabled = false; }
+void OrbLog::EnableLogs() {
+  Resettable();
+  g_enabled = true;
+}
+void OrbLog::DisableLogs() {
+  Resettable();
+  g_enabled = false;
+}
 bool OrbLog::IsLogsEnabled() { return g_enabled; }
 
 }  // namespace OrbGames::Bundles::Internal

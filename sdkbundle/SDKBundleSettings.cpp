@@ -5,15 +5,18 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/TemplateJson.h"
 
 namespace OrbGames::Bundles::Internal {
 
 std::optional<SDKBundleSettings> SDKBundleSettings::Parse(std::string_view name, std::string_view text) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Read under the bounds of a template (nesting, numbers), with the line of any problem.
+  std::optional<nlohmann::json> parsed = ll::ParseBoundedJson(name, text);
+  if (!parsed || !parsed->is_object()) {
     ll::LogError(std::string(name) + ": the SDK bundle settings are not a JSON object");
     return std::nullopt;
   }
+  const nlohmann::json& j = *parsed;
   SDKBundleSettings s;
   auto wrong = [&](const char* key, const char* kind) {
     ll::LogWarning(std::string(name) + ": " + key + " must be " + kind + "; the default is kept");

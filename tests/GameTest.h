@@ -17,21 +17,15 @@ namespace ll::test {
 
 class GameTest : public ::testing::Test {
  protected:
-  // A fresh game for the test, then its own set-up.
+  // A fresh game for the test, then its own set-up. The reset leaves the input on the
+  // reference screen, the clock at normal time and the logs as a fresh process has them.
   static void FreshGame() {
     ResetEverything();
     SetLogStderrEnabled(false);
     WireGame();
-    Input::Main().SetScreenSize({750, 1334});
-    Clock::Main().SetTimeScale(1.f);
   }
   void SetUp() override { FreshGame(); }
-  void TearDown() override {
-    ResetEverything();
-    Clock::Main().SetTimeScale(1.f);
-    Input::Main().SetScreenSize({750, 1334});
-    SetLogStderrEnabled(true);
-  }
+  void TearDown() override { ResetEverything(); }
   // Runs `n` whole frames of `dt` seconds.
   static void Frames(int n, float dt = 1.f / 60.f) {
     for (int i = 0; i < n; ++i) RunFrame(dt);

@@ -90,6 +90,14 @@ tidy_diff="$(command -v clang-tidy-diff-14.py || command -v clang-tidy-diff || t
 [ -n "$tidy_diff" ] || { echo "check_tidy: clang-tidy-diff not found (package clang-tidy)"; exit 1; }
 commits="$(git rev-list --count "$base..HEAD")"
 changed="$(git diff --name-only --diff-filter=AM "$base" -- '*.cpp' '*.h' | grep -v '^tests/fuzz/' || true)"
+# Sources that only the browser build compiles (app/BrowserPage.cpp) are not in this build's
+# compile commands: left out.
+changed="$(for f in $changed; do
+  case "$f" in
+    *.h) echo "$f" ;;
+    *) if grep -qF "\"file\": \"$PWD/$f\"" "$build/compile_commands.json"; then echo "$f"; fi ;;
+  esac
+done)"
 if [ -z "$changed" ]; then
   echo "check_tidy: no C++ lines changed in the $commits commits since $(git rev-parse --short "$base")"
   exit 0

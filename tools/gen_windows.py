@@ -96,20 +96,30 @@ def panel(name, size, pos=(0, 0), children=()):
     return node(name, rect(pos, size), [image("Common/panel", PANEL, raycast=True)], children)
 
 
-def title(s, y=-62, width=560):
-    return node("title", rect((0, y), (width, 80), "top"), [text(s, 50, BROWN, bold=True)])
+def title(s, y=-62, width=400):
+    """The popup's title: one line, shrunk to fit its width, which keeps it clear of the close
+    button (and, in the shop, of the Diamond balance) on every screen."""
+    t = text(s, 50, BROWN, bold=True)
+    t["shrinkToFit"] = True
+    return node("title", rect((0, y), (width, 80), "top"), [t])
 
 
 def close_button(name="btnClose", pos=(-52, -52), anchor="top-right"):
     return node(name, rect(pos, (96, 96), anchor), [image("Icons/close", raycast=True), button()])
 
 
-def header(s, y=-62, width=560, close=True):
+def header(s, y=-62, width=400, close=True):
     """The header every popup has, as children of its panel: the title along the top and, with
     `close`, the close button in the panel's top-right corner (the popup's base class,
     windows/PopupWindow.h, looks it up and wires it). A popup whose close button sits outside its
     panel passes close=False and puts close_button(...) among the window's own children."""
     return [title(s, y, width)] + ([close_button()] if close else [])
+
+
+def one_line(t):
+    """A number that must never split across lines (a balance, a price): shrunk to fit instead."""
+    t["shrinkToFit"] = True
+    return t
 
 
 def buy_button(icon, price_name="txtPrice", size=(210, 96), pos=(-125, 0), anchor="right", price="0"):
@@ -118,7 +128,7 @@ def buy_button(icon, price_name="txtPrice", size=(210, 96), pos=(-125, 0), ancho
                 [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
                     node("icon", rect((-size[0] / 2 + 36, 0), (46, 46)), [image(icon)]),
                     node(price_name, rect((22, 0), (size[0] - 70, 60)),
-                         [text(price, 34, WHITE, bold=True), outline()]),
+                         [one_line(text(price, 34, WHITE, bold=True)), outline()]),
                 ])
 
 
@@ -155,9 +165,12 @@ def farm(name):
                 node("imgRate", stretch(), [image("Common/ring", "#43A047FF", fillMethod="Radial360", fillOrigin=2,
                                                   fillAmount=0.0, fillClockwise=True)]),
                 node("coin", rect((0, 40), (72, 72)), [image("Common/coin")]),
-                node("txtCount", rect((0, -30), (220, 70)), [text("0", 52, BROWN, bold=True)]),
+                node("txtCount", rect((0, -30), (220, 70)), [one_line(text("0", 52, BROWN, bold=True))]),
             ]),
             node("hint", rect((225, 60), (160, 120)), [text("Ready\nto collect", 26, LIGHT_BROWN)]),
+            # Below grade 2 the farm produces nothing: this shows instead of the hint.
+            node("txtOpens", rect((225, 60), (170, 150)), [text("The farm opens at level 2", 26, "#C62828FF",
+                                                                bold=True)], active=False),
             node("btnCollect", rect((0, -140), (300, 100)),
                  [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
                      node("label", stretch(), [text("COLLECT", 38, WHITE, bold=True), outline()]),
@@ -174,7 +187,7 @@ def blackmarket(name):
     return window(name, SELF_ANIMATED, [
         blocker(),
         panel("Root", (690, 900), (0, 0), [
-            *header("BLACK MARKET", -58, close=False),
+            *header("BLACK MARKET", -58, 420, close=False),
             node("UPGRADES", rect((0, -205), (650, 470)), [], [
                 row(n, (0, 155 - 155 * i), icon, color, label, "Common/fur", size=(650, 140))
                 for i, (n, icon, color, label) in enumerate(rows)
@@ -189,7 +202,8 @@ def blackmarket(name):
             node("btnBuy", rect((70, -86), (260, 96)),
                  [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
                      node("icon", rect((-90, 0), (46, 46)), [image("Common/coin")]),
-                     node("txtPrice", rect((22, 0), (180, 60)), [text("50K", 34, WHITE, bold=True), outline()]),
+                     node("txtPrice", rect((22, 0), (180, 60)), [one_line(text("50K", 34, WHITE, bold=True)),
+                                                                 outline()]),
                  ]),
         ]),
         close_button("close", (275, 398), None),
@@ -217,11 +231,11 @@ def shop_entry(name, pos, size, icon, icon_color=WHITE, caption=None, skill=Fals
     else:
         kids = [
             node("icon", rect((0, 36), (58, 58)), [image(icon, icon_color)]),
-            node("txtAdd", rect((0, -14), (w - 10, 44)), [text("0", 34, WHITE, bold=True), outline()]),
+            node("txtAdd", rect((0, -14), (w - 10, 44)), [one_line(text("0", 34, WHITE, bold=True)), outline()]),
         ]
     kids.append(node("payBar", rect((0, -58), (w - 16, 40)), [image("Common/round", "#00000040")]))
     kids.append(node("imgPay", rect((-w / 2 + 30, -58), (30, 30)), [image("Common/diamond")]))
-    kids.append(node("txtPay", rect((12, -58), (w - 40, 38)), [text("0", 25, WHITE, bold=True)]))
+    kids.append(node("txtPay", rect((12, -58), (w - 40, 38)), [one_line(text("0", 25, WHITE, bold=True))]))
     return node(name, rect(pos, size), [image("Common/round", "#6D4C41FF", raycast=True), button()], kids)
 
 
@@ -247,12 +261,12 @@ def shop(name):
         pages.append(node("page%d" % i, rect((0, 265 - i * page_h), (680, page_h)), [], entries))
     return window(name, MANAGED, [
         node("background", rect((0, 0), (710, 900)), [image("Common/panel", PANEL, raycast=True)], [
-            *header("SHOP", -56, close=False),
+            *header("SHOP", -56, 220, close=False),
             node("Scroll", rect((0, -10), (690, 800)), [], pages),
         ]),
         node("diamond", rect((-225, 392), (210, 64)), [image("Common/round", "#5D4037FF")], [
             node("icon", rect((-72, 0), (54, 54)), [image("Common/diamond")]),
-            node("txtDiamond", rect((26, 0), (140, 56)), [text("0", 34, WHITE, bold=True)]),
+            node("txtDiamond", rect((26, 0), (140, 56)), [one_line(text("0", 34, WHITE, bold=True))]),
         ]),
         close_button("btnClose", (303, 398), None),
     ])
@@ -268,12 +282,12 @@ def exchanger(name):
                     node("furBox", rect((-165, 90), (220, 200)), [image("Common/round", ROW)], [
                         node("icon", rect((0, 30), (110, 110)), [image("Common/fur")]),
                     ]),
-                    node("txtFur", rect((-165, 20), (210, 60)), [text("0", 42, BROWN, bold=True)]),
+                    node("txtFur", rect((-165, 20), (210, 60)), [one_line(text("0", 42, BROWN, bold=True))]),
                     node("arrow", rect((0, 90), (90, 90)), [image("Icons/exchange")]),
                     node("goldBox", rect((165, 90), (220, 200)), [image("Common/round", ROW)], [
                         node("icon", rect((0, 30), (110, 110)), [image("Common/coin")]),
                     ]),
-                    node("txtGold", rect((165, 20), (210, 60)), [text("0", 42, BROWN, bold=True)]),
+                    node("txtGold", rect((165, 20), (210, 60)), [one_line(text("0", 42, BROWN, bold=True))]),
                     node("rate", rect((0, -50), (560, 44)), [text("1 Fur = 100 Gold", 30, LIGHT_BROWN)]),
                     node("btnExchange", rect((0, -150), (340, 104)),
                          [image("Common/round", GREEN, raycast=True), outline(GREEN_OUTLINE, (3, -3)), button()], [
@@ -294,7 +308,7 @@ def gift(name):
                 node("gift", rect((0, 50), (190, 190)), [image("Icons/gift")]),
                 node("imgGold", rect((0, -105), (300, 80)), [image("Common/round", "#5D4037FF")], [
                     node("coin", rect((-100, 0), (62, 62)), [image("Common/coin")]),
-                    node("txtGold", rect((30, 0), (200, 70)), [text("3000", 44, "#FFD23FFF", bold=True)]),
+                    node("txtGold", rect((30, 0), (200, 70)), [one_line(text("3000", 44, "#FFD23FFF", bold=True))]),
                 ]),
             ]),
             node("hint", rect((0, -150), (560, 44)), [text("Watch a short video to collect", 28, LIGHT_BROWN)]),
@@ -362,7 +376,7 @@ def sign_card():
 def sign(name):
     return window(name, MANAGED, [
         node("bg", rect((0, 0), (690, 620)), [image("Common/panel", PANEL, raycast=True)], [
-            *header("DAILY REWARD", close=False),
+            *header("DAILY REWARD", width=440, close=False),
         ]),
         node("panelDay", rect((0, -50), (654, 500)),
              [{"type": "CardGrid", "cellSize": [150, 220], "spacing": [18, 18], "columns": 4}], [

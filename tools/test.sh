@@ -7,7 +7,10 @@
 #   4. every test, a headless smoke run of the whole game that fails on any unexpected error
 #      line, a kill test (30 killed games, half during a sale), a short bot game that must
 #      catch, sell and buy (tools/bot_check.sh), the .deb package run headless from another
-#      folder (tools/package_check.sh; installed with apt-get when LL_INSTALL_CHECK=1);
+#      folder (tools/package_check.sh; installed with apt-get when LL_INSTALL_CHECK=1); the
+#      browser build (tools/web.sh: libraries built once into build/web-deps) and its tests
+#      (tests/web/run.sh: no tail calls in the module, the node program catches and sells, the
+#      page in headless Chromium as a touch phone);
 #   5. the tests and the smoke run again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      with leak detection on (third-party suppressions in tools/lsan.supp), then the fuzzers.
 # `--quick` skips the sanitizer pass and the fuzzers.
@@ -28,6 +31,8 @@ bash tools/smoke.sh build/release/app/lassoland
 bash tools/killtest.sh 30 build/release/app/lassoland  # 30 killed games, half during a sale (~20 s)
 bash tools/bot_check.sh build/release/app/lassoland  # a short bot game: caught, sold, bought (~1 s)
 bash tools/package_check.sh build/release  # the .deb, installed under .ci/run, run from elsewhere (~15 s)
+bash tools/web.sh --build --node  # the browser build (~2 min; its libraries ~4 min once)
+bash tests/web/run.sh             # the node program and the page in Chromium (~3 min)
 
 if [ "$quick" -eq 0 ]; then
   cmake --preset asan -DLL_WERROR=ON >/dev/null

@@ -5,6 +5,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/EconomyMath.h"
 #include "economy/FarmMgr.h"
+#include "economy/GradeMgr.h"
 #include "frame/LocalSave.h"
 #include "frame/SoundMgr.h"
 #include "frame/Util.h"
@@ -35,6 +36,8 @@ void FarmWindow::InitCtrl() {
   imgRate = Util::GetChildControl<ll::Image>(w, "GetArea/Rate/imgRate");
   txtCount = Util::GetChildControl<ll::Text>(w, "GetArea/Rate/txtCount");
   btnCollect = Util::GetChildControl<ll::Button>(w, "GetArea/btnCollect");
+  hint = w->Find("GetArea/hint");
+  txtOpens = w->Find("GetArea/txtOpens");
   if (!btnClose || !btnDuration || !txtDurationLevel || !txtDurationPrice || !txtDurationDesc || !btnQuantity ||
       !txtQuantityLevel || !txtQuantityPrice || !txtQuantityDesc || !imgRate || !txtCount || !btnCollect)
     ll::LogWarning("FarmWindow: the template lacks some of its controls");
@@ -68,6 +71,13 @@ void FarmWindow::RefreshUI() {
   RefreshDuration();
   RefreshQuantity();
   RefreshGold();
+  RefreshOpens();
+}
+
+void FarmWindow::RefreshOpens() {
+  const bool open = GradeMgr::Instance().CurGrade() >= 2;
+  if (txtOpens) txtOpens->SetActive(!open);
+  if (hint) hint->SetActive(open);
 }
 
 void FarmWindow::RefreshDuration() {

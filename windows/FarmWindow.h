@@ -30,6 +30,8 @@ class FarmWindow : public PopupWindow<FarmWindow, PopupAnim::Self> {
   ll::Image* imgRate{nullptr};          // "GetArea/Rate/imgRate": interval progress ring
   ll::Text* txtCount{nullptr};          // "GetArea/Rate/txtCount": uncollected gold
   ll::Button* btnCollect{nullptr};      // "GetArea/btnCollect"
+  ll::GameObject* hint{nullptr};        // "GetArea/hint": "Ready to collect"
+  ll::GameObject* txtOpens{nullptr};    // "GetArea/txtOpens": below grade 2, instead of the hint
 
   // ---- hooks ----
   void InitCtrl() override;
@@ -41,6 +43,8 @@ class FarmWindow : public PopupWindow<FarmWindow, PopupAnim::Self> {
 
   // RefreshDuration, RefreshQuantity, RefreshGold.
   void RefreshUI();
+  // Below grade 2 (the farm produces nothing yet) the window says when it opens.
+  void RefreshOpens();
   void RefreshDuration();
   void RefreshQuantity();
   // txtCount = FarmMgr.NowGold.

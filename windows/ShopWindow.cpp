@@ -82,7 +82,12 @@ int32_t ItemInfoView::ItemId(EarnType earnType, int rank) {
   return 1000 * static_cast<int32_t>(earnType) + 1000 + rank + 1;
 }
 
-ItemInfoView::ItemInfoView(ll::GameObject* _go, EarnType type, int index) : go(_go), earnType(type), rank(index) {
+int32_t ItemInfoView::PageItemId(int page, int rank) {
+  return page >= 4 ? rank + 1 : ItemId(static_cast<EarnType>(page), rank);
+}
+
+ItemInfoView::ItemInfoView(ll::GameObject* _go, EarnType type, int index, int page)
+    : go(_go), earnType(type), rank(index) {
   txtGet = Util::GetChildControl<ll::Text>(go, "txtAdd");
   txtPay = Util::GetChildControl<ll::Text>(go, "txtPay");
   if (type == EarnType::Skill) txtLevel = Util::GetChildControl<ll::Text>(go, "imgLevel/txtLevel");
@@ -90,7 +95,7 @@ ItemInfoView::ItemInfoView(ll::GameObject* _go, EarnType type, int index) : go(_
   btnBuy = go ? go->GetComponent<ll::Button>() : nullptr;
   rectTrans = go ? go->GetComponent<ll::RectTransform>() : nullptr;
   if (btnBuy) btnBuy->onClick.AddListener(ll::UiAction::Bind<&ItemInfoView::OnBtnBuyCilck>(this));
-  itemId = ItemId(type, index);
+  itemId = page >= 0 ? PageItemId(page, index) : ItemId(type, index);
   const ShopItemInfo* info = ShopMgr::Instance().GetItemInfo(itemId);
   if (!info || !info->refShop) {
     // The pages show an entry the shop table does not price: it stays on the page, unbuyable.
@@ -195,7 +200,7 @@ void ShopWindow::InitDic() {
     const EarnType type = i < 4 ? static_cast<EarnType>(i) : EarnType::Gold;
     std::vector<std::unique_ptr<ItemInfoView>> list;
     for (int j = 0; j + 1 < page->ChildCount(); ++j)
-      list.push_back(std::make_unique<ItemInfoView>(page->GetChild(j), type, j));
+      list.push_back(std::make_unique<ItemInfoView>(page->GetChild(j), type, j, i));
     itemInfoDic.push_back(std::move(list));
   }
 }

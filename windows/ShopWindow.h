@@ -26,11 +26,15 @@ class ShopItemInfo;
 // construction and never removed.
 class ItemInfoView {
  public:
-  // `type`: the EarnType of the entry's page; `index`: its place on the page.
-  ItemInfoView(ll::GameObject* _go, EarnType type, int index);
+  // `type`: the EarnType of the entry's page; `index`: its place on the page; `page`: the
+  // page's place in the window (a page past the four kinds is a Gold page with ids r + 1).
+  ItemInfoView(ll::GameObject* _go, EarnType type, int index, int page = -1);
 
   // The item id of an entry at place `rank` on a page of `earnType`: 1000 × e + 1000 + r + 1.
   static int32_t ItemId(EarnType earnType, int rank);
+  // The item id of the entry at place `rank` on page `page` of the window: ItemId of the page's
+  // kind for the four pages, r + 1 on any page past them.
+  static int32_t PageItemId(int page, int rank);
 
   // Keeps the record, RefreshUI, then takes the row's PayType and EarnType.
   void OpenInfo(const ShopItemInfo* _itemInfo);

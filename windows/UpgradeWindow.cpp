@@ -1,5 +1,6 @@
 #include "windows/UpgradeWindow.h"
 
+#include <limits>
 #include <string>
 
 #include "economy/CurrencyMgr.h"
@@ -144,9 +145,11 @@ void UpgradeWindow::RefreshButton(int32_t price, ll::Button* btn) {
 // ---- purchases ----
 namespace {
 // Pays `price` in Gold and raises the level read by `get` through `set`, both in one store
-// batch; false when the Gold does not pay.
+// batch; false when the Gold does not pay, or when the level is at the end of the 32-bit range
+// (a store holding it), where no next level exists to pay for.
 bool BuyLevel(int32_t price, int32_t (UpgradeMgr::*get)() const, void (UpgradeMgr::*set)(int32_t)) {
   UpgradeMgr& u = UpgradeMgr::Instance();
+  if ((u.*get)() == std::numeric_limits<int32_t>::max()) return false;
   {
     LocalSave::Batch batch;
     if (!CurrencyMgr::Instance().TryBuy(PayType::Gold, price)) return false;

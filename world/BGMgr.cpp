@@ -79,15 +79,17 @@ void BGMgr::FindSites(ll::GameObject& level) {
 
 void BGMgr::InitMsg() {
   Send::RegisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
-  for (const SiteRow& site : kSites)
+  for (const SiteRow& site : kSites) {
     if (ll::Button* b = site.button ? (this->*site.button).get() : nullptr) b->onClick.AddListener(site.onClick(this));
+  }
 }
 
 void BGMgr::ClearMsg() {
   Send::UnregisterMsg<SendType::GradeChange, &BGMgr::RefreshDoor>(this);
-  for (const SiteRow& site : kSites)
+  for (const SiteRow& site : kSites) {
     if (ll::Button* b = site.button ? (this->*site.button).get() : nullptr)
       b->onClick.RemoveListener(site.onClick(this));
+  }
 }
 
 void BGMgr::EnableShopUI(ShopButtonType type, bool enable) {

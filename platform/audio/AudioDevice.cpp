@@ -7,6 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/scene/Scene.h"
 
 namespace ll {
@@ -86,23 +87,41 @@ int SilentAudioDevice::ActiveVoices() const {
 
 // ---- DeferredAudioDevice ----
 
-DeferredAudioDevice::DeferredAudioDevice(Opener open)
-    : m_opening(std::async(std::launch::async, [open = std::move(open), this]() mutable {
-        std::string problem;
-        std::unique_ptr<AudioDevice> d = open ? open(problem) : nullptr;
-        if (!d && problem.empty()) problem = "audio: the output device did not open";
-        m_problem = std::move(problem);  // read on the main thread only after the future is ready
-        return d;
-      })) {}
+namespace {
+std::unique_ptr<AudioDevice> RunOpener(const DeferredAudioDevice::Opener& open, std::string& problemOut) {
+  std::string problem;
+  std::unique_ptr<AudioDevice> d = open ? open(problem) : nullptr;
+  if (!d && problem.empty()) problem = "audio: the output device did not open";
+  problemOut = std::move(problem);  // read on the main thread only after the future is ready
+  return d;
+}
+}  // namespace
+
+DeferredAudioDevice::DeferredAudioDevice(Opener open, OpensWhen when) {
+  if (when == OpensWhen::Asked) {
+    m_opener = std::move(open);
+    return;
+  }
+  m_opening = std::async(std::launch::async, [open = std::move(open), this] { return RunOpener(open, m_problem); });
+}
 
 DeferredAudioDevice::~DeferredAudioDevice() {
   if (m_opening.valid()) m_opening.wait();
+}
+
+void DeferredAudioDevice::OpenNow() {
+  if (!m_opener || m_opening.valid() || m_settled) return;
+  std::promise<std::unique_ptr<AudioDevice>> opened;
+  opened.set_value(RunOpener(m_opener, m_problem));
+  m_opening = opened.get_future();
+  m_opener = nullptr;
 }
 
 const char* DeferredAudioDevice::Name() const { return m_real ? m_real->Name() : "deferred"; }
 
 bool DeferredAudioDevice::Poll() const {
   if (m_settled) return true;
+  if (!m_opening.valid()) return false;  // waits to be asked
   if (m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   TakeOver();
   return true;
@@ -110,6 +129,7 @@ bool DeferredAudioDevice::Poll() const {
 
 void DeferredAudioDevice::Wait() const {
   if (m_settled) return;
+  if (!m_opening.valid()) const_cast<DeferredAudioDevice*>(this)->OpenNow();
   m_opening.wait();
   TakeOver();
 }
@@ -237,7 +257,13 @@ void SelectAudioDevice(bool headless) {
     return;
   }
   // Opened off the main thread: the first frame does not wait for the audio system.
-  SetAudioDevice(std::make_unique<DeferredAudioDevice>(&OpenSdlAudioDevice));
+  SetAudioDevice(std::make_unique<DeferredAudioDevice>(
+      &OpenSdlAudioDevice,
+      kHaveThreads ? DeferredAudioDevice::OpensWhen::AtOnceInTheBackground : DeferredAudioDevice::OpensWhen::Asked));
+}
+
+void OpenAudioOnFirstPress() {
+  if (auto* d = dynamic_cast<DeferredAudioDevice*>(&GetAudioDevice())) d->OpenNow();
 }
 
 SilentAudioDevice* GetSilentAudioDevice() { return dynamic_cast<SilentAudioDevice*>(&GetAudioDevice()); }

@@ -104,10 +104,16 @@ std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string& problem);
 // every voice id handed out keeps working. The check for the opened device runs on the main
 // thread inside the calls (IsPaused runs every frame). A failed open leaves it silent, with
 // the opener's reason logged as a warning.
+//
+// A build without threads (the browser's) makes it with OpensWhen::Asked instead: it stays
+// silent until OpenNow(), which opens the device then and there on the main thread. A browser
+// opens sound only on its main thread and only for a page the user has touched, so the window
+// asks at the first press.
 class DeferredAudioDevice : public AudioDevice {
  public:
   using Opener = std::function<std::unique_ptr<AudioDevice>(std::string& problem)>;
-  explicit DeferredAudioDevice(Opener open);
+  enum class OpensWhen { AtOnceInTheBackground, Asked };
+  explicit DeferredAudioDevice(Opener open, OpensWhen when = OpensWhen::AtOnceInTheBackground);
   ~DeferredAudioDevice() override;  // waits for the opener
   const char* Name() const override;
   VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
@@ -124,6 +130,8 @@ class DeferredAudioDevice : public AudioDevice {
   void Wait() const;
   // The opened device, or nullptr while pending or after a failure.
   AudioDevice* Opened() const { return m_real.get(); }
+  // OpensWhen::Asked: runs the opener now, on this thread (once). Otherwise nothing.
+  void OpenNow();
 
  private:
   struct Pending {
@@ -133,6 +141,7 @@ class DeferredAudioDevice : public AudioDevice {
   void TakeOver() const;
   VoiceId Real(VoiceId id) const;
 
+  Opener m_opener;  // OpensWhen::Asked, until OpenNow
   mutable std::future<std::unique_ptr<AudioDevice>> m_opening;
   mutable std::string m_problem;
   mutable bool m_settled{false};
@@ -144,10 +153,12 @@ class DeferredAudioDevice : public AudioDevice {
 
 // The current device (a silent one until another is set).
 AudioDevice& GetAudioDevice();
+// The window's first press: a device that opens when asked opens now (main thread).
+void OpenAudioOnFirstPress();
 // Replaces the current device; the old one stops and closes (its voices end).
 void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 // The app's choice: headless -> silent; otherwise SDL opened in the background
-// (DeferredAudioDevice), silent when SDL fails.
+// (DeferredAudioDevice; without threads, at the first press), silent when SDL fails.
 void SelectAudioDevice(bool headless);
 // The silent device when it is the current one, else nullptr (tests read its records).
 SilentAudioDevice* GetSilentAudioDevice();

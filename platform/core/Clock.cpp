@@ -1,9 +1,13 @@
 #include "platform/core/Clock.h"
 
+#include "platform/core/Reset.h"
+
 namespace ll {
 
 Clock& Clock::Main() {
   static Clock c;
+  static const bool resettable = (RegisterReset([] { c.Reset(); }), true);
+  (void)resettable;
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/core/Format.h"
+#include "platform/core/Reset.h"
 
 namespace ll {
 namespace {
@@ -24,7 +25,11 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 }
 }  // namespace
 
-void SetNowOverride(std::optional<DateTime> local) { g_override = local; }
+void SetNowOverride(std::optional<DateTime> local) {
+  static const bool resettable = (RegisterReset([] { g_override.reset(); }), true);
+  (void)resettable;
+  g_override = local;
+}
 
 DateTime DateTime::NowLocal() {
   if (g_override) return *g_override;

@@ -1,6 +1,16 @@
 #include "platform/core/Format.h"
 
 #include <charconv>
+
+#include "platform/core/FloatText.h"
+
+// A standard library with the floating-point <charconv> announces it; the others (the browser
+// build's) get the same texts from FloatText.
+#if defined(__cpp_lib_to_chars)
+#define LL_STD_FLOAT_CHARCONV 1
+#else
+#define LL_STD_FLOAT_CHARCONV 0
+#endif
 #include <cmath>
 #include <cstdio>
 
@@ -17,10 +27,14 @@ template <typename F>
 std::string FloatText(F v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+#if LL_STD_FLOAT_CHARCONV
   char buf[64];
   // to_chars ignores the locale and gives the shortest round-trip form.
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general);
   std::string s(buf, r.ptr);
+#else
+  std::string s = floattext::Shortest(v);
+#endif
   if (s == "-0") s = "0";
   return s;
 }
@@ -30,9 +44,13 @@ std::string ToText(float v) { return FloatText(v); }
 std::string ToText(double v) { return FloatText(v); }
 
 std::string ToTextFixed(double v, int decimals) {
+#if LL_STD_FLOAT_CHARCONV
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   return std::string(buf, r.ptr);
+#else
+  return floattext::Fixed(v, decimals);
+#endif
 }
 
 std::string FormatList(std::string_view pattern, const std::vector<std::string>& args) {
@@ -107,10 +125,17 @@ std::optional<T> ParseFloating(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
+#if LL_STD_FLOAT_CHARCONV
   T v{};
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
   return v;
+#else
+  if constexpr (std::is_same_v<T, float>)
+    return floattext::ParseWholeFloat(text);
+  else
+    return floattext::ParseWholeDouble(text);
+#endif
 }
 }  // namespace
 

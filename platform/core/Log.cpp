@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/Reset.h"
+
 namespace ll {
 namespace {
 struct LogState {
@@ -12,6 +14,13 @@ struct LogState {
 };
 LogState& State() {
   static LogState s;
+  // The levels and the stderr switch start over; captures belong to their owners' scopes.
+  static const bool resettable = (RegisterReset([] {
+                                    s.minLevel = LogState().minLevel;
+                                    s.stderrEnabled = LogState().stderrEnabled;
+                                  }),
+                                  true);
+  (void)resettable;
   return s;
 }
 }  // namespace

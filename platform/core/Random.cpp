@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/core/Reset.h"
+
 namespace ll {
 
 Random& Random::Main() {
   static Random r;
+  static const bool resettable = (RegisterReset([] { r = Random(); }), true);
+  (void)resettable;
   return r;
 }
 
@@ -16,10 +20,26 @@ void Random::Seed(uint64_t seed) {
 
 uint64_t Random::Next64() { return m_engine(); }
 
+uint64_t UniformBelow(std::mt19937_64& engine, uint64_t n) {
+  // Lemire's nearly divisionless method, as GCC's uniform_int_distribution runs it over a
+  // 64-bit engine (the 128-bit product): written out so that every standard library draws the
+  // same numbers from the same seed, and a seeded game repeats in the browser build too.
+  unsigned __int128 product = static_cast<unsigned __int128>(engine()) * n;
+  auto low = static_cast<uint64_t>(product);
+  if (low < n) {
+    const uint64_t threshold = (0 - n) % n;
+    while (low < threshold) {
+      product = static_cast<unsigned __int128>(engine()) * n;
+      low = static_cast<uint64_t>(product);
+    }
+  }
+  return static_cast<uint64_t>(product >> 64);
+}
+
 int Random::Range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int> d(min, max - 1);
-  return d(m_engine);
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
+  return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(UniformBelow(m_engine, span)));
 }
 
 float Random::Range(float min, float max) {

@@ -24,6 +24,9 @@ class Random {
   uint64_t m_seed{12345};
 };
 
+// A uniform integer in [0, n) from the engine (n > 0), the same on every standard library.
+uint64_t UniformBelow(std::mt19937_64& engine, uint64_t n);
+
 // A new random identifier in the standard 8-4-4-4-12 lower-case hexadecimal form (version 4).
 std::string NewGuid();
 // The version-4 identifier text made of two 64-bit words of randomness (the version and

@@ -1,9 +1,13 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Reset.h"
+
 namespace ll {
 
 Input& Input::Main() {
   static Input in;
+  static const bool resettable = (RegisterReset([] { in.Reset(); }), true);
+  (void)resettable;
   return in;
 }
 

@@ -46,8 +46,10 @@ class Checkpointer {
   // restarting one, so the log stays well under 1 MB.
   static constexpr int kRestartFrames = 96;
   // A log file larger than this (grown while a reader held it back) is truncated to nothing
-  // by the restarting checkpoint instead of being reused; also the store's journal_size_limit,
-  // for a log the writer starts over by itself.
+  // by the restarting checkpoint instead of being reused. The game's connection has no
+  // journal_size_limit while the worker runs: the writer would cut the file down itself when
+  // it starts the log over, on the main thread, which for a log a reader let grow to many
+  // megabytes is a long stall. Without a worker this is its journal_size_limit.
   static constexpr int64_t kTruncateBytes = int64_t{512} * 1024;
   // A log file larger than this is restarted even when the game never leaves a quiet moment.
   static constexpr int64_t kForceBytes = int64_t{1024} * 1024;

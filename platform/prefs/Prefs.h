@@ -98,6 +98,19 @@ inline constexpr bool kPrefsThreads = false;
 inline constexpr bool kPrefsThreads = true;
 #endif
 
+// The layout of a store file (its PRAGMA user_version): the table and what its rows mean. A
+// file of an older layout is brought to this build's when it is opened, by the steps from its
+// layout on, all in one transaction (the file stays as it was when one fails); a newer one is
+// refused and left in place. Layout 1 is the first; a step is SQL run on the file's connection.
+inline constexpr int32_t kPrefsLayout = 1;
+struct PrefsLayoutStep {
+  int32_t to{0};    // the layout it brings a file of layout `to - 1` to
+  std::string sql;  // one or more statements
+  bool operator==(const PrefsLayoutStep&) const = default;
+};
+// This build's steps (none yet: nothing came before layout 1).
+const std::vector<PrefsLayoutStep>& PrefsLayoutSteps();
+
 // How a file store keeps its journal and where its checkpoints run; fixed at open (a memory
 // store ignores them). The defaults are the desktop's.
 struct PrefsOpenOptions {
@@ -121,6 +134,10 @@ struct PrefsOpenOptions {
   // Tend() however many commits came before it, and once more at Close() when the last ones
   // came after the last Tend(). Never inside a batch or a commit.
   std::function<void()> onCommitted;
+  // The layout this store is kept at, and the steps that bring older files to it (the build's;
+  // tests give others).
+  int32_t layout{kPrefsLayout};
+  std::vector<PrefsLayoutStep> layoutSteps{PrefsLayoutSteps()};
 };
 
 // The longest a commit on the main thread waits for the file's write lock, and how long a
@@ -201,6 +218,11 @@ class PrefsStore {
 
   // Whether writes are reaching the file; see PrefsWriteStatus.
   PrefsWriteStatus WriteStatus() const;
+  // Where the host keeps the file somewhere that can refuse it after SQLite has written it (the
+  // browser build copies the file into the page's storage), it says so here: a non-empty
+  // reason makes WriteStatus report failing with it (values are in the file, so nothing is
+  // unsaved there) until an empty reason clears it.
+  void SetHostFailure(std::string reason);
   // Once a frame from the main loop: retries waiting values when their back-off has passed
   // and writes the checkpoint worker's lines. Cheap when nothing waits.
   void Tend();

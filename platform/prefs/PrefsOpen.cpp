@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -73,22 +74,64 @@ constexpr const char* kCreateTable =
     "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
     "value) WITHOUT ROWID";
 
-// Creates the table and marks the file in one transaction, so a crash leaves either an
-// unmarked empty file or a complete one.
-Attempt InitSchema(sqlite3* db) {
-  std::string sql = Format("BEGIN IMMEDIATE; {0}; PRAGMA application_id = {1}; PRAGMA user_version = {2}; COMMIT;",
-                           kCreateTable, kPrefsApplicationId, kPrefsSchemaVersion);
+// Runs the layout steps after layout `from` up to the options' layout inside the open
+// transaction and sets user_version; empty text, or why it could not.
+std::string RunLayoutSteps(sqlite3* db, int64_t from, const PrefsOpenOptions& o) {
+  for (int64_t v = from + 1; v <= o.layout; ++v) {
+    auto step =
+        std::find_if(o.layoutSteps.begin(), o.layoutSteps.end(), [&](const PrefsLayoutStep& st) { return st.to == v; });
+    if (step == o.layoutSteps.end()) return Format("this build has no step from layout {0} to {1}", v - 1, v);
+    if (int rc = prefs::Exec(db, step->sql.c_str()); rc != SQLITE_OK)
+      return Format("the step to layout {0} failed: {1}", v, ErrorText(db, rc));
+  }
+  if (int rc = prefs::Exec(db, Format("PRAGMA user_version = {0}", o.layout).c_str()); rc != SQLITE_OK)
+    return Format("cannot mark layout {0}: {1}", o.layout, ErrorText(db, rc));
+  return {};
+}
+
+// Ends the transaction of a layout change: committed when `why` is empty, else rolled back.
+Attempt EndLayoutChange(sqlite3* db, const std::string& why, const char* what) {
+  if (why.empty()) {
+    if (int rc = prefs::Exec(db, "COMMIT"); rc != SQLITE_OK) {
+      Attempt a = Fail(db, rc, what);
+      prefs::Exec(db, "ROLLBACK");
+      return a;
+    }
+    return {};
+  }
+  prefs::Exec(db, "ROLLBACK");
+  return Failed(Format("{0}: {1}", what, why));
+}
+
+// Creates the table and marks the file in one transaction (then brings it to the options'
+// layout), so a crash leaves either an unmarked empty file or a complete one.
+Attempt InitSchema(sqlite3* db, const PrefsOpenOptions& o) {
+  std::string sql = Format("BEGIN IMMEDIATE; {0}; PRAGMA application_id = {1}; PRAGMA user_version = 1;", kCreateTable,
+                           kPrefsApplicationId);
   int rc = prefs::Exec(db, sql.c_str());
   if (rc != SQLITE_OK) {
     Attempt a = Fail(db, rc, "cannot create the table");
     prefs::Exec(db, "ROLLBACK");
     return a;
   }
-  return {};
+  return EndLayoutChange(db, RunLayoutSteps(db, 1, o), "cannot create the table");
 }
 
-// Reads the file's marks and integrity; creates the layout in a new (empty) file.
-Attempt CheckFile(sqlite3* db) {
+// Brings a file of layout `from` to the options' layout, in one transaction.
+Attempt Migrate(sqlite3* db, int64_t from, const PrefsOpenOptions& o) {
+  int rc = prefs::Exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return Fail(db, rc, "cannot change its layout");
+  Attempt a = EndLayoutChange(db, RunLayoutSteps(db, from, o),
+                              Format("cannot bring its layout {0} to {1}", from, o.layout).c_str());
+  if (a.verdict == Attempt::Verdict::Ok) {
+    LogInfo(Format("preference store {0}: layout {1} brought to {2}", sqlite3_db_filename(db, "main"), from, o.layout));
+  }
+  return a;
+}
+
+// Reads the file's marks and integrity; creates the layout in a new (empty) file and brings an
+// older one to the options' layout.
+Attempt CheckFile(sqlite3* db, const PrefsOpenOptions& o) {
   int rc = SQLITE_OK;
   auto appId = prefs::QueryInt(db, "PRAGMA application_id", rc);
   if (!appId) return Fail(db, rc, "cannot read the header");
@@ -104,13 +147,15 @@ Attempt CheckFile(sqlite3* db) {
   auto objects = prefs::QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
   if (!objects) return Fail(db, rc, "cannot read the schema");
 
-  if (*appId == 0 && *objects == 0) return InitSchema(db);  // new or never initialised
+  if (*appId == 0 && *objects == 0) return InitSchema(db, o);  // new or never initialised
   if (*appId != kPrefsApplicationId)
     return Damaged(Format("application_id is {0}, not {1}: not a preference store", *appId, kPrefsApplicationId));
-  if (*version > kPrefsSchemaVersion)
+  if (*version > o.layout) {
     return Failed(Format("it was written by a newer version of the game (layout {0}, this build reads up to {1})",
-                         *version, kPrefsSchemaVersion));
-  if (*version < kPrefsSchemaVersion) return InitSchema(db);  // marked, layout unfinished
+                         *version, o.layout));
+  }
+  if (*version < 1) return InitSchema(db, o);  // marked, layout unfinished
+  if (*version < o.layout) return Migrate(db, *version, o);
   return {};
 }
 
@@ -134,7 +179,7 @@ Attempt Configure(PrefsStore::Impl& s) {
   }
   const std::string sql =
       Format("PRAGMA synchronous = {0}; PRAGMA wal_autocheckpoint = 0; PRAGMA journal_size_limit = {1};",
-             s.wal ? "NORMAL" : "FULL", prefs::Checkpointer::kTruncateBytes);
+             s.wal ? "NORMAL" : "FULL", s.wal ? int64_t{-1} : prefs::Checkpointer::kTruncateBytes);
   int rc = prefs::Exec(s.db, sql.c_str());
   if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot configure the connection");
   return {};
@@ -182,7 +227,7 @@ Attempt OpenDb(PrefsStore::Impl& s) {
   // file is then this game's alone (our lock keeps other games off it anyway).
   if (s.noShm) prefs::Exec(s.db, "PRAGMA locking_mode = EXCLUSIVE");
   // SQLite quietly opens a write-protected file read-only; every write would then fail.
-  Attempt a = sqlite3_db_readonly(s.db, "main") == 1 ? Failed("the file is read-only") : CheckFile(s.db);
+  Attempt a = sqlite3_db_readonly(s.db, "main") == 1 ? Failed("the file is read-only") : CheckFile(s.db, s.options);
   if (a.verdict == Attempt::Verdict::Ok) a = Configure(s);
   if (a.verdict == Attempt::Verdict::Ok) a = PrepareAll(s);
   if (a.verdict != Attempt::Verdict::Ok) {
@@ -218,6 +263,11 @@ OpenResult OpenMemory() {
 }
 
 }  // namespace
+
+const std::vector<PrefsLayoutStep>& PrefsLayoutSteps() {
+  static const std::vector<PrefsLayoutStep> steps;
+  return steps;
+}
 
 std::unique_ptr<PrefsStore> PrefsStore::Unsaved(std::string_view path, std::string_view reason) {
   OpenResult r = OpenMemory();
@@ -329,7 +379,10 @@ void PrefsStore::Impl::CloseDb() {
 namespace {
 void UseAutomaticCheckpoints(PrefsStore::Impl& s) {
   // On a disk that had no room for the index, a short log: it must not fill the disk again.
-  int rc = prefs::Exec(s.db, s.noShm ? "PRAGMA wal_autocheckpoint = 64" : "PRAGMA wal_autocheckpoint = 1000");
+  // With no worker to cut a grown log down, the writer does it when the log starts over.
+  const std::string sql = Format("PRAGMA wal_autocheckpoint = {0}; PRAGMA journal_size_limit = {1};",
+                                 s.noShm ? 64 : 1000, prefs::Checkpointer::kTruncateBytes);
+  int rc = prefs::Exec(s.db, sql.c_str());
   if (rc != SQLITE_OK)
     LogWarning(
         Format("preference store {0}: cannot turn automatic checkpoints on ({1})", s.path, prefs::ErrorText(s.db, rc)));

@@ -10,6 +10,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "platform/prefs/PrefsStore_local.h"
 
 namespace ll {
@@ -462,14 +463,17 @@ bool PrefsStore::InBatch() const { return m_impl->batchDepth > 0; }
 PrefsWriteStatus PrefsStore::WriteStatus() const {
   const Impl& s = *m_impl;
   PrefsWriteStatus st;
-  st.failing = s.failing && !s.quietBusy;
-  st.reason = s.failReason;
+  const bool commitFailing = s.failing && !s.quietBusy;
+  st.failing = commitFailing || !s.hostFailure.empty();
+  st.reason = commitFailing || s.hostFailure.empty() ? s.failReason : s.hostFailure;
   st.unsaved = s.pending.size() + (s.wipe ? 1 : 0);
   st.failedCommits = s.failedCommits;
   st.lostAtClose = s.lostAtClose;
   st.retrying = !s.unsaved;
   return st;
 }
+
+void PrefsStore::SetHostFailure(std::string reason) { m_impl->hostFailure = std::move(reason); }
 
 void PrefsStore::Tend() {
   Impl* s = m_impl.get();
@@ -535,7 +539,11 @@ bool PrefsStore::Reattach() {
   return true;
 }
 
-void PrefsFaults::Arm(uint64_t failFrom) { g_faults = FaultState{true, failFrom, 0}; }
+void PrefsFaults::Arm(uint64_t failFrom) {
+  static const bool resettable = (RegisterReset([] { g_faults = FaultState{}; }), true);
+  (void)resettable;
+  g_faults = FaultState{true, failFrom, 0};
+}
 void PrefsFaults::Disarm() { g_faults = FaultState{}; }
 uint64_t PrefsFaults::Counted() { return g_faults.counted; }
 
@@ -636,6 +644,10 @@ struct CurrentHolder {
 };
 CurrentHolder& Holder() {
   static CurrentHolder h;
+  // A reset closes the current store (its waiting values are tried once more); the next use
+  // opens a fresh memory store.
+  static const bool resettable = (RegisterReset([] { Prefs::CloseCurrent(); }), true);
+  (void)resettable;
   return h;
 }
 }  // namespace

@@ -15,9 +15,9 @@
 
 namespace ll {
 
-// Marks the file as ours (application_id "LLPF") and its layout version (user_version).
+// Marks the file as ours (application_id "LLPF"); its layout is its user_version
+// (kPrefsLayout, PrefsLayoutStep).
 inline constexpr int32_t kPrefsApplicationId = 0x4C4C5046;
-inline constexpr int32_t kPrefsSchemaVersion = 1;
 
 // A value written but not yet in the file: inside an open batch, or kept after a failed commit.
 struct PendingValue {
@@ -61,6 +61,7 @@ struct PrefsStore::Impl {
   // Writes committed since onCommitted was last called.
   bool committedSinceNotify{false};
   std::string failReason;
+  std::string hostFailure;  // SetHostFailure: where the host keeps the file refuses it
   uint64_t failedCommits{0};
   size_t lostAtClose{0};
   SteadyClock::time_point nextRetry{};

@@ -5,9 +5,40 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace ll::gl {
+
+std::string ShaderForThisGl(const char* source) {
+  std::string text(source);
+  if constexpr (!kWebGl) return text;
+  constexpr std::string_view kDesktop = "#version 330 core";
+  const size_t at = text.find(kDesktop);
+  if (at == std::string::npos) return text;
+  text.replace(at, kDesktop.size(),
+               "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2D;\n"
+               "precision highp sampler2DShadow;\n"
+               "#define LL_GLES 1");
+  return text;
+}
+
+bool ContextIsEnough() {
+#ifdef __EMSCRIPTEN__
+  return emscripten_webgl_get_current_context() != 0;
+#else
+  return epoxy_gl_version() >= 33;
+#endif
+}
+
 namespace {
-GLuint Compile(std::string_view name, GLenum type, const char* src) {
+GLuint Compile(std::string_view name, GLenum type, const char* desktopSrc) {
+  const std::string text = ShaderForThisGl(desktopSrc);
+  const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);

@@ -1,15 +1,21 @@
 // Small OpenGL helpers of the renderer (private to platform/render): shader programs, a
 // growable streaming buffer, error checks. Needs a current GL 3.3 core context.
 #pragma once
-#include <epoxy/gl.h>
-
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "platform/render/GlApi.h"
 
 namespace ll::gl {
 
-// Compiles and links a program; 0 (and an error line naming `name`) on failure. `defines`
-// ("#define X 1\n" lines) go into both sources after their #version line.
+// The shader text for this build's GL: GLSL 330 core as written, or, for WebGL2, the same
+// shader as GLSL ES 3.00 (the version line, default precisions, LL_GLES defined for the few
+// lines that must differ).
+std::string ShaderForThisGl(const char* source);
+// Compiles and links a program (the texts as ShaderForThisGl makes them); 0 (and an error
+// line naming `name`) on failure. `defines` ("#define X 1\n" lines) go into both sources
+// after their #version line.
 GLuint BuildProgram(std::string_view name, const char* vertexSrc, const char* fragmentSrc,
                     std::string_view defines = {});
 // Uniform location, cached by the caller.

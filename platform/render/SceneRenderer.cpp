@@ -73,8 +73,7 @@ bool SceneRenderer::Init(const SceneRenderOptions& options) {
   glGenFramebuffers(1, &m_shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
+  gl::DrawNoColor();
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {

@@ -187,4 +187,36 @@ std::vector<uint8_t> HalveRgba(const uint8_t* rgba, int w, int h, int& outW, int
   return out;
 }
 
+std::vector<uint8_t> ExtrudeRgba(const uint8_t* rgba, int w, int h, int cellW, int cellH, int left, int bottom) {
+  std::vector<uint8_t> out(static_cast<size_t>(cellW) * static_cast<size_t>(cellH) * 4u);
+  for (int y = 0; y < cellH; ++y) {
+    const int sy = std::clamp(y - bottom, 0, h - 1);
+    for (int x = 0; x < cellW; ++x) {
+      const int sx = std::clamp(x - left, 0, w - 1);
+      const size_t from = (static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * 4u;
+      const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(cellW) + static_cast<size_t>(x)) * 4u;
+      std::copy_n(rgba + from, 4, out.data() + to);
+    }
+  }
+  return out;
+}
+
+bool ShelfPacker::Place(int w, int h, int& x, int& y) {
+  auto up = [this](int v) { return (v + m_align - 1) / m_align * m_align; };
+  w = up(std::max(w, 1));
+  h = up(std::max(h, 1));
+  if (w > m_w || h > m_h) return false;
+  if (m_x + w > m_w) {  // the shelf is full: a new one above it
+    m_y += m_shelf;
+    m_x = 0;
+    m_shelf = 0;
+  }
+  if (m_y + h > m_h) return false;
+  x = m_x;
+  y = m_y;
+  m_x += w;
+  m_shelf = std::max(m_shelf, h);
+  return true;
+}
+
 }  // namespace ll::render

@@ -61,4 +61,24 @@ void AppendImage(UiMesh& mesh, const glm::mat4& toTarget, const UiRect& r, const
 // which costs the first frame a shader compile per format.
 std::vector<uint8_t> HalveRgba(const uint8_t* rgba, int w, int h, int& outW, int& outH);
 
+// An RGBA8 picture of w x h inside a cell of cellW x cellH (at least w + left, h + bottom):
+// the picture `left` texels in and `bottom` rows up, its edge texels repeated out to the
+// cell's edges, so that filtering and mipmaps next to the picture see its edge as with a
+// texture of its own clamped to its edge.
+std::vector<uint8_t> ExtrudeRgba(const uint8_t* rgba, int w, int h, int cellW, int cellH, int left, int bottom);
+
+// Places rectangles on shelves in a w x h area, left to right, a new shelf above the tallest
+// of the last; positions and sizes go to multiples of `align`. Pure.
+class ShelfPacker {
+ public:
+  ShelfPacker(int w, int h, int align) : m_w(w), m_h(h), m_align(align) {}
+  // The corner of a free w x h place (sizes rounded up to the alignment), or false when it
+  // does not fit.
+  bool Place(int w, int h, int& x, int& y);
+
+ private:
+  int m_w, m_h, m_align;
+  int m_x{0}, m_y{0}, m_shelf{0};
+};
+
 }  // namespace ll::render

@@ -19,6 +19,11 @@
 namespace ll::render {
 namespace {
 constexpr uint64_t kTextCacheFrames = 120;  // a label unseen this long leaves the cache
+// The atlas: the glyphs' square on the left, the sprites' square on the right. A sprite's cell
+// repeats its edge kPad texels out and sits on a multiple of 16, so that its first four
+// mipmap levels keep to the cell.
+constexpr int kAtlasW = 2 * Font::kAtlasSize, kAtlasH = Font::kAtlasSize;
+constexpr int kPad = 8, kCellAlign = 16, kAtlasLevels = 4;
 
 glm::mat4 Embed(const glm::mat3& m) {
   glm::mat4 r(1.f);
@@ -31,14 +36,14 @@ glm::mat4 Embed(const glm::mat3& m) {
 const glm::vec2 kOutlineSigns[4] = {{1.f, 1.f}, {-1.f, 1.f}, {1.f, -1.f}, {-1.f, -1.f}};
 }  // namespace
 
-UiRenderer::UiRenderer() = default;
+UiRenderer::UiRenderer() : m_packer(kAtlasW - Font::kAtlasSize, kAtlasH, kCellAlign) {}
 
 UiRenderer::~UiRenderer() {
   if (!m_ready) return;
-  for (auto& [file, tex] : m_textures)
-    if (tex) glDeleteTextures(1, &tex);
-  glDeleteTextures(1, &m_fontTex);
-  glDeleteTextures(1, &m_whiteTex);
+  for (auto& [file, img] : m_sprites) {
+    if (img.texture && img.texture != m_atlasTex) glDeleteTextures(1, &img.texture);
+  }
+  glDeleteTextures(1, &m_atlasTex);
   glDeleteVertexArrays(1, &m_vao);
   glDeleteProgram(m_program);
 }
@@ -48,20 +53,20 @@ bool UiRenderer::Init(const std::string& fontPath, const std::string& boldFontPa
   m_program = gl::BuildProgram("ui", shaders::kUiVs, shaders::kUiFs);
   if (!m_program) return false;
   if (!m_font.Load(fontPath, boldFontPath)) LogError("render: UI texts are not drawn without a font");
-  glGenTextures(1, &m_fontTex);
-  glBindTexture(GL_TEXTURE_2D, m_fontTex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               m_font.Atlas().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glGenTextures(1, &m_atlasTex);
+  glBindTexture(GL_TEXTURE_2D, m_atlasTex);
+  for (int level = 0; level <= kAtlasLevels; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kAtlasW >> level, kAtlasH >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasLevels);
+  // The nearest mipmap level, filtered: one level's four texels a pixel (software GL pays for
+  // every texel; blending two levels would double the UI's lookups).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  m_font.MarkAtlasUploaded();
-  const uint32_t white = 0xFFFFFFFFu;
-  glGenTextures(1, &m_whiteTex);
-  glBindTexture(GL_TEXTURE_2D, m_whiteTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  UploadGlyphs();
 
   m_vbo.Create(GL_ARRAY_BUFFER);
   m_ibo.Create(GL_ELEMENT_ARRAY_BUFFER);
@@ -85,21 +90,72 @@ bool UiRenderer::Init(const std::string& fontPath, const std::string& boldFontPa
 }
 
 // ---- textures ----
-GLuint UiRenderer::TextureFor(const std::string& file) {
-  if (auto it = m_textures.find(file); it != m_textures.end()) return it->second;
+void UiRenderer::UploadGlyphs() {
+  // One byte of distance a texel, into all four channels of the atlas's glyph square, with the
+  // square's mipmaps (means of distances: small text reads the smaller levels like a sprite).
+  std::vector<uint8_t> level = m_font.Atlas(), rgba;
+  glBindTexture(GL_TEXTURE_2D, m_atlasTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int side = Font::kAtlasSize;
+  for (int k = 0; k <= kAtlasLevels; ++k) {
+    if (k > 0) {
+      const int half = side / 2;
+      std::vector<uint8_t> next(static_cast<size_t>(half) * static_cast<size_t>(half));
+      for (size_t y = 0; y < static_cast<size_t>(half); ++y) {
+        const uint8_t* a = &level[2 * y * static_cast<size_t>(side)];
+        const uint8_t* b = a + side;
+        for (size_t x = 0; x < static_cast<size_t>(half); ++x) {
+          next[y * static_cast<size_t>(half) + x] =
+              static_cast<uint8_t>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) / 4);
+        }
+      }
+      level.swap(next);
+      side = half;
+    }
+    rgba.resize(level.size() * 4u);
+    for (size_t i = 0; i < level.size(); ++i) std::fill_n(rgba.data() + i * 4u, 4, level[i]);
+    glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  }
+  m_font.MarkAtlasUploaded();
+}
+
+bool UiRenderer::PlaceInAtlas(const uint8_t* px, int w, int h, SpriteImage& out) {
+  const int cellW = (w + 2 * kPad + kCellAlign - 1) / kCellAlign * kCellAlign;
+  const int cellH = (h + 2 * kPad + kCellAlign - 1) / kCellAlign * kCellAlign;
+  int x = 0, y = 0;
+  if (!m_packer.Place(cellW, cellH, x, y)) return false;
+  x += Font::kAtlasSize;
+  std::vector<uint8_t> level = ExtrudeRgba(px, w, h, cellW, cellH, kPad, kPad);
+  glBindTexture(GL_TEXTURE_2D, m_atlasTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int lw = cellW, lh = cellH;
+  for (int k = 0; k <= kAtlasLevels; ++k) {
+    // Mipmaps made here rather than by glGenerateMipmap: software GL draws those, and the
+    // first frame would wait for that drawing's shaders to compile.
+    if (k > 0) level = HalveRgba(level.data(), lw, lh, lw, lh);
+    glTexSubImage2D(GL_TEXTURE_2D, k, x >> k, y >> k, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
+  out.texture = m_atlasTex;
+  out.uvMin = glm::vec2(static_cast<float>(x + kPad) / kAtlasW, static_cast<float>(y + kPad) / kAtlasH);
+  out.uvSize = glm::vec2(static_cast<float>(w) / kAtlasW, static_cast<float>(h) / kAtlasH);
+  return true;
+}
+
+const UiRenderer::SpriteImage& UiRenderer::SpriteFor(const std::string& file) {
+  if (auto it = m_sprites.find(file); it != m_sprites.end()) return it->second;
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load(1);  // v grows upward like the UI's y
   unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
-  GLuint tex = 0;
+  SpriteImage img;
   if (!px) {
     LogError(Format("render: cannot decode the sprite picture {0}", file));
-  } else {
+  } else if (!PlaceInAtlas(px, w, h, img)) {
+    // Too large for the atlas, or the atlas is full: a texture of its own (a draw call).
+    GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    // Mipmaps made here rather than by glGenerateMipmap: software GL draws those, and the
-    // first frame would wait for that drawing's shaders to compile.
     std::vector<uint8_t> level;
     const uint8_t* src = px;
     int lw = w, lh = h, levels = 0;
@@ -116,10 +172,10 @@ GLuint UiRenderer::TextureFor(const std::string& file) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    stbi_image_free(px);
+    img.texture = tex;
   }
-  m_textures.emplace(file, tex);
-  return tex;
+  if (px) stbi_image_free(px);
+  return m_sprites.emplace(file, img).first->second;
 }
 
 // ---- items ----
@@ -151,14 +207,17 @@ void UiRenderer::AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget)
   shape.clockwise = img.fillClockwise;
   shape.preserveAspect = img.preserveAspect;
   UiMode mode = UiMode::Flat;
+  const SpriteImage* picture = nullptr;
   if (img.sprite) {
     shape.spriteSize = glm::vec2(static_cast<float>(img.sprite->width), static_cast<float>(img.sprite->height));
     shape.border = img.sprite->border;
-    if (GLuint tex = TextureFor(img.sprite->file)) {
-      UseTexture(tex);
+    picture = &SpriteFor(img.sprite->file);
+    if (picture->texture) {
+      UseTexture(picture->texture);
       mode = UiMode::Sprite;
     }
   }
+  const size_t first = m_mesh.vertices.size();
   if (item.outline) {
     glm::vec4 oc = item.outline->effectColor;
     oc.a *= item.groupAlpha;
@@ -177,6 +236,11 @@ void UiRenderer::AddImage(const ui::UiDrawItem& item, const glm::mat4& toTarget)
     }
   }
   if (item.color.a > 0.f) AppendImage(m_mesh, toTarget, item.rect, shape, PackColor(item.color), mode);
+  // The image's 0..1 texture coordinates into its rectangle of the atlas.
+  if (mode == UiMode::Sprite) {
+    for (size_t i = first; i < m_mesh.vertices.size(); ++i)
+      m_mesh.vertices[i].uv = picture->uvMin + m_mesh.vertices[i].uv * picture->uvSize;
+  }
 }
 
 const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRect& rect) {
@@ -210,7 +274,8 @@ void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) 
   if (item.text->GetText().empty() || item.groupAlpha <= 0.f) return;
   const std::vector<LaidGlyph>& glyphs = LayoutFor(*item.text, item.rect);
   if (glyphs.empty()) return;
-  UseTexture(m_fontTex);
+  UseTexture(m_atlasTex);
+  const size_t first = m_mesh.vertices.size();
   if (item.outline) {
     glm::vec4 oc = item.outline->effectColor;
     oc.a *= item.groupAlpha;
@@ -229,6 +294,9 @@ void UiRenderer::AddText(const ui::UiDrawItem& item, const glm::mat4& toTarget) 
     if (c.a <= 0.f) continue;
     AppendQuad(m_mesh, toTarget, UiRect{g.min, g.max}, g.uv0, g.uv1, PackColor(c), UiMode::Text);
   }
+  // Glyph coordinates are the font's square's; it is the atlas's left half.
+  const float u = static_cast<float>(Font::kAtlasSize) / kAtlasW;
+  for (size_t i = first; i < m_mesh.vertices.size(); ++i) m_mesh.vertices[i].uv.x *= u;
 }
 
 void UiRenderer::AddItem(const ui::UiDrawItem& item, const glm::mat4& toTarget) {
@@ -268,13 +336,7 @@ void UiRenderer::Flush(const glm::mat4& matrix, UiStats& stats) {
   if (m_mesh.indices.empty()) return;
   if (m_batches.empty()) m_batches.push_back(Batch{0, 0, 0});
   m_batches.back().count = static_cast<uint32_t>(m_mesh.indices.size()) - m_batches.back().firstIndex;
-  if (m_font.AtlasDirty()) {
-    glBindTexture(GL_TEXTURE_2D, m_fontTex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                    m_font.Atlas().data());
-    m_font.MarkAtlasUploaded();
-  }
+  if (m_font.AtlasDirty()) UploadGlyphs();
   glBindVertexArray(m_vao);
   m_vbo.Upload(m_mesh.vertices.data(), m_mesh.vertices.size() * sizeof(UiVertex));
   m_ibo.Upload(m_mesh.indices.data(), m_mesh.indices.size() * sizeof(uint32_t));
@@ -287,7 +349,7 @@ void UiRenderer::Flush(const glm::mat4& matrix, UiStats& stats) {
   glDisable(GL_CULL_FACE);
   for (const Batch& b : m_batches) {
     if (!b.count) continue;
-    glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : m_whiteTex);
+    glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : m_atlasTex);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;

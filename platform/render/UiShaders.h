@@ -21,7 +21,8 @@ void main() {
 )";
 
 // Mode 0 flat colour, 1 sprite texture times colour, 2 signed-distance glyph. A batch binds
-// one texture (a sprite, or the font atlas for its glyphs): one lookup a pixel.
+// one texture (the UI atlas, or a sprite too large for it): one lookup a pixel, the same for
+// every mode (a lookup that differed by mode would cost software GL its per-pixel path).
 inline constexpr const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;

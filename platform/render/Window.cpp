@@ -2,7 +2,6 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
@@ -166,9 +166,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     LogError(Format("render: no display for the window: {0}", SDL_GetError()));
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl::kWebGl ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.msaaSamples > 0 ? 1 : 0);
@@ -192,7 +193,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     return nullptr;
   }
   impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context || epoxy_gl_version() < 33) {
+  if (!impl->context || !gl::ContextIsEnough()) {
     LogError(Format("render: no OpenGL 3.3 core context: {0}", impl->context ? "the driver is older" : SDL_GetError()));
     if (impl->context) SDL_GL_DeleteContext(impl->context);
     SDL_DestroyWindow(impl->window);
@@ -201,7 +202,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   }
   KeepGlDriverLoaded();
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-  if (o.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
+  if constexpr (gl::kHasMultisampleSwitch) {
+    if (o.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
+  }
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   ViewReach::SetNoteSkips(true);  // what the updates skip is caught up before each picture
   Impl& m = *w->m_impl;

@@ -25,9 +25,23 @@
 // - Routines due in the same frame resume in the order in which they began waiting (one woken
 //   by the end of the routine it awaited counts as waiting from that moment).
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
+
+#include "platform/routine/Coroutine.h"
+
+// How an awaitable hands control to another frame. With symmetric transfer its await_suspend
+// returns the frame to run next and the compiler jumps there (a tail call). A target without
+// tail calls (WebAssembly without its tail-call extension, which browsers may refuse) builds
+// await_suspend returning bool instead: the awaitable leaves the next frame with the runner,
+// whose resume loop runs it once the current frame has suspended. Same order, same frames.
+#ifndef LL_ROUTINE_SYMMETRIC_TRANSFER
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define LL_ROUTINE_SYMMETRIC_TRANSFER 0
+#else
+#define LL_ROUTINE_SYMMETRIC_TRANSFER 1
+#endif
+#endif
 
 namespace ll {
 
@@ -50,6 +64,25 @@ void SuspendUntil(RoutineHandle slot, std::coroutine_handle<> frame, const std::
 bool SuspendOnRoutine(RoutineHandle slot, std::coroutine_handle<> frame, RoutineHandle target);
 void SetCurrentFrame(RoutineHandle slot, std::coroutine_handle<> frame);
 bool RoutineRunning(RoutineHandle h);
+
+// What await_suspend returns: back to the runner (the frame stays suspended), on at once in
+// the awaiting frame, or on in another frame.
+#if LL_ROUTINE_SYMMETRIC_TRANSFER
+using Transfer = std::coroutine_handle<>;
+inline Transfer ToRunner() noexcept { return std::noop_coroutine(); }
+inline Transfer ContinueHere(std::coroutine_handle<> self) noexcept { return self; }
+inline Transfer RunNext(std::coroutine_handle<> next) noexcept { return next; }
+#else
+using Transfer = bool;  // true: suspended
+// The frame the runner's resume loop runs next (RoutineRunner.cpp).
+void LeaveForRunner(std::coroutine_handle<> next) noexcept;
+inline Transfer ToRunner() noexcept { return true; }
+inline Transfer ContinueHere(std::coroutine_handle<>) noexcept { return false; }
+inline Transfer RunNext(std::coroutine_handle<> next) noexcept {
+  LeaveForRunner(next);
+  return true;
+}
+#endif
 }  // namespace detail
 
 // The return type of a routine function. Owns the coroutine frame until the routine is started
@@ -61,7 +94,7 @@ class Routine {
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    detail::Transfer await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -80,7 +113,7 @@ class Routine {
   struct Awaiter {
     Routine* routine;
     bool await_ready() const noexcept;
-    std::coroutine_handle<> await_suspend(Handle parent) const noexcept;
+    detail::Transfer await_suspend(Handle parent) const noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -135,9 +168,9 @@ struct WaitUntil {
 struct RoutineHandleAwaiter {
   RoutineHandle target;
   bool await_ready() const noexcept { return !detail::RoutineRunning(target); }
-  std::coroutine_handle<> await_suspend(Routine::Handle h) const noexcept {
-    if (detail::SuspendOnRoutine(h.promise().slot, h, target)) return std::noop_coroutine();
-    return h;  // nothing to wait for: continue at once
+  detail::Transfer await_suspend(Routine::Handle h) const noexcept {
+    if (detail::SuspendOnRoutine(h.promise().slot, h, target)) return detail::ToRunner();
+    return detail::ContinueHere(h);  // nothing to wait for: continue at once
   }
   void await_resume() const noexcept {}
 };

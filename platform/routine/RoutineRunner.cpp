@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Clock.h"
@@ -20,6 +21,12 @@ constexpr double kTimeEps = 1e-6;
 constexpr uint32_t kSweepPerFrame = 256;
 
 RoutineRunner* g_runner = nullptr;
+
+#if !LL_ROUTINE_SYMMETRIC_TRANSFER
+// The frame an awaitable handed control to, run by Resume's loop once the current frame has
+// suspended (never more than one: a frame suspends right after naming it).
+std::coroutine_handle<> g_next;
+#endif
 
 bool Later(const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.serial > b.serial); }
 }  // namespace
@@ -51,11 +58,11 @@ void Routine::promise_type::unhandled_exception() const noexcept {
   std::terminate();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+detail::Transfer Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   std::coroutine_handle<> parent = h.promise().continuation;
-  if (!parent) return std::noop_coroutine();  // a started routine: back to the runner
+  if (!parent) return detail::ToRunner();  // a started routine: back to the runner
   detail::SetCurrentFrame(h.promise().slot, parent);
-  return parent;
+  return detail::RunNext(parent);
 }
 
 bool Routine::Awaiter::await_ready() const noexcept {
@@ -63,20 +70,20 @@ bool Routine::Awaiter::await_ready() const noexcept {
   return !routine->Pending();
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) const noexcept {
+detail::Transfer Routine::Awaiter::await_suspend(Handle parent) const noexcept {
   const RoutineHandle slot = parent.promise().slot;
   if (!routine->m_started.Empty())
-    return detail::SuspendOnRoutine(slot, parent, routine->m_started) ? std::noop_coroutine()
-                                                                      : std::coroutine_handle<>(parent);
+    return detail::SuspendOnRoutine(slot, parent, routine->m_started) ? detail::ToRunner()
+                                                                      : detail::ContinueHere(parent);
   Handle child = routine->m_frame;
   if (!child.promise().slot.Empty()) {
     LogWarning("routine: awaiting a routine that already runs inside another one; not waited for");
-    return parent;
+    return detail::ContinueHere(parent);
   }
   child.promise().slot = slot;
   child.promise().continuation = parent;
   detail::SetCurrentFrame(slot, child);
-  return child;  // its first step runs now; its end hands control back to `parent`
+  return detail::RunNext(child);  // its first step runs now; its end hands control back to `parent`
 }
 
 // ---- lifetime -------------------------------------------------------------------------------
@@ -358,6 +365,11 @@ void RoutineRunner::Resume(uint32_t index) {
   e.running = true;
   ++m_ticking;  // a Tick from inside the routine does nothing
   frame.resume();
+#if !LL_ROUTINE_SYMMETRIC_TRANSFER
+  // The hand-overs symmetric transfer would make as jumps: a child's first step, a parent
+  // after its child's end. A routine started meanwhile ran its own loop inside resume().
+  while (g_next) std::exchange(g_next, {}).resume();
+#endif
   --m_ticking;
   Entry& after = m_entries[index];  // the routine may have started others: storage may have moved
   after.running = false;
@@ -418,6 +430,10 @@ void RoutineRunner::PruneHeap() {
 }
 
 // ---- detail:: forwards ----------------------------------------------------------------------
+
+#if !LL_ROUTINE_SYMMETRIC_TRANSFER
+void detail::LeaveForRunner(std::coroutine_handle<> next) noexcept { g_next = next; }
+#endif
 
 namespace detail {
 void SuspendNextFrame(RoutineHandle slot, std::coroutine_handle<> frame) {

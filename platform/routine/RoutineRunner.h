@@ -11,12 +11,12 @@
 // ends at its next wait. Routines waiting on a stopped or finished routine resume at the next
 // frame. ll::ResetEverything stops every routine.
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/routine/Coroutine.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Object.h"
 

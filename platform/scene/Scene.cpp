@@ -230,19 +230,9 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
   for (size_t i = 0; i < m_roots.size(); ++i) walk(*m_roots[i]);
 }
 
-namespace {
-std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> v;
-  return v;
-}
-}  // namespace
-
-void RegisterReset(std::function<void()> fn) { Resets().push_back(std::move(fn)); }
-
 void ResetEverything() {
   Scene::Main().Clear();
-  auto& v = Resets();
-  for (auto it = v.rbegin(); it != v.rend(); ++it) (*it)();
+  RunResets();
 }
 
 }  // namespace ll

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Reset.h"
 #include "platform/scene/GameObject.h"
 
 namespace ll {
@@ -78,8 +79,8 @@ class Scene {
   int m_iterating{0};
 };
 
-// Global resets for tests: every registered function runs in reverse order of registration.
-void RegisterReset(std::function<void()> fn);
+// A fresh game in this process: clears the main scene, then runs the reset registry
+// (platform/core/Reset.h: RegisterReset) in reverse order of registration.
 void ResetEverything();
 
 }  // namespace ll

@@ -266,7 +266,7 @@ GameObject* Build(const json& node, GameObject* parent, const std::string& conte
 }
 }  // namespace
 
-std::shared_ptr<const Template> ParseTemplate(std::string_view name, std::string_view text) {
+std::optional<json> ParseBoundedJson(std::string_view name, std::string_view text) {
   json root;
   const char* reached = text.data();
   TemplateSax sax(root, text, &reached);
@@ -280,9 +280,16 @@ std::shared_ptr<const Template> ParseTemplate(std::string_view name, std::string
   if (!ok) {
     int line = 0, col = 0;
     LineColumn(text, sax.errorByte, line, col);
-    LogError(Format("{0}:{1}:{2}: {3}", name, line, col, sax.error.empty() ? "not a template" : sax.error));
-    return nullptr;
+    LogError(Format("{0}:{1}:{2}: {3}", name, line, col, sax.error.empty() ? "not JSON text" : sax.error));
+    return std::nullopt;
   }
+  return root;
+}
+
+std::shared_ptr<const Template> ParseTemplate(std::string_view name, std::string_view text) {
+  std::optional<json> parsed = ParseBoundedJson(name, text);
+  if (!parsed) return nullptr;
+  json& root = *parsed;
   if (!root.is_object()) {
     LogError(Format("{0}:1:1: a template must be a JSON object", name));
     return nullptr;

@@ -99,21 +99,30 @@ void LocalAnalyticsService::Initialize(const std::string& /*gameKey*/, const std
   m_onReady = std::move(onReady);
   m_readyAt = Clock::Main().Time() + m_readyDelay;
   if (m_path.empty()) return;
-  m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // No symbolic link is followed (a link would send the events out of the folder), and the
+  // open does not wait on a pipe: what is found must be a regular file.
+  m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (m_fd < 0) {
-    LogError("Analytics: cannot open " + m_path + ": " + std::strerror(errno) + "; events are not written");
+    m_openFailed = true;
+    LogError("Analytics: cannot open " + m_path + ": " +
+             (errno == ELOOP ? std::string("it is a symbolic link, which is not followed") : std::strerror(errno)) +
+             "; events are not written");
     return;
   }
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(m_fd);
+    m_fd = -1;
+    m_openFailed = true;
+    LogError("Analytics: " + m_path + " is not a regular file; events are not written");
+    return;
+  }
+  ::fcntl(m_fd, F_SETFL, O_APPEND);  // a regular file: writes block as usual
   // A process killed in the middle of a line leaves it without its newline: end it, so that the
   // next line starts whole (the reader skips the torn one).
-  struct stat st {};
-  if (::fstat(m_fd, &st) == 0 && st.st_size > 0) {
-    int rfd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (st.st_size > 0) {
     char last = '\n';
-    if (rfd >= 0) {
-      if (::pread(rfd, &last, 1, st.st_size - 1) != 1) last = '\n';
-      ::close(rfd);
-    }
+    if (::pread(m_fd, &last, 1, st.st_size - 1) != 1) last = '\n';
     if (last != '\n') {
       LogWarning("Analytics: " + m_path + " ended in a torn line; it is closed off and skipped on reading");
       if (::write(m_fd, "\n", 1) != 1) m_writeFailed = true;
@@ -215,6 +224,11 @@ void SetAnalytics(std::unique_ptr<AnalyticsService> service) {
 }
 
 void SetAnalyticsPath(std::string path) { PathSlot() = std::move(path); }
+
+bool AnalyticsFileFailed() {
+  const auto* local = dynamic_cast<const LocalAnalyticsService*>(Slot().get());
+  return local && local->FileFailed();
+}
 const std::string& AnalyticsPath() { return PathSlot(); }
 
 AnalyticsFile ReadAnalyticsFile(const std::string& path) {

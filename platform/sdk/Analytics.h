@@ -8,10 +8,14 @@
 //   callback on the main thread. Events sent before that are refused (false, one log line), so
 //   the caller queues them.
 // - Each line reaches the file with one write() when the event is sent: it survives the end of
-//   the process; no flush step. A torn last line left by a killed process is ended with a
-//   newline when the file is opened again, and the reader skips it.
+//   the process; no flush step.
+// - The file is opened without following a symbolic link and must be a regular file; otherwise
+//   (or when it cannot be opened or written) there is one error line, the game goes on without
+//   writing events, and AnalyticsFileFailed() says so at the end of the run. A torn last line left by a killed process
+//   is ended with a newline when the file is opened again, and the reader skips it.
 // Index: AdAction, AdType, ProgressionStatus, AnalyticsService, AnalyticsServiceComponent,
-// Analytics / SetAnalytics, SetAnalyticsPath, AnalyticsRecord, ReadAnalyticsFile.
+// Analytics / SetAnalytics, SetAnalyticsPath, AnalyticsFileFailed, AnalyticsRecord,
+// ReadAnalyticsFile.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -78,6 +82,9 @@ class LocalAnalyticsService : public AnalyticsService {
 
   const std::string& Path() const { return m_path; }
   int64_t LinesWritten() const { return m_lines; }
+  // True when a file was asked for and could not be opened (a symbolic link, not a regular
+  // file, no permission) or a line could not be written; each case logged its line.
+  bool FileFailed() const { return m_openFailed || m_writeFailed; }
 
  private:
   bool Write(const char* what, const std::string& fields);
@@ -87,6 +94,7 @@ class LocalAnalyticsService : public AnalyticsService {
   bool m_started{false};
   bool m_ready{false};
   bool m_writeFailed{false};
+  bool m_openFailed{false};
   double m_readyAt{0.0};
   std::string m_userId;
   std::function<void()> m_onReady;
@@ -107,6 +115,8 @@ AnalyticsService& Analytics();
 void SetAnalytics(std::unique_ptr<AnalyticsService> service);
 // The file of the local service; set by the app before the service is first used.
 void SetAnalyticsPath(std::string path);
+// True when the process's local service was asked for a file and could not open or write it.
+bool AnalyticsFileFailed();
 const std::string& AnalyticsPath();
 
 // One line of an analytics file.

@@ -13,9 +13,11 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Threads.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TemplateJson.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -50,11 +52,13 @@ const char* AdCallbackKindName(AdCallbackKind kind) {
 
 HouseAdSettings ParseHouseAdSettings(std::string_view name, std::string_view text) {
   HouseAdSettings s;
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Read under the bounds of a template (nesting, numbers), with the line of any problem.
+  std::optional<nlohmann::json> parsed = ParseBoundedJson(name, text);
+  if (!parsed || !parsed->is_object()) {
     LogError(std::string(name) + ": not a JSON object; the house ads keep their built-in settings");
     return s;
   }
+  const nlohmann::json& j = *parsed;
   auto num = [&](const char* key, float& out, float lo, float hi) {
     if (!j.contains(key)) return;
     const auto& v = j[key];
@@ -123,8 +127,9 @@ struct HouseAdNetwork::Core {
   uint64_t nextSerial{1};
   std::deque<std::pair<uint64_t, double>> pending;  // (serial, due) not yet seen delivered
 
+  // Without threads the jobs wait in the queue until WaitDelivered runs them on the main thread.
   Core(HouseAdSettings s, uint64_t seed) : settings(std::move(s)), rng(seed) {
-    worker = std::thread([this] { Run(); });
+    if constexpr (kHaveThreads) worker = std::thread([this] { Run(); });
   }
   ~Core() {
     {
@@ -132,7 +137,7 @@ struct HouseAdNetwork::Core {
       stop = true;
     }
     jobCv.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
   }
 
   void Schedule(const std::shared_ptr<ListenerBox>& box, AdCallback cb) {
@@ -145,21 +150,26 @@ struct HouseAdNetwork::Core {
     jobCv.notify_one();
   }
 
+  // Calls the listener of the first job (with `lock` released meanwhile).
+  void DeliverFirst(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    lock.unlock();
+    {
+      std::lock_guard<std::mutex> boxLock(job.box->m);
+      if (job.box->fn) job.box->fn(job.cb);
+    }
+    lock.lock();
+    delivered = job.cb.serial;
+    doneCv.notify_all();
+  }
+
   void Run() {
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
       jobCv.wait(lock, [&] { return stop || !jobs.empty(); });
       if (stop) return;
-      Job job = std::move(jobs.front());
-      jobs.pop_front();
-      lock.unlock();
-      {
-        std::lock_guard<std::mutex> boxLock(job.box->m);
-        if (job.box->fn) job.box->fn(job.cb);
-      }
-      lock.lock();
-      delivered = job.cb.serial;
-      doneCv.notify_all();
+      DeliverFirst(lock);
     }
   }
 
@@ -170,6 +180,9 @@ struct HouseAdNetwork::Core {
     uint64_t done = 0;
     {
       std::unique_lock<std::mutex> lock(m);
+      if constexpr (!kHaveThreads) {
+        while (delivered < need && !jobs.empty()) DeliverFirst(lock);
+      }
       doneCv.wait(lock, [&] { return delivered >= need || stop; });
       done = delivered;
     }

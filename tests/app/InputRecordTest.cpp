@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "platform/core/Log.h"
 
 using namespace ll;
 using namespace ll::app;
@@ -108,4 +110,41 @@ TEST(InputRecorder, AnUnwritablePathFailsOpen) {
   EXPECT_FALSE(rec.Open("/nonexistent-folder/x/rec.txt"));
   rec.Frame(0, 0.1f, PointerState{});  // harmless once the open failed
   rec.Close(1, {750, 1334}, 1);
+}
+
+// A recording that cannot be written fails where it fails, with a line: at the open (a file
+// that takes nothing), in the middle of the run (the reader of a pipe gone) and at the close.
+TEST(InputRecorderFailures, AFileThatCannotBeWrittenFailsTheRecordingWithALine) {
+  std::signal(SIGPIPE, SIG_IGN);  // a write to a pipe without a reader fails instead of ending the process
+  {
+    LogCapture log;
+    InputRecorder r;
+    EXPECT_FALSE(r.Open("/dev/full"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write the recording /dev/full: No space left on device"));
+    EXPECT_TRUE(r.Close(1, {750, 1334}, 0)) << "nothing was opened, nothing more to say";
+  }
+  for (const bool atClose : {false, true}) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
+    LogCapture log;
+    InputRecorder r;
+    ASSERT_TRUE(r.Open(path));
+    ::close(fds[0]);  // the reader goes away
+    PointerState p;
+    p.held = true;
+    int64_t frame = 0;
+    // Mid-run: frames until the buffered lines reach the pipe; at close: one frame only, which
+    // stays in the buffer until the close writes it.
+    for (; frame < (atClose ? 1 : 100000) && !r.Failed(); ++frame) {
+      p.position = glm::vec2(static_cast<float>(frame % 700), 3.f);
+      r.Frame(frame, 1.f / 60.f, p);
+    }
+    EXPECT_EQ(r.Failed(), !atClose) << "frame " << frame;
+    EXPECT_FALSE(r.Close(1, {750, 1334}, frame));
+    EXPECT_TRUE(r.Failed());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, atClose ? "failed at the end" : "failed at frame")) << atClose;
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line for the lost recording";
+    ::close(fds[1]);
+  }
 }

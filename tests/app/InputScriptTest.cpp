@@ -1,6 +1,10 @@
 // Input scripts: parsing, malformed lines, the pointer between events, clicks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/InputScript.h"
@@ -129,4 +133,42 @@ TEST(InputScript, ClickOnNothingIsAScriptError) {
   InputScriptPlayer blind(ParseInputScript("0 click Canvas/A\n").events);
   EXPECT_FALSE(blind.StateFor(0, {}, pressed, pos));
   EXPECT_EQ(blind.Error().rfind("1: click Canvas/A on frame 0: ", 0), 0u) << blind.Error();
+}
+
+// A script is a file that ends and fits the bound: a directory, a pipe (refused without waiting
+// for a writer), a device and a file above the bound are refused before anything is read.
+TEST(InputScriptFile, OnlyARegularFileWithinTheBoundIsRead) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ll_script_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string ok = (dir / "ok.txt").string(), fifo = (dir / "fifo").string(), big = (dir / "big.txt").string();
+  std::ofstream(ok) << "0 down 1 2\n";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // One byte above the bound, as a sparse file: its size is refused before a byte is read.
+  std::ofstream(big).close();
+  ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(kMaxInputScriptBytes) + 1), 0);
+  struct Case {
+    std::string path;
+    const char* error;  // a part of the refusal; nullptr: read
+  } cases[] = {
+      {ok, nullptr},
+      {dir.string(), "is a directory, not a file"},
+      {fifo, "is a pipe, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+      {big, "is 67108865 bytes, more than the 67108864 a script may hold"},
+      {(dir / "none.txt").string(), "cannot read the input script"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    const std::optional<std::string> text = ReadInputScriptFile(c.path, why);
+    if (!c.error) {
+      ASSERT_TRUE(text.has_value()) << why;
+      EXPECT_EQ(*text, "0 down 1 2\n");
+    } else {
+      EXPECT_FALSE(text.has_value()) << c.path;
+      EXPECT_NE(why.find(c.error), std::string::npos) << why;
+      EXPECT_NE(why.find(c.path), std::string::npos) << why;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }

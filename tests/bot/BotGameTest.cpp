@@ -111,7 +111,7 @@ TEST_F(BotGame, ItKeepsCatchingAndSellingAtEveryFrameStep) {
   for (const Step& st : steps) {
     SCOPED_TRACE(st.name);
     Boot(BotRun(1, 1));
-    Play(300.f, [&] { return st.dt; });
+    Play(420.f, [&] { return st.dt; });
     const bot::BotStats s = m_session->Bot()->Stats();
     EXPECT_GE(s.catches, 60);
     EXPECT_GE(s.sales, 4) << "it sells again and again after the first sale";

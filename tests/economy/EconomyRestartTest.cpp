@@ -38,7 +38,7 @@ void PlayFirstSession() {
   ASSERT_TRUE(c.TryBuy(PayType::Gold, u.capacityPrice));
   u.SetCapacity(u.Capacity() + 1);
   GradeMgr::Instance().SetExtraEXP(1);
-  Send::SendMsg<SendType::ExpAdd>({60});  // ten rabbits' EXP + 66: grade 2 with the rest
+  Send::SendMsg<SendType::ExpAdd>({70});  // ten rabbits' EXP + 77: grade 2 with the rest
   FarmMgr& f = FarmMgr::Instance();
   ll::Clock::Main().Advance(120.f);
   f.OnUpdate();
@@ -76,7 +76,7 @@ TEST_F(EconomyRestartTest, SecondStartReadsWhatTheFirstWrote) {
   EXPECT_EQ(UpgradeMgr::Instance().Capacity(), 2);
   EXPECT_EQ(GradeMgr::Instance().CurGrade(), 2);
   const int rabbitExp = AnimalMgr::Instance().GetItemInfoByType(AnimalType::Rabbit)->refAnimal->EXP;
-  EXPECT_EQ(GradeMgr::Instance().CurExp(), 10 * rabbitExp + 66 - 100);
+  EXPECT_EQ(GradeMgr::Instance().CurExp(), 10 * rabbitExp + 77 - 100);
   EXPECT_EQ(GradeMgr::Instance().ExtraEXP(), 1);
   EXPECT_EQ(FarmMgr::Instance().NowGold(), 10);
   EXPECT_EQ(ScoreMgr::Instance().BestScore(), 77);

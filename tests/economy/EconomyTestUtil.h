@@ -159,11 +159,6 @@ class EconomyTest : public ll::test::SceneFixture {
     ll::SetLogStderrEnabled(false);
     ll::SetNowOverride(ll::DateTime{2026, 3, 4, 15, 30, 0});
   }
-  void TearDown() override {
-    ll::SetNowOverride(std::nullopt);
-    ll::SetLogStderrEnabled(true);
-    SceneFixture::TearDown();
-  }
   ll::LogCapture log;
 };
 

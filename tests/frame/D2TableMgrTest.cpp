@@ -23,10 +23,6 @@ class D2TableMgrTest : public ll::test::SceneFixture {
     SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
-  void TearDown() override {
-    ll::SetLogStderrEnabled(true);
-    SceneFixture::TearDown();
-  }
   TableRows Parse(std::string_view text) { return D2TableMgr::LoadTableByText("animal", text, 2, 3); }
   ll::LogCapture log;
 };

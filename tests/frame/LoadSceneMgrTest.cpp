@@ -27,7 +27,6 @@ class LoadSceneMgrTest : public ll::test::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     ll::ClearTemplateCache();
-    ll::Clock::Main().Reset();
     dir = fs::temp_directory_path() / ("ll_loadscene_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Scenes");
     std::ofstream(dir / "Scenes" / "Level.json")

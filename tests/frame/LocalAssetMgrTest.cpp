@@ -32,7 +32,6 @@ class LocalAssetMgrTest : public ll::test::SceneFixture {
     ll::SetLogStderrEnabled(false);
   }
   void TearDown() override {
-    ll::SetLogStderrEnabled(true);
     ll::res::SetRoot(oldRoot);
     ll::ClearTemplateCache();
     ll::ClearSpriteCache();

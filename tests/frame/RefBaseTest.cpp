@@ -46,10 +46,6 @@ class RefBaseTest : public ll::test::SceneFixture {
     SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
-  void TearDown() override {
-    ll::SetLogStderrEnabled(true);
-    SceneFixture::TearDown();
-  }
   // Parses `text` as table `name` and loads it into `cache`.
   template <typename T>
   void Load(RefCache<int32_t, T>& cache, const std::string& text) {

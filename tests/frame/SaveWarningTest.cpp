@@ -24,11 +24,6 @@ class SaveWarningTest : public ll::test::SceneFixture {
     SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
-  void TearDown() override {
-    ll::Prefs::CloseCurrent();
-    SceneFixture::TearDown();
-    ll::SetLogStderrEnabled(true);
-  }
   // Tends the store and updates the warning until `done` or 20 s.
   template <typename F>
   bool Until(SaveWarning& w, F done) {

@@ -21,7 +21,6 @@ class SoundMgrTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Clock::Main().Reset();
     ll::res::SetRoot(LL_TEST_RESOURCES);
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
     dev = ll::GetSilentAudioDevice();

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   ScriptParse parsed = ParseInputScript(text);
-  if (!parsed.ok()) {
+  if (!parsed.Ok()) {
     if (!parsed.events.empty()) __builtin_trap();  // a failed parse plays nothing
     return 0;
   }

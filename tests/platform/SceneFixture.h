@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/core/Clock.h"
 #include "platform/scene/Frame.h"
 #include "platform/scene/Scene.h"
 
@@ -12,14 +11,9 @@ namespace ll::test {
 
 class SceneFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetEverything();
-    Clock::Main().SetTimeScale(1.f);
-  }
-  void TearDown() override {
-    Clock::Main().SetTimeScale(1.f);
-    ResetEverything();
-  }
+  // The reset gives the clock back at normal time, with the rest of the process state.
+  void SetUp() override { ResetEverything(); }
+  void TearDown() override { ResetEverything(); }
   // Runs `n` whole frames of `dt` seconds.
   static void RunFrames(int n, float dt) {
     for (int i = 0; i < n; ++i) RunFrame(dt);

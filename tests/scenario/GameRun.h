@@ -35,7 +35,6 @@ class GameRun : public ::testing::Test {
     if (m_session) m_session->Finish();
     m_session.reset();
     ResetEverything();
-    SetLogStderrEnabled(true);
   }
 
   // Boots the game with `sets` written into the store first (KEY=VALUE, as --set).

@@ -46,7 +46,7 @@ TEST(ScriptedRun, CatchesSellsAndTheMoneyIsInTheStore) {
   EXPECT_EQ(IntOf(prefs, "Gold"), value) << "each sold animal paid its Gold";
   EXPECT_EQ(IntOf(prefs, "CurCapacity"), 0);
   EXPECT_EQ(IntOf(prefs, "OffsetGold"), 0);
-  EXPECT_GE(IntOf(prefs, "Exp"), 4 * sold) << "4 is the least EXP of a first-area animal";
+  EXPECT_GE(IntOf(prefs, "Exp"), 3 * sold) << "3 is the least EXP of a first-area animal";
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include "GameRun.h"
 #include "economy/CapacityMgr.h"
 #include "frame/RefAnimal.h"
+#include "frame/Send.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/StoredKey.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "windows/BaseWindow.h"
+#include "windows/UpgradeWindow.h"
 #include "windows/WindowList.h"
 #include "windows/WindowMgr.h"
 #include "world/CapacityUnload.h"
@@ -209,6 +211,30 @@ TEST_P(StoredExtremes, EachValueIsPlayedAsReadWithoutOverflowAndNamedWhenOutOfRa
     m_session->Finish();
     m_session.reset();
   }
+}
+
+// A --set value outside its owner's range is written as given, named in one warning line, and
+// played: a bonus level of 50 pays its 600 %, and a level at the 32-bit end has no next level
+// to buy: the window takes no Gold for it.
+TEST_F(GameRun, SetValuesOutsideTheirRangeAreWrittenNamedOnceAndPlayed) {
+  LogCapture log;
+  Boot({{"ExtraGold", "50"}, {"CatchRange", "2147483647"}, {"Gold", "1000"}});
+  int lines = 0;
+  for (const LogEntry& e : log.Entries()) lines += e.text.starts_with("stored value ");
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "stored value ExtraGold=50 is outside its range 0 to 10; kept as it is"));
+  EXPECT_EQ(Prefs::Current().GetInt("ExtraGold", 0), 50);
+  Send::SendMsg<SendType::GoldAdd>({PayType::Gold, 10});
+  EXPECT_EQ(Prefs::Current().GetInt("Gold", 0), 1060) << "10 Gold with a bonus of 50 x 10 %";
+  WindowMgr::Instance().OpenWindow<UpgradeWindow>();
+  Frames(3);
+  auto* w = dynamic_cast<UpgradeWindow*>(WindowMgr::Instance().GetWindow(std::string(WindowNameOf<UpgradeWindow>())));
+  ASSERT_NE(w, nullptr);
+  w->OnBuyRange();
+  EXPECT_EQ(Prefs::Current().GetInt("CatchRange", 0), INT32_MAX);
+  EXPECT_EQ(Prefs::Current().GetInt("Gold", 0), 1060) << "nothing paid for a level that cannot be had";
+  w->OnBuySpeed();
+  EXPECT_EQ(Prefs::Current().GetInt("MoveSpeed", 0), 2) << "the others are bought as before";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, StoredExtremes, ::testing::ValuesIn(StoredKeys::ExampleKeys()),

@@ -219,6 +219,12 @@ TEST_F(AnalyticsTest, SettingsFileHasEveryFieldAndBadValuesKeepDefaults) {
   EXPECT_EQ(s->iOSRewardAdUnitID, "r");
   EXPECT_EQ(capture.Count(ll::LogLevel::Warning), 3);
   EXPECT_FALSE(SDKBundleSettings::Parse("x", "[1, 2").has_value());
+  // Read under the bounds of a template: 20,000 levels of nesting are a line, not a parse.
+  capture.Clear();
+  const std::string deep = "{\"x\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+  EXPECT_FALSE(SDKBundleSettings::Parse("SDKBundle/Settings", deep).has_value());
+  EXPECT_TRUE(
+      capture.Contains(ll::LogLevel::Error, "SDKBundle/Settings:1:134: objects and lists nest deeper than 128"));
 }
 
 TEST_F(AnalyticsTest, StartUpComponentRefusesANonRootObjectAndMissingSettings) {

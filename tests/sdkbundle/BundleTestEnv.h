@@ -41,11 +41,9 @@ inline ll::sdk::HouseAdSettings FixedHouseAds(float latency = 0.5f, float fill =
 class BundleTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
-    ll::Prefs::CloseCurrent();  // a fresh memory store for each test
+    SceneFixture::SetUp();  // a fresh memory store, clock and log state for each test
     ll::SetLogStderrEnabled(std::getenv("LL_TEST_LOG") != nullptr);
     ll::Random::Main().Seed(11);
-    ll::Clock::Main().Reset();
     SDKBundleSettings s;
     s.enableAdNetwork = true;
     s.androidRewardAdUnitID = "unit/rewarded";
@@ -54,12 +52,6 @@ class BundleTest : public ll::test::SceneFixture {
     SDKBundle::SetSettings(s);
     UseHouseAds(FixedHouseAds());
     ll::sdk::SetAnalytics(std::make_unique<ll::sdk::LocalAnalyticsService>("", 0.f));
-  }
-  void TearDown() override {
-    SceneFixture::TearDown();
-    ll::Prefs::CloseCurrent();
-    ll::Prefs::CloseCurrent();  // a fresh memory store for each test
-    ll::SetLogStderrEnabled(true);
   }
   void UseHouseAds(ll::sdk::HouseAdSettings s) {
     auto net = std::make_unique<ll::sdk::HouseAdNetwork>(std::move(s));

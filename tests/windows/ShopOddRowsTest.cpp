@@ -84,3 +84,13 @@ TEST_F(ShopOddRowsTest, AnEntryInAnUnknownCurrencyOrRewardOnlySqueezes) {
 }
 
 }  // namespace
+
+// Item ids by page and place: the four pages by their kind, any page past them r + 1 (such a
+// page is a Gold page; the shop table has no rows 1, 2, ..., so its entries stay unbuyable).
+TEST(ShopItemIds, FourPagesByKindAndAnyLaterPagePlacePlusOne) {
+  struct Case {
+    int page, rank;
+    int32_t id;
+  } cases[] = {{0, 0, 1001}, {0, 2, 1003}, {1, 0, 2001}, {2, 3, 3004}, {3, 1, 4002}, {4, 0, 1}, {6, 3, 4}};
+  for (const Case& c : cases) EXPECT_EQ(ItemInfoView::PageItemId(c.page, c.rank), c.id) << c.page << " " << c.rank;
+}

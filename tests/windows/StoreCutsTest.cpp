@@ -35,7 +35,7 @@ using ll::test::RunFor;
 
 // The game as the player meets it, on a store file holding `start`; the parameter is the
 // commit from which saving stops.
-class StoreCutTest : public ll::test::HudTest, public ::testing::WithParamInterface<uint64_t> {
+class StoreCutTest : public ll::test::GameTest, public ::testing::WithParamInterface<uint64_t> {
  protected:
   void SetUp() override {
     ll::test::GameTest::SetUp();
@@ -45,7 +45,7 @@ class StoreCutTest : public ll::test::HudTest, public ::testing::WithParamInterf
     ll::PrefsFaults::Disarm();
     ll::Prefs::CloseCurrent();  // before the folder goes
     ll::SetNowOverride(std::nullopt);
-    HudTest::TearDown();
+    GameTest::TearDown();
   }
   void Start(const std::vector<std::pair<std::string, int>>& start) {
     ASSERT_TRUE(ll::Prefs::OpenCurrent(m_file).ok);

@@ -70,10 +70,10 @@ TEST_F(WindowListTest, EveryWindowTemplateAndWindowClassIsDeclared) {
     EXPECT_TRUE(declared.count(name)) << "resources/UI/" << file << " has no row";
   }
   EXPECT_GT(templates, 0);
-  // A window class: "class X : public BaseWindowWrapper<X>" (or another window base over X) in
-  // a header of windows/.
-  const std::regex windowClass(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+\w*Window\w*<\s*\1\s*>)");
-  int classes = 0;
+  // The window classes: "class X : public BaseWindowWrapper<X>" (or another window base over X,
+  // such as PopupWindow<X, ...>) in the headers of windows/. They are exactly the rows.
+  const std::regex windowClass(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+\w*Window\w*<\s*\1\s*[,>])");
+  std::set<std::string> classes;
   for (const auto& e : fs::directory_iterator(fs::path(LL_SOURCE_DIR) / "windows")) {
     if (e.path().extension() != ".h") continue;
     std::ifstream in(e.path());
@@ -81,11 +81,11 @@ TEST_F(WindowListTest, EveryWindowTemplateAndWindowClassIsDeclared) {
     text << in.rdbuf();
     const std::string s = text.str();
     for (std::sregex_iterator it(s.begin(), s.end(), windowClass), end; it != end; ++it) {
-      ++classes;
+      classes.insert((*it)[1].str());
       EXPECT_TRUE(declared.count((*it)[1].str())) << (*it)[1].str() << " (" << e.path().filename() << ") has no row";
     }
   }
-  EXPECT_GT(classes, 0);
+  EXPECT_EQ(classes, declared);
 }
 
 }  // namespace

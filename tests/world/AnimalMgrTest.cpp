@@ -20,10 +20,6 @@ class AnimalMgrTest : public ll::test::SceneFixture {
     SceneFixture::SetUp();
     ll::SetLogStderrEnabled(false);
   }
-  void TearDown() override {
-    ll::SetLogStderrEnabled(true);
-    SceneFixture::TearDown();
-  }
   void LoadShipped() {
     const std::string old = ll::res::Root();
     ll::res::SetRoot(LL_TEST_RESOURCES);

@@ -53,7 +53,6 @@ TEST_F(CameraTest, ASecondFlightCancelsTheFirstWithItsCompletion) {
 
 TEST(TreeSwingerMath, NoSpreadSwingsInPhaseAndAFixedHeadingHolds) {
   ll::ResetEverything();
-  ll::Clock::Main().Reset();
   ll::GameObject* group = ll::Scene::Main().CreateObject("Trees");
   for (int i = 0; i < 3; ++i) ll::Scene::Main().CreateObject("Tree", group);
   auto* s = group->AddComponent<TreeSwinger>();

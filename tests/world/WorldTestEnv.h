@@ -40,17 +40,9 @@ class WorldTest : public ll::test::SceneFixture {
 
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Prefs::CloseCurrent();
     ll::SetLogStderrEnabled(false);
-    ll::Input::Main().Reset();
-    ll::Clock::Main().Reset();
     ll::Random::Main().Seed(11);
     WireGame();
-  }
-  void TearDown() override {
-    SceneFixture::TearDown();
-    ll::Prefs::CloseCurrent();
-    ll::SetLogStderrEnabled(true);
   }
 
   // Writes integer keys, then starts the tables and the managers the world relies on.

@@ -290,7 +290,6 @@ class AudioSourceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Clock::Main().Reset();
     ll::SetAudioDevice(std::make_unique<ll::SilentAudioDevice>());
     dev = ll::GetSilentAudioDevice();
     go = ll::Scene::Main().CreateObject("Speaker");

@@ -73,6 +73,28 @@ TEST(Random, SeededRunsRepeatAndRangesHold) {
   EXPECT_EQ(a.Range(5, 5), 5);
 }
 
+// Range draws what GCC's uniform_int_distribution draws from the same engine (so stores of
+// seeded games stay as they were), and the same numbers under every standard library: a
+// table of draws from seed 7 pins them where the test runs on another one.
+TEST(Random, RangeIsOneDrawWhateverTheLibrary) {
+  const std::pair<int, int> ranges[] = {{0, 2}, {3, 6}, {-5, 5}, {0, 1000}, {-2147483647, 2147483647}, {10, 11}};
+#ifdef __GLIBCXX__
+  for (const auto& [lo, hi] : ranges) {
+    Random r;
+    r.Seed(99);
+    std::mt19937_64 e(99);
+    std::uniform_int_distribution<int> d(lo, hi - 1);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(r.Range(lo, hi), d(e)) << lo << ".." << hi << " draw " << i;
+  }
+#endif
+  Random r;
+  r.Seed(7);
+  std::vector<int> draws;
+  for (const auto& [lo, hi] : ranges) draws.push_back(r.Range(lo, hi));
+  const std::vector<int> want = {1, 5, -4, 891, -1540726904, 10};
+  EXPECT_EQ(draws, want);
+}
+
 TEST(Random, GuidsAreVersion4AndDistinct) {
   std::string g = NewGuid(), h = NewGuid();
   ASSERT_EQ(g.size(), 36u);

@@ -57,10 +57,10 @@ Outcome Play(RenderScaleController& c, double seconds, const std::function<Scene
 // budget where it can, and that it changes at most twice in the last minute.
 TEST(RenderScaleTest, SteadyScenesSettleWithinBudgetAndHold) {
   struct Case {
-    const char* name;
+    const char* name{nullptr};
     Scene scene;
-    float minScale, maxScale;  // where it settles
-    bool withinBudget;         // the settled frames' p90 within the budget (slack included)
+    float minScale{0.f}, maxScale{1.f};  // where it settles
+    bool withinBudget{false};            // the settled frames' p90 within the budget (slack included)
   };
   const Case cases[] = {
       {"light: stays whole", {3.0, 9.0, 0.5, false}, 1.f, 1.f, true},

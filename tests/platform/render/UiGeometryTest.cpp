@@ -212,3 +212,42 @@ TEST(HalveRgbaTest, LevelsAreTheMeansOfTheTexelsTheyCover) {
     }
   }
 }
+
+// The atlas's packing: aligned places inside the area that never overlap, a refusal when a
+// rectangle does not fit; a picture in its cell with its edge repeated out to the cell's edges.
+TEST(AtlasTest, ShelvesPlaceAlignedRectanglesApartAndRefuseWhatDoesNotFit) {
+  ShelfPacker p(256, 160, 16);
+  struct Placed {
+    int x, y, w, h;
+  };
+  std::vector<Placed> placed;
+  const std::vector<std::pair<int, int>> sizes = {{100, 40}, {100, 60}, {60, 20}, {200, 30}, {17, 17}, {250, 10}};
+  for (auto [w, h] : sizes) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(p.Place(w, h, x, y)) << w << "x" << h;
+    EXPECT_EQ(x % 16, 0);
+    EXPECT_EQ(y % 16, 0);
+    EXPECT_LE(x + w, 256);
+    EXPECT_LE(y + h, 160);
+    for (const Placed& o : placed) {
+      const bool apart = x >= o.x + o.w || o.x >= x + w || y >= o.y + o.h || o.y >= y + h;
+      EXPECT_TRUE(apart) << w << "x" << h << " at " << x << "," << y << " overlaps " << o.x << "," << o.y;
+    }
+    placed.push_back({x, y, w, h});
+  }
+  int x = 0, y = 0;
+  EXPECT_FALSE(p.Place(300, 10, x, y)) << "wider than the area";
+  EXPECT_FALSE(p.Place(100, 100, x, y)) << "no room left above the shelves";
+}
+
+TEST(AtlasTest, ExtrudedCellRepeatsThePicturesEdges) {
+  // A 2x2 picture (red 10, 20 / 30, 40, bottom row first) one texel in, one row up, in 4x4.
+  const std::vector<uint8_t> px = {10, 0, 0, 255, 20, 0, 0, 255, 30, 0, 0, 255, 40, 0, 0, 255};
+  const std::vector<uint8_t> cell = ExtrudeRgba(px.data(), 2, 2, 4, 4, 1, 1);
+  const uint8_t want[16] = {10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40, 30, 30, 40, 40};
+  ASSERT_EQ(cell.size(), 64u);
+  for (size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(cell[i * 4], want[i]) << "texel " << i;
+    EXPECT_EQ(cell[i * 4 + 3], 255);
+  }
+}

@@ -181,6 +181,7 @@ TEST_F(WindowTest, SceneAndUiLandWhereTheyBelong) {
   EXPECT_EQ(ft.meshes, 5);
   EXPECT_GT(ft.totalMs, 0.0);
   EXPECT_EQ(ft.uiItems, 5);
+  EXPECT_EQ(ft.uiDrawCalls, 2) << "one a pass (the world-space canvas, the screen): sprite and glyphs share the atlas";
 }
 
 namespace {

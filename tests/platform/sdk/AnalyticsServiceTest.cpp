@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +18,6 @@ class AnalyticsServiceTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
     dir = std::filesystem::temp_directory_path() / ("ll_analytics_" + std::to_string(::getpid()) + "_" +
                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -28,7 +28,6 @@ class AnalyticsServiceTest : public ll::test::SceneFixture {
   void TearDown() override {
     SceneFixture::TearDown();
     std::filesystem::remove_all(dir);
-    ll::SetLogStderrEnabled(true);
   }
   // Starts `s` and runs frames until it is ready.
   void Ready(ll::sdk::LocalAnalyticsService& s) {
@@ -152,4 +151,43 @@ TEST_F(AnalyticsServiceTest, NoPathMeansNothingIsWrittenAndAnUnwritableOneIsRepo
   EXPECT_TRUE(bad.DesignEvent("x", std::nullopt));
   EXPECT_TRUE(capture.Contains(ll::LogLevel::Error, "cannot open"));
   EXPECT_FALSE(ll::sdk::ReadAnalyticsFile((dir / "missing" / "a.jsonl").string()).opened);
+}
+
+// The file is what the game writes to, never what a link or a special file leads to: a
+// symbolic link is not followed (its target stays as it was), a directory, a pipe (refused
+// without waiting for a reader) and a path that cannot be made are refused; each is one line,
+// events go on being accepted and written nowhere, and the failure is kept for the run's
+// status. A regular file (new or already there) is written.
+TEST_F(AnalyticsServiceTest, OnlyARegularFileIsWrittenAndAnythingElseIsALine) {
+  const std::string target = (dir / "target.txt").string();
+  std::ofstream(target) << "kept\n";
+  const std::string link = (dir / "link.jsonl").string(), fifo = (dir / "fifo").string();
+  std::filesystem::create_symlink(target, link);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "sub");
+  struct Case {
+    std::string path;
+    const char* line;  // a part of the error line; nullptr: written
+  } cases[] = {
+      {path, nullptr},
+      {link, "it is a symbolic link, which is not followed"},
+      {(dir / "sub").string(), "Is a directory"},
+      {fifo, "is not a regular file"},
+      {(dir / "none" / "a.jsonl").string(), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    ll::LogCapture log;
+    ll::sdk::LocalAnalyticsService s(c.path, 0.f);
+    Ready(s);
+    EXPECT_TRUE(s.DesignEvent("start", std::nullopt)) << c.path;
+    EXPECT_EQ(s.FileFailed(), c.line != nullptr) << c.path;
+    if (c.line) {
+      EXPECT_TRUE(log.Contains(ll::LogLevel::Error, c.line)) << c.path;
+      EXPECT_EQ(log.Count(ll::LogLevel::Error), 1) << c.path;
+    } else {
+      EXPECT_NE(Text().find("\"name\":\"start\""), std::string::npos);
+    }
+  }
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n") << "the link's target is untouched";
 }

@@ -24,12 +24,7 @@ class HouseAdsTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    ll::Clock::Main().Reset();
     ll::SetLogStderrEnabled(false);
-  }
-  void TearDown() override {
-    SceneFixture::TearDown();
-    ll::SetLogStderrEnabled(true);
   }
 };
 
@@ -147,6 +142,14 @@ TEST_F(HouseAdsTest, SettingsFileIsReadAndBadFieldsKeepTheirValues) {
   const auto broken = ll::sdk::ParseHouseAdSettings("t", "{ nope");
   EXPECT_TRUE(capture.Contains(ll::LogLevel::Error, "not a JSON object"));
   EXPECT_FLOAT_EQ(broken.fillRate, 1.f);
+  // Read under the bounds of a template: 20,000 levels of nesting are refused where the
+  // nesting passes the bound, and the built-in settings stay.
+  capture.Clear();
+  const std::string deep = "{\"fillRate\": 0.5, \"x\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+  const auto nested = ll::sdk::ParseHouseAdSettings("HouseAds/Settings", deep);
+  EXPECT_TRUE(capture.Contains(ll::LogLevel::Error, "HouseAds/Settings:1:") &&
+              capture.Contains(ll::LogLevel::Error, "objects and lists nest deeper than 128"));
+  EXPECT_FLOAT_EQ(nested.fillRate, ll::sdk::HouseAdSettings{}.fillRate);
 }
 
 // The parts of a full-screen ad stay apart and inside the safe part of the screen on every
@@ -162,7 +165,6 @@ TEST_F(HouseAdsTest, AFullScreenAdKeepsItsPartsApartAndInsideTheSafeAreaOnEveryS
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " safe " << c.safeTop << "," << c.safeBottom);
     ll::ResetEverything();
-    ll::Clock::Main().Reset();
     ll::Input::Main().SetScreenSize(c.screen);
     ll::Input::Insets insets;
     insets.top = c.safeTop;

@@ -15,8 +15,7 @@ using test::Release;
 class EventSystemTest : public ll::test::SceneFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
-    Input::Main().SetScreenSize({750, 1334});
+    SceneFixture::SetUp();  // the reference screen, 750 x 1334
     normal = test::MakeCanvas("Normal", UILayer::Normal);
     modal = test::MakeCanvas("Modal", UILayer::Modal);
   }
@@ -210,7 +209,6 @@ namespace {
 
 TEST(UiCanvasOrder, SameLayerAndSortFollowTreeOrderAndDestroyedCanvasesLeave) {
   ResetEverything();
-  Input::Main().SetScreenSize({750, 1334});
   GameObject* holder = Scene::Main().CreateObject("holder");
   GameObject* a = Scene::Main().CreateObject("a", holder);
   a->AddComponent<Canvas>();

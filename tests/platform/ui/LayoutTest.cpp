@@ -7,17 +7,8 @@
 namespace ll {
 namespace {
 
-class LayoutTest : public ll::test::SceneFixture {
- protected:
-  void SetUp() override {
-    SceneFixture::SetUp();
-    Input::Main().SetScreenSize({750, 1334});
-  }
-  void TearDown() override {
-    SceneFixture::TearDown();
-    Input::Main().SetScreenSize({750, 1334});
-  }
-};
+// The reset of SceneFixture puts the input back on the reference screen, 750 x 1334.
+class LayoutTest : public ll::test::SceneFixture {};
 
 void ExpectRect(const UiRect& r, glm::vec2 min, glm::vec2 max) {
   EXPECT_NEAR(r.min.x, min.x, 1e-3f);
