@@ -14,7 +14,7 @@ import path from 'node:path';
 import { chromiumArgs, chromiumPath, int, parseScript, playTouches, puppeteer, repo, Run, serve, untilExit,
          waitFrames } from '../tests/web/harness.mjs';
 
-const site = path.join(repo, 'build/web');
+const site = process.env.LL_WEB_ROOT || path.join(repo, 'build/web');  // another copy of the page: LL_WEB_ROOT
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const pct = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
 
