@@ -151,6 +151,7 @@
     // The module compiles while the data still loads.
     const compiled = fetchCounted('lassoland.wasm').then((bytes) => WebAssembly.compile(bytes));
     const [wasm, data] = await Promise.all([compiled, fetchCounted('lassoland.data')]);
+    const marks = (window.llMarks = { loaded: performance.now() });  // milliseconds since the navigation
     const area = safeArea();
     const args = ['--resources', '/res', '--analytics', '/tmp/analytics.jsonl',
                   '--safe-area', area.top + ',' + area.bottom].concat(queryArguments(location.search));
@@ -172,6 +173,7 @@
         LLStore.load(Module.FS, STORE_DIR).then(() => Module.removeRunDependency('store'));
       }],
       onRuntimeInitialized() {
+        marks.runtime = performance.now();
         started = true;
         $('loading').hidden = true;
       },
@@ -182,7 +184,7 @@
       // After every frame; the first reports a storage problem found at load.
       llAfterFrame() {
         if (++frames === 1) {
-          window.llFirstFrameMs = performance.now();  // since the navigation began
+          window.llFirstFrameMs = marks.first = performance.now();
           LLStore.onProblem((reason) => Module.ccall('ll_page_storage_problem', null, ['string'], [reason]));
         }
         window.llFrames = frames;

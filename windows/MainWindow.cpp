@@ -175,7 +175,7 @@ void MainWindow::SetCtrlUI(const glm::vec2& pos) { SetAnchored(ctrl, pos * plusX
 
 void MainWindow::SetCtrlImg(const glm::vec2& dir) {
   if (!ctrl || !imgCtrl) return;
-  const float r = ctrl->Rect().size().x * 0.5f;
+  const float r = ctrl->Rect().Size().x * 0.5f;
   // The drag is in pixels, the stick in layout units: convert before clamping, so that the
   // knob stays under the finger on every screen width.
   const glm::vec2 d = dir * plusX;

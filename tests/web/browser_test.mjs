@@ -1,6 +1,7 @@
 // The page in Debian's Chromium, headless with SwiftShader, as a phone (390 x 844 CSS pixels,
 // device pixel ratio 3, touch): the first frame, a touch drive that catches and sells, a
-// reload that keeps the store, and a second visit with the network off.
+// reload that keeps the store, a second visit with the network off, and storage that refuses
+// the store.
 //
 //   node tests/web/browser_test.mjs [--shot PATH]
 //
@@ -15,7 +16,7 @@ import { decodePng } from './png.mjs';
 
 const shotArg = process.argv.indexOf('--shot');
 const shotPath = shotArg > 0 ? process.argv[shotArg + 1] : path.join(repo, 'build/web-test/web-phone.png');
-const siteRoot = path.join(repo, 'build/web');
+const siteRoot = process.env.LL_WEB_ROOT || path.join(repo, 'build/web');  // another copy of the page: LL_WEB_ROOT
 
 function fail(what) {
   if (Run.last) console.error(Run.last.lines.slice(-25).map((l) => '  | ' + l).join('\n'));
@@ -99,6 +100,36 @@ async function main() {
     if (int(run.prefs(), 'OrbBundle_GameCount') !== games + 2) fail('the offline load did not continue the store');
     await page.setOfflineMode(false);
     pass('offline: the second visit started from the offline copy');
+
+    // 5. Storage that refuses the store: full (every write refused for quota) and closed
+    // (private mode: no database at all). The save warning shows and the game plays on to the
+    // end of its frames.
+    const refusals = [
+      ['full', /storage for this page is full/, () => {
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+      }],
+      ['closed', /refuses storage/, () => {
+        IDBFactory.prototype.open = function () {
+          throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+        };
+      }],
+    ];
+    for (const [name, reason, refuse] of refusals) {
+      const other = await browser.newPage();
+      await other.emulate(phone);
+      await other.evaluateOnNewDocument(refuse);
+      run = new Run(other);
+      await other.goto(base + 'index.html?seed=5&frames=240&dump-tree', { waitUntil: 'load' });
+      if ((await untilExit(other, 180000)) !== 0) fail('the game did not play on with its storage ' + name);
+      const warning = run.lines.find((l) => l.startsWith('SaveWarning/strip/txtWarning\t'));
+      if (!warning || !/\tactive\t/.test(warning) || !/Progress cannot be saved: .*Retrying\./.test(warning) ||
+          !reason.test(warning))
+        fail('no save warning with the storage ' + name + ': ' + warning);
+      await other.close();
+      pass('storage ' + name + ': ' + /text="([^"]*)"/.exec(warning)[1]);
+    }
   } finally {
     await browser.close();
     server.close();
