@@ -333,6 +333,8 @@ void BotPlayer::Approach() {
 }
 
 // ---- selling -------------------------------------------------------------------------------
+constexpr float kUnloadingNear = 8.f;  // the sell trigger's half size and the vehicle's length
+
 void BotPlayer::ToSell() {
   const SeenHud& h = m_ctx.view.hud;
   if (m_ctx.mode == Mode::Selling) {
@@ -345,7 +347,9 @@ void BotPlayer::ToSell() {
   }
   const glm::vec2 sell = Flat(m_ctx.view.sell);
   const float dist = glm::length(sell - Here());
-  if (dist < 1.8f || (m_cargoAtSell > 0 && h.cargo < m_cargoAtSell)) {
+  // The unloading begins as the vehicle enters the site's trigger: fewer in the cage near the
+  // site means it has begun (far from it, a count from an earlier trip says nothing).
+  if (dist < 1.8f || (dist < kUnloadingNear && m_cargoAtSell > 0 && h.cargo < m_cargoAtSell)) {
     Lift();
     SetMode(Mode::Selling);
     return;
