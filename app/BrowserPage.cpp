@@ -54,4 +54,12 @@ EMSCRIPTEN_KEEPALIVE void ll_page_storage_problem(const char* reason) {
   ll::Prefs::Current().SetHostFailure(text);
 }
 
+// The store as --dump-prefs writes it (read only; benchmarks watch a sale land with it). The
+// text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ll_page_prefs_dump() {
+  static std::string text;
+  text = ll::Prefs::HasCurrent() ? ll::FormatPrefsDump(ll::Prefs::Current().Dump()) : std::string();
+  return text.c_str();
+}
+
 }  // extern "C"

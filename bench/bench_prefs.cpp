@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame/AnimalType.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -57,10 +58,9 @@ std::vector<std::string> GameKeys() {
                                    "OffsetDiamond", "CurCapacity", "CatchPower", "Capacity",   "MoveSpeed",
                                    "CatchRange",    "Rope",        "Grade",      "Exp",        "Level",
                                    "LogLevel",      "NowGold",     "BestScore",  "SignInDay"};
-  for (const char* a : {"Rabbit", "Fox", "Cat", "Donkey", "Beaver", "Cow", "Bear", "Dog", "Elephant", "Hyena", "Seagul",
-                        "Giraffe", "Cougar", "Snake", "Cow02"}) {
-    keys.push_back(std::string(a) + "_Count");
-    keys.push_back(std::string(a) + "_OffsetCount");
+  for (const SpeciesRow& a : kSpecies) {
+    keys.push_back(std::string(a.name) + "_Count");
+    keys.push_back(std::string(a.name) + "_OffsetCount");
   }
   return keys;
 }

@@ -7,14 +7,14 @@
 //           each time the store that comes back is checked: torn (not a state the game
 //           committed) and sales lost (a sale older than 1 s before the kill missing).
 //
-//   node bench/web_bench.mjs first|frames|kills [N]
+//   node bench/web_bench.mjs first|frames|kills [N [WORKERS]]   (kills: 30 over 3 profiles at once)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromiumArgs, chromiumPath, int, parseScript, playTouches, puppeteer, repo, Run, serve, untilExit,
          waitFrames } from '../tests/web/harness.mjs';
 
-const site = path.join(repo, 'build/web');
+const site = process.env.LL_WEB_ROOT || path.join(repo, 'build/web');  // another copy of the page: LL_WEB_ROOT
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const pct = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
 
@@ -32,6 +32,7 @@ function phoneAt(dpr) {
 
 async function firstFrame(base) {
   const times = [];
+  const parts = [];
   for (let i = 0; i < 5; ++i) {
     const profile = profileDir();
     const browser = await launch(profile);
@@ -40,11 +41,15 @@ async function firstFrame(base) {
     await page.goto(base + 'index.html?seed=5');
     await waitFrames(page, 1, 120000);
     times.push(await page.evaluate(() => window.llFirstFrameMs));
+    parts.push(await page.evaluate(() => window.llMarks));
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log('first frame after navigation, cold cache: median ' + median(times).toFixed(0) + ' ms (runs: ' +
               times.map((t) => t.toFixed(0)).join(', ') + ')');
+  const m = (k) => median(parts.map((p) => p[k])).toFixed(0);
+  console.log('  of which: files loaded and module compiled ' + m('loaded') + ' ms, runtime ready ' + m('runtime') +
+              ' ms, first frame drawn ' + m('first') + ' ms (medians)');
 }
 
 // Frame intervals of a scripted drive at DPR 2 on 4 cores, and the store's bytes per minute.
@@ -108,18 +113,18 @@ function parseDump(text) {
   return m;
 }
 
-async function kills(base, n) {
-  const script = parseScript(fs.readFileSync(path.join(repo, 'tests/fixtures/scripts/catch_and_sell_short.txt'), 'utf8'));
-  let torn = 0;
-  let lost = 0;
-  let done = 0;
+// One worker's kills on a profile of its own. The drive runs at 1/30 s a frame (the script's
+// frames halved) so that a sale comes twice as soon in software rendering.
+async function killWorker(base, worker, n, results) {
+  const script = parseScript(fs.readFileSync(path.join(repo, 'tests/fixtures/scripts/catch_and_sell_short.txt'), 'utf8'))
+    .map((e) => ({ ...e, first: Math.round(e.first / 2), last: Math.round(e.last / 2) }));
   const profile = profileDir();
   for (let k = 0; k < n; ++k) {
     const browser = await launch(profile);
     const page = await browser.newPage();
     await page.emulate(phoneAt(1));
     const client = await page.createCDPSession();
-    await page.goto(base + 'index.html?seed=' + (k + 1) + '&dt=0.0166667');
+    await page.goto(base + 'index.html?seed=' + (worker * 100 + k + 1) + '&dt=0.0333333');
     await waitFrames(page, 1, 120000);
     // Every committed state, as the game holds it after the frame that committed it.
     await page.evaluate(() => {
@@ -153,7 +158,6 @@ async function kills(base, n) {
       if (saleAt && Date.now() >= saleAt + killAfter) break;
       if (!saleAt && Date.now() - started > 600000) break;  // no sale in 10 min: killed anyway
     }
-    if (!saleAt) console.log('kill ' + (k + 1) + ': no sale landed; killed anyway');
     const killedAt = Date.now();
     process.kill(browser.process().pid, 'SIGKILL');
     await playing;
@@ -168,18 +172,25 @@ async function kills(base, n) {
     await again.close();
     const back = signature(run.prefs());
     const known = new Set(states.map((s) => s.key));
-    const isTorn = states.length > 0 && !known.has(back.key) && back.key !== '0/0';
+    const torn = states.length > 0 && !known.has(back.key);
     const old = states.filter((s) => s.t <= killedAt - 1000);
     const mustHave = old.length ? old[old.length - 1].sold : 0;
-    const isLost = back.sold < mustHave;
-    torn += isTorn ? 1 : 0;
-    lost += isLost ? 1 : 0;
-    done++;
-    console.log('kill ' + (k + 1) + ': ' + (killedAt - saleAt) + ' ms after a sale; back: ' + back.money + ' money, ' +
-                back.sold + ' sold' + (isTorn ? ' TORN' : '') + (isLost ? ' LOST (had ' + mustHave + ' sold 1 s before)' : ''));
+    const lost = back.sold < mustHave;
+    results.push({ torn, lost, sale: saleAt > 0 });
+    console.log('kill ' + worker + '.' + (k + 1) + ': ' + (saleAt ? killedAt - saleAt + ' ms after a sale' : 'no sale') +
+                '; back: ' + back.money + ' money, ' + back.sold + ' sold' + (torn ? ' TORN' : '') +
+                (lost ? ' LOST (had ' + mustHave + ' sold 1 s before)' : ''));
   }
   fs.rmSync(profile, { recursive: true, force: true });
-  console.log('durability: ' + done + ' kills of Chromium within 1 s after a sale: ' + torn + ' torn stores, ' + lost +
+}
+
+async function kills(base, n, workers) {
+  const results = [];
+  const each = Math.ceil(n / workers);
+  await Promise.all([...Array(workers).keys()].map((w) => killWorker(base, w + 1, Math.min(each, n - w * each), results)));
+  const count = (f) => results.filter(f).length;
+  console.log('durability: ' + results.length + ' kills of Chromium (' + count((r) => r.sale) +
+              ' within 1 s after a sale): ' + count((r) => r.torn) + ' torn stores, ' + count((r) => r.lost) +
               ' with a sale older than 1 s lost');
 }
 
@@ -189,7 +200,7 @@ const what = process.argv[2];
 try {
   if (what === 'first') await firstFrame(base);
   else if (what === 'frames') await frameTimes(base);
-  else if (what === 'kills') await kills(base, parseInt(process.argv[3] || '30', 10));
+  else if (what === 'kills') await kills(base, parseInt(process.argv[3] || '30', 10), parseInt(process.argv[4] || '3', 10));
   else throw new Error('usage: web_bench.mjs first|frames|kills [N]');
 } finally {
   server.close();

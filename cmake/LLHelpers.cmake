@@ -91,6 +91,12 @@ endfunction()
 # TARGET, also those nothing calls. The stored values' declarations (platform/prefs/StoredKey.h)
 # register themselves from their owners' files; a binary that reads the catalogue (the game,
 # the tests of the command line) must hold every owner, called or not.
+# The toolchains of the browser build define no WHOLE_ARCHIVE feature; their linker takes the
+# usual flags.
+if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
 function(ll_link_whole target)
   foreach(lib IN LISTS ARGN)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)

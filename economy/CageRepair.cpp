@@ -34,6 +34,9 @@ namespace {
 void Warn(const std::string& what) { ll::LogWarning("stored cage: " + what); }
 }  // namespace
 
+// The repair reads and writes its keys through LocalSave, not their owners' Persisted fields:
+// it runs before the owners load them (CapacityMgr::Init, the animal records), so that they
+// load the repaired values.
 bool RepairStoredCage(int32_t maxCapacity) {
   LocalSave::Batch batch;  // the repairs land together
   bool clean = true;

@@ -19,9 +19,11 @@ shot() {  # name frames dt script sets...
     --input "$here/shots/$script" "${sets[@]}" --screenshot "$out/$name.png"
 }
 shot window_farm 400 0.0166667 farm.txt Grade=2 Gold=240 NowGold=35 Duration=4 Quantity=50
+shot window_farm_grade1 400 0.0166667 farm.txt Grade=1 Gold=240
 shot window_blackmarket 170 0.0166667 blackmarket.txt Fur=7 Gold=9000 BlackShopCar=2 ExtraSpeed=3 ExtraCapacity=10
 shot window_exchanger 190 0.0166667 exchanger.txt Fur=7 Gold=50
 shot window_shop 40 0.0166667 shop.txt Diamond=25 Gold=1200 ExtraGold=3 ShopPowerExtra=10
+shot window_shop_balances 40 0.0166667 shop.txt Diamond=2147483647 Gold=2147483647 Fur=2147483647
 shot window_setting 40 0.0166667 setting.txt OpenVirate=0
 shot window_gift 740 0.25 gift.txt Gold=820
 shot window_upgrade 40 0.0166667 upgrade.txt Gold=90 CatchPower=3

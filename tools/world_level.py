@@ -53,10 +53,14 @@ SELL_POS = [0, 0, 7]
 SELL_TRIGGER = ([0, 0, 0], [7, 3, 7])
 EXCHANGE_POS = [11, 0, 8]
 EXCHANGE_TRIGGER = ([0, 0, 0], [5, 3, 4])
-FARM_TRIGGER = ([2, 0, 1], [5, 3, 5])          # the farm stands at (-10.5, -6)
+# The farm stands at (-10.5, -6); its trigger lies east of the barn, whose door faces it, so that
+# the barn never hides a vehicle standing in it from the camera (which looks north).
+FARM_TRIGGER = ([2, 0, 0.5], [5, 3, 5])
 MARKET_TRIGGER = ([-2, 0, 1], [5, 3, 5])       # the black market stands at (10.5, -6)
 HOUSE_TRIGGER = ([0, 0, 1.5], [3.6, 3, 3])     # the further shop stands at (0, -13)
 PILLAR_SIZE = 0.9
+# How high a site's panel floats over its trigger: above the vehicle standing in it, not on it.
+PANEL_HEIGHT = 6.0
 GATE_HALF = 5.0                                # half the gap in the town's north fence
 
 rng = random.Random(20240611)
@@ -117,13 +121,17 @@ def sell_shop():
     the trigger: a vehicle that meets one is already selling."""
     half = SELL_TRIGGER[1][0] / 2 - 0.5
     roof = [[0.92, 0.2, 0.2], WHITE]
-    stripes = [mesh("box", [r2(2 * half / 6), 0.14, r2(2 * half + 0.6)], roof[i % 2],
-                    offset=[r2(-half + (i + 0.5) * 2 * half / 6), 3.6, 0]) for i in range(6)]
-    trim = [mesh("box", [2 * half + 0.4, 0.35, 0.12], roof[0], offset=[0, 3.4, r2(side * (half + 0.3))])
-            for side in (-1, 1)]
+    # The roof covers the back (north) third only: the camera looks north from above, so a roof
+    # over the middle would hide the vehicle that stands there selling.
+    depth = 2 * half / 3
+    rz = half + 0.3 - depth / 2
+    stripes = [mesh("box", [r2(2 * half / 6), 0.14, r2(depth + 0.6)], roof[i % 2],
+                    offset=[r2(-half + (i + 0.5) * 2 * half / 6), 3.6, r2(rz)]) for i in range(6)]
+    trim = [mesh("box", [2 * half + 0.4, 0.35, 0.12], roof[0], offset=[0, 3.4, r2(half - depth)])]
+    beams = [mesh("box", [0.16, 0.16, 2 * half], DARK_WOOD, offset=[r2(sx * half), 3.5, 0]) for sx in (-1, 1)]
     posts = [post([r2(sx * half), 0, r2(sz * half)], 3.6, DARK_WOOD) for sx in (-1, 1) for sz in (-1, 1)]
-    canopy = node("Canopy", components=stripes + trim, children=posts + [
-        sign("SELL", [0, 4.4, r2(-half - 0.3)], [0.9, 0.2, 0.2, 1])])
+    canopy = node("Canopy", components=stripes + trim + beams, children=posts + [
+        sign("SELL", [0, 4.3, r2(half - depth - 0.1)], [0.9, 0.2, 0.2, 1])])
     crates = node("Crates", [r2(half + 1.4), 0, r2(half - 0.6)], [
         mesh("box", [0.9, 0.7, 0.9], WOOD, offset=[0, 0.35, 0]),
         mesh("box", [0.7, 0.6, 0.7], [0.62, 0.42, 0.24], offset=[0.1, 0.95, 0.05], rotation=[0, 20, 0])])
@@ -153,7 +161,7 @@ def exchange_shop():
         node("Building", [0, 0, 4], children=[building("House", [6, 3.4, 4], [0.92, 0.9, 0.82], [0.2, 0.45, 0.8],
                                                        coin)]),
         trigger("Exchange", EXCHANGE_TRIGGER[0], EXCHANGE_TRIGGER[1]),
-        site_panel("Exchange", EXCHANGE_TRIGGER[0], 3.0, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
+        site_panel("Exchange", EXCHANGE_TRIGGER[0], PANEL_HEIGHT, "Exchange", "btnExchange", [0.2, 0.55, 0.9, 1]),
     ])
 
 
@@ -164,9 +172,9 @@ def farm_site():
         mesh("sphere", [1.4, 0.9, 1.4], [0.6, 0.62, 0.66], offset=[4.2, 4.2, 0.5]),
     ])
     return node("farm", [-10.5, 0, -6], children=[
-        node("Building", [0, 0, -2.5], rotation=[0, 180, 0], children=[barn]),
+        node("Building", [-3.2, 0, -0.5], rotation=[0, -90, 0], children=[barn]),
         trigger("Farm", FARM_TRIGGER[0], FARM_TRIGGER[1]),
-        site_panel("Farm", FARM_TRIGGER[0], 3.0, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
+        site_panel("Farm", FARM_TRIGGER[0], PANEL_HEIGHT, "Farm", "btnFarm", [0.3, 0.68, 0.25, 1]),
     ])
 
 
@@ -180,7 +188,7 @@ def black_market():
     ])
     return node("BlackMarket", [10.5, 0, -6], children=[
         tent, trigger("BlackMarket", MARKET_TRIGGER[0], MARKET_TRIGGER[1]),
-        site_panel("Blackmarket", MARKET_TRIGGER[0], 3.0, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
+        site_panel("Blackmarket", MARKET_TRIGGER[0], PANEL_HEIGHT, "Black Market", "btnBlackmarket", [0.42, 0.22, 0.55, 1]),
     ])
 
 
@@ -191,7 +199,7 @@ def house_site():
         node("Building", [0, 0, -1.5], rotation=[0, 180, 0],
              children=[building("Shop", [5, 3.2, 4], [0.98, 0.86, 0.62], [0.3, 0.62, 0.4], extra)]),
         trigger("ExtraShop", HOUSE_TRIGGER[0], HOUSE_TRIGGER[1]),
-        site_panel("StayTurned", HOUSE_TRIGGER[0], 3.0, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
+        site_panel("StayTurned", HOUSE_TRIGGER[0], PANEL_HEIGHT, "More shops\ncoming soon!", None, [0.9, 0.55, 0.2, 1]),
     ])
 
 

@@ -148,7 +148,10 @@
       screen.orientation.lock('portrait').catch(() => {});
     }
 
-    const [wasm, data] = await Promise.all([fetchCounted('lassoland.wasm'), fetchCounted('lassoland.data')]);
+    // The module compiles while the data still loads.
+    const compiled = fetchCounted('lassoland.wasm').then((bytes) => WebAssembly.compile(bytes));
+    const [wasm, data] = await Promise.all([compiled, fetchCounted('lassoland.data')]);
+    const marks = (window.llMarks = { loaded: performance.now() });  // milliseconds since the navigation
     const area = safeArea();
     const args = ['--resources', '/res', '--analytics', '/tmp/analytics.jsonl',
                   '--safe-area', area.top + ',' + area.bottom].concat(queryArguments(location.search));
@@ -160,7 +163,7 @@
       printErr: (t) => (/^(error|warning):/.test(t) ? console.error(t) : console.log(t)),
       getPreloadedPackage: (name) => (name.endsWith('lassoland.data') ? data : null),
       instantiateWasm(imports, done) {
-        WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance), (e) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => done(instance), (e) => {
           showMessage('The game could not start: ' + e.message);
         });
         return {};
@@ -170,6 +173,7 @@
         LLStore.load(Module.FS, STORE_DIR).then(() => Module.removeRunDependency('store'));
       }],
       onRuntimeInitialized() {
+        marks.runtime = performance.now();
         started = true;
         $('loading').hidden = true;
       },
@@ -179,8 +183,10 @@
       },
       // After every frame; the first reports a storage problem found at load.
       llAfterFrame() {
-        if (++frames === 1)
+        if (++frames === 1) {
+          window.llFirstFrameMs = marks.first = performance.now();
           LLStore.onProblem((reason) => Module.ccall('ll_page_storage_problem', null, ['string'], [reason]));
+        }
         window.llFrames = frames;
       },
       onAbort(what) {

@@ -211,7 +211,7 @@ const LLStore = (() => {
     // fn(reason): the browser refused a copy (reason), or took one again ('').
     onProblem(fn) {
       report = fn;
-      if (openProblem) fn(openProblem);
+      if (problem || openProblem) fn(problem || openProblem);  // one found before the game ran
     },
     problem: () => problem || openProblem,
   };

@@ -175,7 +175,7 @@ void MainWindow::SetCtrlUI(const glm::vec2& pos) { SetAnchored(ctrl, pos * plusX
 
 void MainWindow::SetCtrlImg(const glm::vec2& dir) {
   if (!ctrl || !imgCtrl) return;
-  const float r = ctrl->Rect().size().x * 0.5f;
+  const float r = ctrl->Rect().Size().x * 0.5f;
   // The drag is in pixels, the stick in layout units: convert before clamping, so that the
   // knob stays under the finger on every screen width.
   const glm::vec2 d = dir * plusX;
@@ -337,7 +337,11 @@ void MainWindow::CreateUI(PayType type, int32_t count) {
     pay();
     return;
   }
-  rt->anchoredPosition = glm::vec2(0.f, 70.f);
+  // Icons of one unloading come every 0.1 s: each starts a step to the side of the last, so
+  // that they fly as a spread rather than one on top of the other (each still pays its own).
+  static int launched = 0;
+  const float side = static_cast<float>(launched++ % 5 - 2) * 36.f;
+  rt->anchoredPosition = glm::vec2(side, 70.f);
   icon->GetTransform().SetLocalScale(glm::vec3(0.f));
   ll::Ref<ll::GameObject> iconRef = icon;
   ll::Tween::Sequence()

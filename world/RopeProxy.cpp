@@ -1,5 +1,7 @@
 #include "world/RopeProxy.h"
 
+#include <vector>
+
 #include "economy/CapacityMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "frame/EMath.h"
@@ -30,7 +32,18 @@ constexpr float kLabelSeconds = 0.5f;
 constexpr float kLabelScale = 4.75f;
 constexpr float kLabelHeight = 2.5f;
 
-// Floats the species' Gold above the vehicle: grows while rising, then shrinks away.
+// The catch labels still on screen, oldest first: a new one rises above them instead of onto
+// them (several ropes catching at once made their digits run together).
+std::vector<ll::Ref<ll::GameObject>>& LiveGoldLabels() {
+  static std::vector<ll::Ref<ll::GameObject>> live;
+  std::erase_if(live, [](const ll::Ref<ll::GameObject>& r) { return r.get() == nullptr; });
+  return live;
+}
+constexpr float kLabelStep = 1.3f;  // a label's height in the world (50 units x 0.005 x 4.75) and a gap
+constexpr int kLabelSlots = 6;
+
+// Floats the species' Gold above the vehicle: grows while rising, then shrinks away. Labels that
+// come while others are still up stack above them, each on its own line.
 void ShowGoldLabel(int gold) {
   auto tpl = LocalAssetMgr::Instance().Load_UITemplate("gold_Slider");
   if (!tpl) return;  // the loader logged the missing resource
@@ -42,7 +55,10 @@ void ShowGoldLabel(int gold) {
   label->GetTransform().SetLocalScale(glm::vec3(0.f));
   ll::Tween::Scale(label, kLabelScale, kLabelSeconds);
   ll::Ref<ll::GameObject> ref(label);
-  ll::Tween::MoveY(label, kLabelHeight, kLabelSeconds).OnComplete([ref] {
+  auto& live = LiveGoldLabels();
+  const int slot = static_cast<int>(live.size()) % kLabelSlots;
+  live.push_back(ref);
+  ll::Tween::MoveY(label, kLabelHeight + kLabelStep * static_cast<float>(slot), kLabelSeconds).OnComplete([ref] {
     ll::GameObject* l = ref.get();
     if (!l) return;  // destroyed meanwhile
     ll::Tween::Scale(l, 0.f, kLabelSeconds).OnComplete([ref] {

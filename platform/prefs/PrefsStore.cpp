@@ -154,6 +154,7 @@ std::optional<Row> Lookup(PrefsStore::Impl& s, std::string_view key) {
 }
 
 void WarnMalformed(const PrefsStore::Impl& s, std::string_view key) {
+  if (!s.malformedWarned.emplace(key).second) return;
   LogWarning(Format("preference store {0}: key '{1}' holds a malformed value; using the default", s.path, key));
 }
 

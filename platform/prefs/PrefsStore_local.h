@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ struct PrefsStore::Impl {
   std::map<std::string, PendingValue, std::less<>> pending;
   bool wipe{false};
   int batchDepth{0};
+  // Keys already reported as holding a malformed value: one line per key, however often read.
+  mutable std::set<std::string, std::less<>> malformedWarned;
   // Failed commits: the waiting values are retried from `nextRetry` on.
   bool failing{false};
   // The waiting values failed on a busy file only, for less than kBusyGrace: retried soon,

@@ -116,10 +116,10 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
     BreakLines(font, chars, params.bold, false, 0.f, lines);
     float widest = 0.f;
     for (const Line& l : lines) widest = std::max(widest, l.width);
-    const float room = std::max(0.f, rect.size().x);
+    const float room = std::max(0.f, rect.Size().x);
     if (widest * fs > room && widest > 0.f) fs = std::max(fs * params.minScale, room / widest);
   } else {
-    const float maxWidth = std::max(0.f, rect.size().x) / fs;
+    const float maxWidth = std::max(0.f, rect.Size().x) / fs;
     BreakLines(font, chars, params.bold, params.wrap, maxWidth, lines);
   }
 

@@ -18,13 +18,13 @@ uint32_t Emit(UiMesh& m, const glm::mat4& t, glm::vec2 p, glm::vec2 uv, uint32_t
 
 // uv of a point of the image rectangle (the sprite covers it whole, v up).
 glm::vec2 UvAt(const UiRect& r, glm::vec2 p) {
-  const glm::vec2 s = glm::max(r.size(), glm::vec2(1e-6f));
+  const glm::vec2 s = glm::max(r.Size(), glm::vec2(1e-6f));
   return (p - r.min) / s;
 }
 
 // The point where the ray from the centre at `angle` (0 = up, growing clockwise) leaves `r`.
 glm::vec2 EdgePoint(const UiRect& r, float angle) {
-  const glm::vec2 c = r.Center(), h = r.size() * 0.5f;
+  const glm::vec2 c = r.Center(), h = r.Size() * 0.5f;
   const glm::vec2 d(std::sin(angle), std::cos(angle));
   float t = 1e9f;
   if (std::abs(d.x) > 1e-6f) t = std::min(t, h.x / std::abs(d.x));
@@ -42,7 +42,7 @@ void AppendRadial(UiMesh& m, const glm::mat4& t, const UiRect& r, const ImageSha
   float angles[8];
   int n = 0;
   angles[n++] = 0.f;
-  const glm::vec2 h = r.size() * 0.5f;
+  const glm::vec2 h = r.Size() * 0.5f;
   const float cornerA = std::atan2(h.x, h.y);  // angle of the top-right corner
   const float corners[4] = {cornerA, glm::pi<float>() - cornerA, glm::pi<float>() + cornerA,
                             glm::two_pi<float>() - cornerA};
@@ -70,7 +70,7 @@ void AppendRadial(UiMesh& m, const glm::mat4& t, const UiRect& r, const ImageSha
 void AppendSliced(UiMesh& m, const glm::mat4& t, const UiRect& r, const ImageShape& s, uint32_t color, UiMode mode) {
   // Border widths in element units (sprite pixels = layout units), shrunk to fit small rects.
   glm::vec2 lo(s.border.x, s.border.y), hi(s.border.z, s.border.w);
-  const glm::vec2 size = r.size();
+  const glm::vec2 size = r.Size();
   for (int a = 0; a < 2; ++a) {
     const float sum = lo[a] + hi[a];
     if (sum > size[a] && sum > 0.f) {
@@ -108,7 +108,7 @@ void AppendQuad(UiMesh& m, const glm::mat4& t, const UiRect& r, glm::vec2 uv0, g
 
 UiRect ImageRect(const UiRect& r, const ImageShape& s) {
   if (!s.preserveAspect || s.spriteSize.x <= 0.f || s.spriteSize.y <= 0.f) return r;
-  const glm::vec2 size = r.size();
+  const glm::vec2 size = r.Size();
   const float aspect = s.spriteSize.x / s.spriteSize.y;
   glm::vec2 fit = size;
   if (size.x / std::max(size.y, 1e-6f) > aspect)
@@ -133,7 +133,7 @@ void AppendImage(UiMesh& m, const glm::mat4& t, const UiRect& rect, const ImageS
     glm::vec2 uv0(0.f), uv1(1.f);
     const int axis = s.fill == F::Vertical ? 1 : 0;
     if (s.fill != F::Radial360) {
-      const float len = r.size()[axis] * amount;
+      const float len = r.Size()[axis] * amount;
       if (s.fillOrigin == 1) {
         part.min[axis] = r.max[axis] - len;
         uv0[axis] = 1.f - amount;

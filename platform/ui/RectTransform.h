@@ -23,7 +23,7 @@ namespace ll {
 struct UiRect {
   glm::vec2 min{0.f};
   glm::vec2 max{0.f};
-  glm::vec2 size() const { return max - min; }
+  glm::vec2 Size() const { return max - min; }
   glm::vec2 Center() const { return (min + max) * 0.5f; }
   bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };

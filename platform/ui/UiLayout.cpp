@@ -49,7 +49,7 @@ UiRect RootRect(const Canvas& canvas) {
 
 Placement PlaceElement(const GameObject& go, const UiRect& parentRect) {
   const Transform& t = go.GetTransform();
-  glm::vec2 pSize = parentRect.size();
+  glm::vec2 pSize = parentRect.Size();
   glm::vec2 aMin(0.f), aMax(1.f), pivot(0.5f), sizeDelta(0.f), anchored(0.f);
   UiRect anchorRect = parentRect;
   if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
@@ -64,7 +64,7 @@ Placement PlaceElement(const GameObject& go, const UiRect& parentRect) {
       const UiRect safe = SafeLayoutRect();
       const glm::vec2 k = glm::vec2(pSize.x / screen.x, pSize.y / screen.y);
       anchorRect = UiRect{parentRect.min + safe.min * k, parentRect.min + safe.max * k};
-      pSize = anchorRect.size();
+      pSize = anchorRect.Size();
     }
   }
   glm::vec2 boxMin = anchorRect.min + aMin * pSize;

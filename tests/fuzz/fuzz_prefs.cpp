@@ -1,7 +1,9 @@
 // Fuzzes the preference store's reading of a file whose rows hold odd kinds and values, as an
 // older build, a hand edit or a damaged write might leave them: the input is a list of rows
 // written straight into the store's table (check constraints off), then read back through the
-// store with every typed getter and the dump. An input whose first byte is 255 also reopens
+// store with every typed getter and the dump, and each entry is checked against declarations
+// of every kind (single keys, families by name and by number; integer, bool, float, text
+// ranges) as the start-up check does. An input whose first byte is 255 also reopens
 // the store over those rows (a reopen costs some milliseconds, so only a few inputs do). The file lives in /dev/shm
 // where there is one, so that the store's syncs cost nothing.
 #include <sqlite3.h>
@@ -21,6 +23,20 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/StoredKey.h"
+
+namespace {
+constexpr std::string_view kSpecies[] = {"Rabbit", "Cow02"};
+constexpr ll::StoredKey kGold{"Gold", ll::StoredType::Integer, 0, 0, ll::kStoredMax};
+constexpr ll::StoredKey kRemove{"REMOVE_NO_KEY", ll::StoredType::Integer, -1, -1, 1};
+constexpr ll::StoredKey kCount{"{}_Count", ll::StoredType::Integer, 0, 0, ll::kStoredMax, kSpecies};
+constexpr ll::StoredKey kDone{"TaskComplete{}", ll::StoredType::Bool, 0, 0, 1};
+constexpr ll::StoredKey kAny{"{}", ll::StoredType::Integer, 0, 0, 10};
+constexpr ll::StoredKey kScore{"OrbBundle_HighScore", ll::StoredType::Float, 0, -ll::kStoredFloatMax,
+                               ll::kStoredFloatMax};
+constexpr ll::StoredKey kDate{"LastSignedTime", ll::StoredType::Date};
+}  // namespace
+LL_STORED_KEYS(kGold, kRemove, kCount, kDone, kAny, kScore, kDate)
 
 namespace {
 std::string g_path;
@@ -154,7 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)s.KindOf(key);
     (void)s.HasKey(key);
   }
-  (void)ll::FormatPrefsDump(s.Dump());
+  const std::vector<ll::PrefEntry> dump = s.Dump();
+  (void)ll::FormatPrefsDump(dump);
+  for (const ll::PrefEntry& e : dump) {
+    // A declared key in its own kind and range says nothing; anything else says why, by key.
+    const std::string why = ll::StoredKeys::Check(e);
+    if (!why.empty() && (!ll::StoredKeys::Find(e.key) || why.find(e.key) == std::string::npos)) __builtin_trap();
+  }
+  for (const std::string& key : ll::StoredKeys::ExampleKeys())
+    if (!ll::StoredKeys::Find(key)) __builtin_trap();
   // A write over an odd row replaces it with a sound one.
   if (!keys.empty() && s.SetInt(keys.front(), 7) && s.GetInt(keys.front(), 0) != 7) __builtin_trap();
   return 0;

@@ -57,7 +57,7 @@ TEST_F(AdClose, TheCloseButtonLiesClearOfEveryButtonOfTheDisplayOnEveryShape) {
     ASSERT_TRUE(RunUntil([&] { return close->ActiveInHierarchy(); }, 60.f)) << "the close button shows";
     Frames(2);
     const UiRect c = ScreenRectOf(close);
-    EXPECT_GT(c.size().x, 40.f);
+    EXPECT_GT(c.Size().x, 40.f);
     EXPECT_GE(c.min.x, 0.f);
     EXPECT_LE(c.max.x, static_cast<float>(s.pixels.x));
     EXPECT_LE(c.max.y, static_cast<float>(s.pixels.y) - s.insetTop) << "below the notch";

@@ -31,7 +31,7 @@ TEST_F(BannerPlacement, TheBannerStaysBelowTheDragStickOnEveryScreenShape) {
     Frames(2);
     const UiRect banner = ScreenRectOf("HouseAds/Banner");
     const UiRect stick = ScreenRectOf("UIRoot/normal/Win_MainWindow/Root/rocker");
-    ASSERT_GT(stick.size().x, 0.f) << "the stick's rectangle";
+    ASSERT_GT(stick.Size().x, 0.f) << "the stick's rectangle";
     EXPECT_NEAR(banner.min.y, 0.f, 1.f) << screen.x;
     EXPECT_NEAR(banner.min.x, 0.f, 1.f);
     EXPECT_NEAR(banner.max.x, static_cast<float>(screen.x), 1.f);

@@ -185,13 +185,16 @@ TEST_P(StoredExtremes, EachValueIsPlayedAsReadWithoutOverflowAndNamedWhenOutOfRa
       LogCapture log;
       BootOn(path);
       // The value as it was found is reported once, by key, when it is not what the owner
-      // keeps; a fitting value says nothing.
-      int named = 0;
+      // keeps; a fitting value says nothing. The store's own line for a value it cannot read
+      // (a number beyond 32 bits) comes at most once too, however often the key is read.
+      int named = 0, unreadable = 0;
       for (const LogEntry& line : log.Entries()) {
         named +=
             line.text.starts_with("stored value " + key + " ") || line.text.starts_with("stored value " + key + "=");
+        unreadable += line.text.find("key '" + key + "' holds a malformed value") != std::string::npos;
       }
       EXPECT_EQ(named, StoredKeys::Check(before[key]).empty() ? 0 : 1) << before[key].value;
+      EXPECT_LE(unreadable, 1);
     }
     CatchAndSell();
     EveryWindowEveryButton();

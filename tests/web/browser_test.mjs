@@ -1,32 +1,25 @@
 // The page in Debian's Chromium, headless with SwiftShader, as a phone (390 x 844 CSS pixels,
 // device pixel ratio 3, touch): the first frame, a touch drive that catches and sells, a
-// reload that keeps the store, and a second visit with the network off.
+// reload that keeps the store, a second visit with the network off, and storage that refuses
+// the store.
 //
 //   node tests/web/browser_test.mjs [--shot PATH]
 //
 // Serves build/web (tools/web.sh --build) on 127.0.0.1 itself. Prints one line per check and
 // exits 1 at the first that fails. puppeteer-core comes from build/web-tools (tests/web/run.sh).
-import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { chromiumArgs, chromiumPath, int, phone, playTouches, parseScript, puppeteer, repo, Run, serve, untilExit,
+         waitFrames } from './harness.mjs';
 import { decodePng } from './png.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const require = createRequire(path.join(repo, 'build/web-tools/'));
-const puppeteer = require('puppeteer-core');
 
 const shotArg = process.argv.indexOf('--shot');
 const shotPath = shotArg > 0 ? process.argv[shotArg + 1] : path.join(repo, 'build/web-test/web-phone.png');
-const siteRoot = path.join(repo, 'build/web');
+const siteRoot = process.env.LL_WEB_ROOT || path.join(repo, 'build/web');  // another copy of the page: LL_WEB_ROOT
 
-let lastRun = null;
 function fail(what) {
-  if (lastRun) console.error(lastRun.lines.slice(-25).map((l) => '  | ' + l).join('\n'));
+  if (Run.last) console.error(Run.last.lines.slice(-25).map((l) => '  | ' + l).join('\n'));
   console.error('browser test: FAILED: ' + what);
   process.exit(1);
 }
@@ -34,131 +27,13 @@ function pass(what) {
   console.log('browser test: ok: ' + what);
 }
 
-// ---- a static server for build/web ----
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream',
-};
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-    const file = path.join(root, rel);
-    if (!file.startsWith(root + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
-                           'cache-control': 'no-cache' });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name]).toString().trim();
-    } catch (e) {
-      // next
-    }
-  }
-  fail('no chromium on PATH (tools/web.sh installs it)');
-}
-
-// ---- the game's console lines of one run ----
-class Run {
-  constructor(page) {
-    lastRun = this;
-    this.lines = [];
-    this.errors = [];
-    page.on('console', (m) => {
-      const t = m.text();
-      this.lines.push(t);
-      if (/^error:/.test(t)) this.errors.push(t);
-    });
-    page.on('pageerror', (e) => this.errors.push('page error: ' + e.message));
-  }
-  prefs() {
-    const m = new Map();
-    for (const l of this.lines) {
-      const f = l.split('\t');
-      if (f.length === 3 && /^(int|float|text)$/.test(f[1])) m.set(f[0], f[2]);
-    }
-    return m;
-  }
-  playerPos() {
-    for (const l of this.lines) {
-      const m = /^Player\tactive\tpos=(-?[\d.]+),(-?[\d.]+)/.exec(l);
-      if (m) return [parseFloat(m[1]), parseFloat(m[2])];
-    }
-    return null;
-  }
-}
-
-const int = (prefs, key) => parseInt(prefs.get(key) || '0', 10);
-
-async function waitFrames(page, n, timeoutMs) {
-  await page.waitForFunction((k) => (window.llFrames || 0) >= k, { timeout: timeoutMs, polling: 50 }, n);
-}
-
-// A recorded input script (750 x 1334 pixels, origin bottom-left) as touches on the phone,
-// each event at its frame: the page's frame counter paces it.
-function parseScript(text) {
-  const events = [];
-  for (const raw of text.split('\n')) {
-    const line = raw.replace(/#.*/, '').trim();
-    if (!line) continue;
-    const f = line.split(/\s+/);
-    const [a, b] = f[0].split('-').map(Number);
-    events.push({ first: a, last: b === undefined ? a : b, kind: f[1], x: Number(f[2]), y: Number(f[3]) });
-  }
-  return events;
-}
-async function playTouches(page, client, events, css) {
-  const at = (e) => ({ x: (e.x / 750) * css.width, y: css.height - (e.y / 1334) * css.height });
-  let down = false;
-  for (const e of events) {
-    await waitFrames(page, e.first, 600000);
-    if (e.kind === 'down') {
-      await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(e)] });
-      down = true;
-    } else if (e.kind === 'drag') {
-      // Held there for the range: a move at its start, then the finger stays.
-      await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(e)] });
-      await waitFrames(page, e.last, 600000);
-    } else if (e.kind === 'up') {
-      await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      down = false;
-    }
-  }
-  if (down) await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-async function untilExit(page, timeoutMs) {
-  await page.waitForFunction(() => window.llExited !== undefined, { timeout: timeoutMs, polling: 100 });
-  return page.evaluate(() => window.llExited);
-}
-
-const phone = {
-  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
-};
-
 async function main() {
   if (!fs.existsSync(path.join(siteRoot, 'lassoland.wasm'))) fail('no build/web (run bash tools/web.sh --build)');
   const server = await serve(siteRoot);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lassoland-chromium-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile });
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs(),
+                                           userDataDir: profile });
   try {
     const page = await browser.newPage();
     await page.emulate(phone);
@@ -225,6 +100,36 @@ async function main() {
     if (int(run.prefs(), 'OrbBundle_GameCount') !== games + 2) fail('the offline load did not continue the store');
     await page.setOfflineMode(false);
     pass('offline: the second visit started from the offline copy');
+
+    // 5. Storage that refuses the store: full (every write refused for quota) and closed
+    // (private mode: no database at all). The save warning shows and the game plays on to the
+    // end of its frames.
+    const refusals = [
+      ['full', /storage for this page is full/, () => {
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+      }],
+      ['closed', /refuses storage/, () => {
+        IDBFactory.prototype.open = function () {
+          throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+        };
+      }],
+    ];
+    for (const [name, reason, refuse] of refusals) {
+      const other = await browser.newPage();
+      await other.emulate(phone);
+      await other.evaluateOnNewDocument(refuse);
+      run = new Run(other);
+      await other.goto(base + 'index.html?seed=5&frames=240&dump-tree', { waitUntil: 'load' });
+      if ((await untilExit(other, 180000)) !== 0) fail('the game did not play on with its storage ' + name);
+      const warning = run.lines.find((l) => l.startsWith('SaveWarning/strip/txtWarning\t'));
+      if (!warning || !/\tactive\t/.test(warning) || !/Progress cannot be saved: .*Retrying\./.test(warning) ||
+          !reason.test(warning))
+        fail('no save warning with the storage ' + name + ': ' + warning);
+      await other.close();
+      pass('storage ' + name + ': ' + /text="([^"]*)"/.exec(warning)[1]);
+    }
   } finally {
     await browser.close();
     server.close();

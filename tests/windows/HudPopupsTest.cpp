@@ -112,7 +112,7 @@ TEST_F(ShopWindowTest, PacksShowTheirAmountsAndPricesAndRealMoneyIsNeverTaken) {
   EXPECT_EQ(Pay(3, 1), "5 USD");
   for (int page = 0; page < 4; ++page) {
     for (int j = 0; j + 1 < shop->Find("background/Scroll")->GetChild(page)->ChildCount(); ++j)
-      EXPECT_GE(Entry(page, j)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f) << page << j;
+      EXPECT_GE(Entry(page, j)->GetComponent<ll::RectTransform>()->LayoutRect().Size().y, 88.f) << page << j;
   }
   // A Diamond pack priced in USD only squeezes.
   ASSERT_TRUE(ClickObject(Entry(3, 1)));
@@ -277,7 +277,7 @@ TEST_F(SettingWindowTest, TheSoundSwitchIsStoredShownAndHeardAtOnce) {
   EXPECT_FALSE(Mark(w, "Root/Virate/btnVirate"));
   EXPECT_FLOAT_EQ(sound->bgSource()->Volume(), 0.f);
   for (const char* p : {"Root/Sound/btnSound", "Root/Virate/btnVirate", "Root/btnClose"})
-    EXPECT_GE(w->Find(p)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f) << p;
+    EXPECT_GE(w->Find(p)->GetComponent<ll::RectTransform>()->LayoutRect().Size().y, 88.f) << p;
   ASSERT_TRUE(ClickObject(w->Find("Root/btnClose")));
   ExpectControlsBack();
   // Reopened, the marks are read from the store again.
@@ -343,7 +343,7 @@ TEST_F(SignWindowTest, DayOneIsCollectedAndTheRestStayLockedForTheDay) {
   // The cards do not lie on each other.
   EXPECT_LT(cards[0]->GetComponent<ll::RectTransform>()->LayoutRect().max.x,
             cards[1]->GetComponent<ll::RectTransform>()->LayoutRect().min.x);
-  EXPECT_GE(cards[0]->Find("btnCanGet")->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);
+  EXPECT_GE(cards[0]->Find("btnCanGet")->GetComponent<ll::RectTransform>()->LayoutRect().Size().y, 88.f);
   ASSERT_TRUE(ClickObject(cards[0]->Find("btnCanGet")));
   EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100);
   cards = Cards(w);
@@ -391,7 +391,7 @@ TEST_F(PopupLayoutTest, EveryPopupFitsTheScreenAndEveryButtonTakesAThumb) {
       for (ll::GameObject* b : buttons) {
         const ll::UiRect r = b->GetComponent<ll::RectTransform>()->ScreenRect();
         if (b->GetName() == "EmptyClose") continue;
-        EXPECT_GE(r.size().y / scale, 88.f - 0.01f) << b->GetName();
+        EXPECT_GE(r.Size().y / scale, 88.f - 0.01f) << b->GetName();
         EXPECT_GE(r.min.x, -0.5f) << b->GetName();
         EXPECT_GE(r.min.y, -0.5f) << b->GetName();
         EXPECT_LE(r.max.x, shape.x + 0.5f) << b->GetName();

@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, EveryControlOfTheTemplateIsFound) {
   // touch targets are at least 88 layout units high
   for (ll::Button* b : {fresh->btnGold, fresh->btnFur, fresh->btnDiamond, fresh->btnUpgrade, fresh->btnShop,
                         fresh->btnSetting, fresh->btnGift})
-    EXPECT_GE(b->GetGameObject().GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f)
+    EXPECT_GE(b->GetGameObject().GetComponent<ll::RectTransform>()->LayoutRect().Size().y, 88.f)
         << b->GetGameObject().GetName();
 }
 

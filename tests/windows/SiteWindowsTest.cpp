@@ -55,7 +55,7 @@ class SiteWindowTest : public ll::test::HudTest {
     EXPECT_TRUE(WorldLink::playerCanCtrl());
     EXPECT_TRUE(MainWindow::Instance()->canCtrl);
   }
-  static float Height(ll::GameObject* go) { return go->GetComponent<ll::RectTransform>()->LayoutRect().size().y; }
+  static float Height(ll::GameObject* go) { return go->GetComponent<ll::RectTransform>()->LayoutRect().Size().y; }
 };
 
 // ---- farm ----

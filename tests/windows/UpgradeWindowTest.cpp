@@ -58,10 +58,10 @@ TEST_F(UpgradeWindowTest, FirstStartRows) {
     EXPECT_EQ(RowText(i, "btnBuy/txtBuy"), expected[i].price);
     EXPECT_EQ(Face(i), kGrey);  // no Gold yet
     EXPECT_EQ(Border(i), kGrey);
-    EXPECT_GE(Buy(i)->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);  // a thumb's height
+    EXPECT_GE(Buy(i)->GetComponent<ll::RectTransform>()->LayoutRect().Size().y, 88.f);  // a thumb's height
   }
   ll::GameObject* close = UpgradeWindow::Instance()->GetGameObject().Find("Root/UPGRADES/btnClose");
-  EXPECT_GE(close->GetComponent<ll::RectTransform>()->LayoutRect().size().y, 88.f);
+  EXPECT_GE(close->GetComponent<ll::RectTransform>()->LayoutRect().Size().y, 88.f);
 }
 
 TEST_F(UpgradeWindowTest, ExactlyEnoughGoldBuysPowerAndGreysEveryButton) {

@@ -1,5 +1,8 @@
 // The rope: countdown and display, the pull along the arc with its shrink, the catch's effects
 // and their order, and a pull that outlives its rope.
+#include <algorithm>
+#include <vector>
+
 #include "WorldTestEnv.h"
 #include "economy/GradeMgr.h"
 #include "frame/RefAnimal.h"
@@ -120,5 +123,34 @@ TEST_F(RopeTest, APullWhoseAnimalLeavesTheZoneStillCompletesTheCatch) {
   EXPECT_EQ(Range().inCount, 0) << "counted out once, not twice";
 }
 
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+// Several catches at once (many ropes): each label rises to a line of its own above the ones
+// still up, so their digits never run together; once they are gone the next starts low again.
+TEST_F(RopeTest, LabelsOfCatchesAtOnceStackInsteadOfOverlapping) {
+  StartVehicle();
+  const RefAnimal& row = *AnimalMgr::Instance().GetItemInfoByType(AnimalType::Rabbit)->refAnimal;
+  for (int i = 0; i < 3; ++i) CatchAnimalWith(row, *Rabbit(6.f + static_cast<float>(i)));
+  Seconds(0.55f);
+  std::vector<float> heights;
+  ll::Scene::Main().ForEachObject([&](ll::GameObject& g) {
+    if (g.GetName() == "gold_Slider" && !g.IsDestroyed()) heights.push_back(g.GetTransform().Position().y);
+  });
+  ASSERT_EQ(heights.size(), 3u);
+  std::sort(heights.begin(), heights.end());
+  for (size_t i = 1; i < heights.size(); ++i)
+    EXPECT_GE(heights[i] - heights[i - 1], 1.2f) << "a label is about 1.2 units tall";
+  Seconds(1.f);
+  CatchAnimalWith(row, *Rabbit(9.f));
+  Seconds(0.55f);
+  ll::Scene::Main().ForEachObject([&](ll::GameObject& g) {
+    if (g.GetName() == "gold_Slider" && !g.IsDestroyed()) {
+      EXPECT_NEAR(g.GetTransform().Position().y, heights.front(), 0.05f);
+    }
+  });
+}
 }  // namespace
 }  // namespace worldtest

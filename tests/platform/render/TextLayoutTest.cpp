@@ -152,11 +152,11 @@ TEST_F(TextLayoutTest, RunsKeepTheirColoursAndScaleWithSize) {
   EXPECT_EQ(out[1].color, white);
   EXPECT_EQ(out[2].color, red);
   EXPECT_GT(out[2].min.x, out[1].min.x);  // one line, left to right across the runs
-  const float w20 = Bounds().size().x;
+  const float w20 = Bounds().Size().x;
   out.clear();
   p.fontSize = 40.f;
   LayoutText(*font, {TextRun{"abcd", white}}, UiRect{{0, 0}, {500, 100}}, p, out);
-  EXPECT_NEAR(Bounds().size().x, 2.f * w20, 1.f);
+  EXPECT_NEAR(Bounds().Size().x, 2.f * w20, 1.f);
 }
 
 TEST_F(TextLayoutTest, Utf8DecodingAndMissingGlyphs) {

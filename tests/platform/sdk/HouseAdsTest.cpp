@@ -202,8 +202,8 @@ TEST_F(HouseAdsTest, AFullScreenAdKeepsItsPartsApartAndInsideTheSafeAreaOnEveryS
       }
     }
     const ll::UiRect pic = rects[4];
-    EXPECT_NEAR(pic.size().x, pic.size().y, 1.f) << "the picture is square";
-    EXPECT_GE(pic.size().x, 0.4f * c.screen.x) << "and not a thumbnail";
+    EXPECT_NEAR(pic.Size().x, pic.Size().y, 1.f) << "the picture is square";
+    EXPECT_GE(pic.Size().x, 0.4f * c.screen.x) << "and not a thumbnail";
     unit->Hide();
   }
   ll::Input::Main().SetSafeInsets({});
