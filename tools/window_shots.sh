@@ -26,4 +26,5 @@ shot window_shop 40 0.0166667 shop.txt Diamond=25 Gold=1200 ExtraGold=3 ShopPowe
 shot window_shop_balances 40 0.0166667 shop.txt Diamond=2147483647 Gold=2147483647 Fur=2147483647
 shot window_setting 40 0.0166667 setting.txt OpenVirate=0
 shot window_gift 740 0.25 gift.txt Gold=820
+shot ad_video 760 0.25 ad.txt Gold=820
 shot window_upgrade 40 0.0166667 upgrade.txt Gold=90 CatchPower=3
