@@ -77,7 +77,7 @@ frame_stats() {  # label
   local f
   f="$(grep '^frame:' "$tmp/stats" | sed 's/frame: //')"
   echo "$1: frame $f"
-  grep -E '^  (scene draw|ui draw|swap|last frame):' "$tmp/stats" | sed 's/^/    /'
+  grep -E '^  (scene draw|ui draw|swap|last frame|render scale):' "$tmp/stats" | sed 's/^/    /'
 }
 busy_on() {
   for i in 1 2 3 4; do "${pin[@]}" bash -c 'while :; do :; done' & busy+=($!); done
