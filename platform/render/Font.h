@@ -21,6 +21,10 @@ struct Glyph {
   int glyphIndex{0};
 };
 
+// The faces the game window draws its UI with.
+inline constexpr const char* kUiFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kUiFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 class Font {
  public:
   static constexpr int kAtlasSize = 1024;

@@ -137,6 +137,7 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
     top = rect.Center().y + blockH * 0.5f;
   else if (row == 2)
     top = rect.min.y + blockH;
+  const size_t first = out.size();
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
     const float w = l.width * fs;
@@ -158,7 +159,25 @@ TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const Ui
       out.push_back(g);
     }
   }
+  if (out.size() > first) {
+    const float margin = static_cast<float>(Font::kSdfPadding) / Font::kSdfPixelsPerEm * fs;
+    info.ink = UiRect{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (size_t i = first; i < out.size(); ++i) {
+      info.ink.min = glm::min(info.ink.min, out[i].min + margin);
+      info.ink.max = glm::max(info.ink.max, out[i].max - margin);
+    }
+  }
   return info;
+}
+
+TextLayoutInfo LayoutLabel(Font& font, const Text& text, const UiRect& rect, std::vector<LaidGlyph>& out) {
+  TextLayoutParams p;
+  p.fontSize = static_cast<float>(text.fontSize);
+  p.alignment = text.alignment;
+  p.bold = text.bold;
+  p.shrinkToFit = text.shrinkToFit;
+  p.minScale = text.minFitScale;
+  return LayoutText(font, text.Runs(), rect, p, out);
 }
 
 }  // namespace ll::render

@@ -35,12 +35,19 @@ struct TextLayoutParams {
 struct TextLayoutInfo {
   int lines{0};
   glm::vec2 size{0.f};  // widest line x total line height
+  // Bounds of the letters this call drew (element units): the glyph quads it appended less the
+  // distance field's margin around each outline. All zero when it appended none.
+  UiRect ink;
 };
 
 // Appends the glyph quads of `runs` laid out in `rect` to `out` (not cleared) and returns the
 // block's line count and size.
 TextLayoutInfo LayoutText(Font& font, const std::vector<TextRun>& runs, const UiRect& rect,
                           const TextLayoutParams& params, std::vector<LaidGlyph>& out);
+
+// A label laid out as the UI renderer draws it: its runs, size, alignment, weight and
+// shrink-to-fit (and its floor) in `rect` (the label's rectangle, element units).
+TextLayoutInfo LayoutLabel(Font& font, const Text& text, const UiRect& rect, std::vector<LaidGlyph>& out);
 
 // Decodes UTF-8; invalid bytes become U+FFFD, one per byte.
 void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);

@@ -249,7 +249,8 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   const int align = static_cast<int>(text.alignment);
   const bool same = c.text == text.GetText() && c.color == text.color && c.rect.min == rect.min &&
                     c.rect.max == rect.max && c.fontSize == text.fontSize && c.alignment == align &&
-                    c.richText == text.richText && c.bold == text.bold && c.shrinkToFit == text.shrinkToFit && c.valid;
+                    c.richText == text.richText && c.bold == text.bold && c.shrinkToFit == text.shrinkToFit &&
+                    c.minFitScale == text.minFitScale && c.valid;
   if (same) return c.glyphs;
   c.text = text.GetText();
   c.color = text.color;
@@ -259,14 +260,10 @@ const std::vector<LaidGlyph>& UiRenderer::LayoutFor(const Text& text, const UiRe
   c.richText = text.richText;
   c.bold = text.bold;
   c.shrinkToFit = text.shrinkToFit;
+  c.minFitScale = text.minFitScale;
   c.valid = true;
   c.glyphs.clear();
-  TextLayoutParams p;
-  p.fontSize = static_cast<float>(text.fontSize);
-  p.alignment = text.alignment;
-  p.bold = text.bold;
-  p.shrinkToFit = text.shrinkToFit;
-  LayoutText(m_font, text.Runs(), rect, p, c.glyphs);
+  LayoutLabel(m_font, text, rect, c.glyphs);
   return c.glyphs;
 }
 

@@ -72,6 +72,7 @@ class UiRenderer {
     int fontSize{0};
     int alignment{0};
     bool richText{false}, bold{false}, shrinkToFit{false};
+    float minFitScale{0.f};
     bool valid{false};
     uint64_t lastFrame{0};
     std::vector<LaidGlyph> glyphs;

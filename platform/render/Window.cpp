@@ -17,6 +17,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/render/Font.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/RenderScale.h"
@@ -31,8 +32,6 @@
 namespace ll {
 namespace {
 constexpr int kRefW = 750, kRefH = 1334;
-const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 #if defined(__SANITIZE_ADDRESS__)
 // Sanitizer builds only: the GL driver that the context loaded stays loaded until the process
@@ -219,7 +218,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     }
   }
   w->SetRenderScale(o.renderScale);
-  if (!m.scene.Init() || !m.ui.Init(kFontRegular, kFontBold)) {
+  if (!m.scene.Init() || !m.ui.Init(render::kUiFontRegular, render::kUiFontBold)) {
     LogError("render: the renderer could not start; the window is closed");
     return nullptr;
   }

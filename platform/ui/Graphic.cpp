@@ -98,6 +98,11 @@ void Text::ReadFields(const FieldReader& f) {
   f.Read("richText", richText);
   f.Read("bold", bold);
   f.Read("shrinkToFit", shrinkToFit);
+  f.Read("minFitScale", minFitScale);
+  if (!(minFitScale >= 0.1f && minFitScale <= 1.f)) {
+    LogWarning("Text: minFitScale " + ToText(minFitScale) + " is outside 0.1 to 1; clamped");
+    minFitScale = std::isnan(minFitScale) ? 0.5f : std::clamp(minFitScale, 0.1f, 1.f);
+  }
 }
 
 std::string Text::DumpState() const {

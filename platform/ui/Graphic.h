@@ -86,6 +86,9 @@ class Text : public Graphic {
   // One line whose size is reduced (down to half) until it fits the label's width, instead of
   // wrapping: for counters and prices, whose digits must never split across lines.
   bool shrinkToFit{false};
+  // How far shrink-to-fit may go, as a share of fontSize (0.1 to 1): counters that must hold
+  // very long numbers in a short label go lower than the usual half.
+  float minFitScale{0.5f};
 
   const std::string& GetText() const { return m_text; }
   virtual void SetText(std::string t) { m_text = std::move(t); }
@@ -93,7 +96,8 @@ class Text : public Graphic {
   std::vector<TextRun> Runs() const;
 
   // Template fields: those of Graphic, "text", "fontSize", "alignment" (the TextAnchor name,
-  // e.g. "MiddleLeft"), "richText", "bold", "shrinkToFit".
+  // e.g. "MiddleLeft"), "richText", "bold", "shrinkToFit",
+  // "minFitScale" (out of range: a warning, and the value clamped into it).
   void ReadFields(const FieldReader& f) override;
   // text="..." (quotes and backslashes escaped).
   std::string DumpState() const override;

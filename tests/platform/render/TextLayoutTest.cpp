@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
@@ -10,14 +12,12 @@ using namespace ll;
 using namespace ll::render;
 
 namespace {
-const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 class TextLayoutTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     font = new Font();
-    ASSERT_TRUE(font->Load(kRegular, kBold));
+    ASSERT_TRUE(font->Load(kUiFontRegular, kUiFontBold));
   }
   static void TearDownTestSuite() {
     delete font;
@@ -140,6 +140,75 @@ TEST_F(TextLayoutTest, ShrinkToFitKeepsOneLineWithinTheWidthDownToHalfSize) {
   out.clear();
   TextLayoutInfo small = LayoutText(*font, {TextRun{"9", white}}, UiRect{{0, 0}, {86, 64}}, p, out);
   EXPECT_NEAR(small.size.y, font->LineHeight(false) * 30.f, 1e-3f);
+}
+
+TEST_F(TextLayoutTest, ALabelIsLaidOutWithItsOwnFieldsAndReportsTheExtentItDraws) {
+  // A label's letters land where the layout says they do: the reported ink is the bounds of the
+  // quads appended by that call alone (the output already holds another label's glyphs), less
+  // the distance field's margin at the size drawn.
+  const UiRect box{{0, 0}, {150, 60}};
+  struct Case {
+    const char* text;
+    bool shrinkToFit;
+    bool bold;
+    TextAnchor alignment;
+    float minFitScale;
+    int lines;
+    bool inside;  // every glyph within the box's width
+  };
+  const Case cases[] = {
+      {"2,147,483,647", true, false, TextAnchor::MiddleCenter, 0.5f, 1, true},
+      {"2,147,483,647", true, true, TextAnchor::MiddleRight, 0.5f, 1, true},
+      {"2,147,483,647", false, false, TextAnchor::MiddleCenter, 0.5f, 2, true},            // wraps between digits
+      {"2,147,483,647,000,000,000", true, false, TextAnchor::MiddleLeft, 0.5f, 1, false},  // past half size
+      {"2,147,483,647,000,000,000", true, false, TextAnchor::MiddleLeft, 0.2f, 1, true},   // a lower floor
+      {"9", true, false, TextAnchor::UpperLeft, 0.5f, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + std::string(c.shrinkToFit ? " shrinking" : " wrapping") + (c.bold ? " bold" : "") + " to " +
+                 std::to_string(c.minFitScale));
+    Text label;
+    label.SetText(c.text);
+    label.fontSize = 30;
+    label.shrinkToFit = c.shrinkToFit;
+    label.bold = c.bold;
+    label.alignment = c.alignment;
+    label.minFitScale = c.minFitScale;
+    label.richText = false;
+    out.assign(3, LaidGlyph{{-500.f, -500.f}, {-400.f, -400.f}});
+    const TextLayoutInfo info = LayoutLabel(*font, label, box, out);
+    ASSERT_GT(out.size(), 3u);
+    const std::vector<LaidGlyph> mine(out.begin() + 3, out.end());
+    out = mine;
+    const UiRect b = Bounds();
+    EXPECT_EQ(info.lines, c.lines);
+    const float drawnSize = info.size.y / (static_cast<float>(info.lines) * font->LineHeight(c.bold));
+    const float margin = static_cast<float>(Font::kSdfPadding) / Font::kSdfPixelsPerEm * drawnSize;
+    EXPECT_NEAR(info.ink.min.x, b.min.x + margin, 1e-3f);
+    EXPECT_NEAR(info.ink.min.y, b.min.y + margin, 1e-3f);
+    EXPECT_NEAR(info.ink.max.x, b.max.x - margin, 1e-3f);
+    EXPECT_NEAR(info.ink.max.y, b.max.y - margin, 1e-3f);
+    EXPECT_EQ(info.ink.min.x >= box.min.x && info.ink.max.x <= box.max.x, c.inside);
+    // The same as laying out the runs by hand with the label's settings.
+    TextLayoutParams p;
+    p.fontSize = 30.f;
+    p.alignment = c.alignment;
+    p.bold = c.bold;
+    p.shrinkToFit = c.shrinkToFit;
+    p.minScale = c.minFitScale;
+    std::vector<LaidGlyph> direct;
+    const TextLayoutInfo byHand = LayoutText(*font, label.Runs(), box, p, direct);
+    EXPECT_EQ(byHand.lines, info.lines);
+    EXPECT_EQ(byHand.ink.min, info.ink.min);
+    EXPECT_EQ(byHand.ink.max, info.ink.max);
+  }
+  // Nothing drawn, nothing inked.
+  out.clear();
+  Text empty;
+  const TextLayoutInfo none = LayoutLabel(*font, empty, box, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(none.ink.min, glm::vec2(0.f));
+  EXPECT_EQ(none.ink.max, glm::vec2(0.f));
 }
 
 TEST_F(TextLayoutTest, RunsKeepTheirColoursAndScaleWithSize) {

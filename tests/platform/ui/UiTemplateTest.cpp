@@ -36,7 +36,7 @@ constexpr const char* kPanel = R"({
     { "name": "label", "components": [
         { "type": "RectTransform", "anchor": "stretch", "sizeDelta": [0, 0] },
         { "type": "Text", "text": "say \"18\"", "fontSize": 40, "alignment": "MiddleLeft",
-          "color": [1, 0, 0, 1] },
+          "color": [1, 0, 0, 1], "shrinkToFit": true, "minFitScale": 0.4 },
         { "type": "Outline", "effectColor": "#006A00ff", "effectDistance": [2, -2] } ] },
     { "name": "btn", "components": [ { "type": "RectTransform" }, { "type": "Image" },
         { "type": "Button", "interactable": false } ] }
@@ -63,6 +63,8 @@ TEST_F(UiTemplateTest, FieldsAreReadAndDumped) {
   EXPECT_EQ(text->DumpState(), "text=\"say \\\"18\\\"\"");
   EXPECT_EQ(text->fontSize, 40);
   EXPECT_EQ(text->alignment, TextAnchor::MiddleLeft);
+  EXPECT_TRUE(text->shrinkToFit);
+  EXPECT_FLOAT_EQ(text->minFitScale, 0.4f);
   EXPECT_EQ(root->Find("label")->GetComponent<Outline>()->effectDistance, glm::vec2(2, -2));
   EXPECT_EQ(root->Find("btn")->GetComponent<Button>()->DumpState(), "interactable=false");
 }
@@ -71,7 +73,9 @@ TEST_F(UiTemplateTest, BadFieldsWarnAndKeepDefaults) {
   auto t = ParseTemplate("bad", R"({ "name": "C", "components": [ { "type": "Canvas", "layer": "Top" } ],
     "children": [ { "name": "i", "components": [
       { "type": "RectTransform", "anchor": "middle" },
-      { "type": "Image", "fillMethod": "Spiral", "fillAmount": 7, "sprite": "Nope/none" } ] } ] })");
+      { "type": "Image", "fillMethod": "Spiral", "fillAmount": 7, "sprite": "Nope/none" } ] },
+      { "name": "t", "components": [ { "type": "RectTransform" },
+        { "type": "Text", "shrinkToFit": true, "minFitScale": 0 } ] } ] })");
   ASSERT_TRUE(t);
   LogCapture cap;
   GameObject* root = Instantiate(*t);
@@ -84,6 +88,9 @@ TEST_F(UiTemplateTest, BadFieldsWarnAndKeepDefaults) {
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Spiral"));
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "middle"));
   EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Top"));
+  // A floor of nothing would let a label shrink to an invisible size.
+  EXPECT_FLOAT_EQ(root->Find("t")->GetComponent<Text>()->minFitScale, 0.1f);
+  EXPECT_TRUE(cap.Contains(LogLevel::Warning, "minFitScale"));
 }
 
 TEST_F(UiTemplateTest, DrawListOrdersCanvasesAndAppliesGroupAlpha) {
