@@ -156,7 +156,9 @@ async function killWorker(base, worker, n, results) {
         states.push({ t: s.t, ...sig });
       }
       if (saleAt && Date.now() >= saleAt + killAfter) break;
-      if (!saleAt && Date.now() - started > 600000) break;  // no sale in 10 min: killed anyway
+      // No sale in 3 min: killed anyway (counted apart). After some sales on one profile the
+      // grade's windows take the screen and the short drive no longer reaches the sell site.
+      if (!saleAt && Date.now() - started > 180000) break;
     }
     const killedAt = Date.now();
     process.kill(browser.process().pid, 'SIGKILL');
