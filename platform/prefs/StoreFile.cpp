@@ -20,11 +20,9 @@ namespace ll::prefs {
 namespace {
 std::string ErrnoText(int e) { return Format("{0} (errno {1})", std::strerror(e), e); }
 
-// The process holding an flock on the file behind `fd`, from /proc/locks ("1: FLOCK  ADVISORY
-// WRITE 1234 fe:00:10953539 0 EOF": device major and minor in hex, inode in decimal).
-std::string HolderPid(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return {};
+// The process holding an flock on the file `st` names, from one read of /proc/locks ("1: FLOCK
+// ADVISORY WRITE 1234 fe:00:10953539 0 EOF": device major and minor in hex, inode in decimal).
+std::string ScanLocks(const struct stat& st) {
   std::FILE* f = std::fopen("/proc/locks", "re");
   if (!f) return {};
   std::string pid;
@@ -42,6 +40,17 @@ std::string HolderPid(int fd) {
     pid = ToText(static_cast<int64_t>(holder));
   }
   std::fclose(f);
+  return pid;
+}
+
+// The process holding an flock on the file behind `fd`, else empty. The kernel prints the
+// list in pieces while other processes lock and unlock, so one read can miss a line that is
+// there all along: a few reads are asked before giving up.
+std::string HolderPid(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  std::string pid;
+  for (int attempt = 0; attempt < 4 && pid.empty(); ++attempt) pid = ScanLocks(st);
   return pid;
 }
 
