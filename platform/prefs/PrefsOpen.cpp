@@ -336,6 +336,14 @@ OpenResult PrefsStore::Open(std::string_view path, const PrefsOpenOptions& optio
     if (!TakeLock(*impl, r)) return r;
     a = OpenDb(*impl);
   }
+  if (a.noRoom && FileHasContent(r.path) && ::unlink(prefs::RetiredLogPath(r.path).c_str()) == 0) {
+    // The last game's finished log is wholly in the file (it is retired after the final
+    // checkpoint) and is otherwise deleted by the checkpoint worker, which a store without an
+    // index does not get: its room comes back first.
+    LogInfo(Format("preference store {0}: the disk is full; deleted the last game's finished log to make room",
+                   r.path));
+    a = OpenDb(*impl);
+  }
   if (a.noRoom && FileHasContent(r.path)) {
     // A store that the disk has no room to index: read it without the index file, and let
     // its writes fail and wait (and retry) like any write on a full disk.

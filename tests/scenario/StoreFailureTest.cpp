@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -191,6 +193,11 @@ TEST(StoreFailure, AFullDiskAtStartUpStartsTheGameTellsThePlayerAndLeavesTheStor
       ASSERT_EQ(first.status, 0) << first.err;
       before = IntsOf(first.out);
     }
+    // The last game's finished log (all of it in the file) takes room that the save needs.
+    const std::string retired = store + "-wal.done";
+    if (c.storeBefore) {
+      std::ofstream(retired) << std::string(4096, 'x');
+    }
     // No file may grow at all: no -shm index, no log, no table.
     RunResult full = RunGame({"--headless", "--frames", "600", "--prefs", store, "--quiet", "--set", "Fur=77",
                               "--dump-tree", "--dump-prefs"},
@@ -204,6 +211,7 @@ TEST(StoreFailure, AFullDiskAtStartUpStartsTheGameTellsThePlayerAndLeavesTheStor
     EXPECT_EQ(played.count("Fur") ? played.at("Fur") : -1, 77) << "the game plays with what it sets";
     if (c.storeBefore) {
       EXPECT_EQ(played.count("Gold") ? played.at("Gold") : -1, 1234) << "the store was read";
+      EXPECT_FALSE(std::filesystem::exists(retired)) << "the finished log is deleted to make room";
     }
 
     RunResult after = RunGame({"--headless", "--frames", "0", "--prefs", store, "--dump-prefs"}, dir);
