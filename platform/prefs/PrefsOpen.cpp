@@ -340,8 +340,8 @@ OpenResult PrefsStore::Open(std::string_view path, const PrefsOpenOptions& optio
     // The last game's finished log is wholly in the file (it is retired after the final
     // checkpoint) and is otherwise deleted by the checkpoint worker, which a store without an
     // index does not get: its room comes back first.
-    LogInfo(Format("preference store {0}: the disk is full; deleted the last game's finished log to make room",
-                   r.path));
+    LogInfo(
+        Format("preference store {0}: the disk is full; deleted the last game's finished log to make room", r.path));
     a = OpenDb(*impl);
   }
   if (a.noRoom && FileHasContent(r.path)) {
