@@ -19,6 +19,7 @@
 # next run (--base-bin DIR/lassoland). Both builds read this tree's resources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 runs=5 frames=600 base="" base_bin="" bin="" cores="" busy=0 scale=1 keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -43,36 +44,17 @@ loops=()
 cleanup() {
   for p in "${loops[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  if [ -n "$base" ] && [ -d "$tmp/base" ]; then git worktree remove --force "$tmp/base" >/dev/null 2>&1 || true; fi
+  [ -n "$base" ] && ll_remove_reference "$tmp"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 if [ -n "$base" ]; then
-  echo "building the reference $base ($(git rev-parse --short "$base"))..."
-  git worktree add --detach "$tmp/base" "$base" >/dev/null 2>&1
-  launcher=()
-  if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  fi
-  cmake -S "$tmp/base" -B "$tmp/base/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLL_BUILD_TESTS=OFF \
-    -DLL_BUILD_BENCH=OFF "${launcher[@]}" >"$tmp/base-build.log" 2>&1
-  cmake --build "$tmp/base/build" -j "${LL_JOBS:-4}" --target lassoland >>"$tmp/base-build.log" 2>&1 || {
-    echo "frame_compare: the reference did not build"; tail -20 "$tmp/base-build.log"; exit 2; }
-  base_bin="$tmp/base/build/app/lassoland"
+  base_bin="$(ll_build_reference frame_compare "$base" "$tmp")" || exit 2
   if [ -n "$keep" ]; then mkdir -p "$keep" && cp "$base_bin" "$keep/lassoland" && echo "kept $keep/lassoland"; fi
 fi
 
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1600x24 >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$n"
-    sleep 1
-    break
-  done
-fi
+ll_private_xvfb
 pin=()
 [ -n "$cores" ] && pin=(taskset -c "$cores")
 

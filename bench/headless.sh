@@ -16,6 +16,7 @@
 # when it is not).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 runs=5 frames=100000 base="" base_bin="" bin=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -32,23 +33,13 @@ bin="${bin:-build/release/app/lassoland}"
 scripts=(tests/fixtures/scripts/catch_and_sell.txt tests/fixtures/scripts/drive_sell_loop.txt)
 tmp="$(mktemp -d)"
 cleanup() {
-  if [ -n "$base" ] && [ -d "$tmp/base" ]; then git worktree remove --force "$tmp/base" >/dev/null 2>&1 || true; fi
+  [ -n "$base" ] && ll_remove_reference "$tmp"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 if [ -n "$base" ]; then
-  echo "building the reference $base ($(git rev-parse --short "$base"))..."
-  git worktree add --detach "$tmp/base" "$base" >/dev/null 2>&1
-  launcher=()
-  if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  fi
-  cmake -S "$tmp/base" -B "$tmp/base/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLL_BUILD_TESTS=OFF \
-    -DLL_BUILD_BENCH=OFF "${launcher[@]}" >"$tmp/base-build.log" 2>&1
-  cmake --build "$tmp/base/build" -j "${LL_JOBS:-4}" --target lassoland >>"$tmp/base-build.log" 2>&1 || {
-    echo "headless: the reference did not build"; tail -20 "$tmp/base-build.log"; exit 2; }
-  base_bin="$tmp/base/build/app/lassoland"
+  base_bin="$(ll_build_reference headless "$base" "$tmp")" || exit 2
 fi
 
 play() {  # BIN SCRIPT FRAMES [extra...]

@@ -16,6 +16,7 @@
 # --cores LIST pins everything (game, loops) to those cores (taskset), e.g. 0,1 or 0-3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 runs=7 frames=600 bin="" cores=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,16 +40,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1600x24 >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$n"
-    sleep 1
-    break
-  done
-fi
+ll_private_xvfb
 
 first_ms() {  # extra args: one start, prints the first-frame milliseconds
   "${pin[@]}" "$bin" --resources resources --frames 1 --seed 5 --prefs :memory: --quiet --stats "$@" 2>/dev/null |
