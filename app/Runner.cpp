@@ -220,11 +220,11 @@ void GameSession::Finish() {
   const PrefsWriteStatus saved = store.WriteStatus();
   if (saved.failedCommits > 0) {
     m_saveFailed = true;
-    LogError(Format("writing to the preference store {0} failed {1} times during this run; {2}", store.Path(),
-                    static_cast<int64_t>(saved.failedCommits),
-                    saved.lostAtClose > 0
-                        ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
-                        : std::string("every value was written in the end")));
+    LogError(Format(
+        "writing to the preference store {0} failed {1} during this run; {2}", store.Path(),
+        saved.failedCommits == 1 ? std::string("once") : Format("{0} times", static_cast<int64_t>(saved.failedCommits)),
+        saved.lostAtClose > 0 ? Format("{0} values could not be saved", static_cast<int64_t>(saved.lostAtClose))
+                              : std::string("every value was written in the end")));
   }
   Prefs::CloseCurrent();
   if (sdk::AnalyticsFileFailed()) {

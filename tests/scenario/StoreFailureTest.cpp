@@ -118,6 +118,7 @@ TEST(StoreFailure, AFullDiskIsShownEndsTheRunWithStatusFourAndDamagesNothingSave
   EXPECT_NE(full.out.find("SaveWarning/strip\tactive"), std::string::npos) << "the warning is on screen";
   EXPECT_NE(full.out.find("Progress cannot be saved: the disk is full."), std::string::npos);
   EXPECT_EQ(full.err.find("error: error:"), std::string::npos);
+  EXPECT_EQ(full.err.find(" 1 times"), std::string::npos) << "one failure is said as once: " << full.err;
   EXPECT_EQ(full.err.find("preference store: preference store"), std::string::npos);
 
   // Afterwards: the store opens as it is and holds exactly what the first game saved.
