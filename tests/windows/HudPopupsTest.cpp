@@ -40,12 +40,7 @@ class HudPopupTest : public ll::test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    {
-      econtest::RootGuard root(LL_TEST_RESOURCES);
-      RefDataMgr::Instance().InitBasic();
-    }
-    ShopMgr::Instance().Init();
-    WindowMgr::Instance().OpenWindow<MainWindow>();
+    OpenMainWindowWithShop();
     hud = &MainWindow::Instance()->GetGameObject();
   }
   // Presses a HUD button and lets the popup grow.

@@ -29,12 +29,7 @@ class PopupHeaderTest : public ll::test::HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    {
-      econtest::RootGuard root(LL_TEST_RESOURCES);
-      RefDataMgr::Instance().InitBasic();
-    }
-    ShopMgr::Instance().Init();
-    WindowMgr::Instance().OpenWindow<MainWindow>();
+    OpenMainWindowWithShop();
   }
 };
 

@@ -37,12 +37,7 @@ class PopupTextLayoutTest : public ll::test::HudTest {
     HudTest::SetUp();
     ll::Input::Main().SetScreenSize(pixels);
     ll::Input::Main().SetSafeInsets({0.f, 0.f, insetBottom, insetTop});
-    {
-      econtest::RootGuard root(LL_TEST_RESOURCES);
-      RefDataMgr::Instance().InitBasic();
-    }
-    ShopMgr::Instance().Init();
-    WindowMgr::Instance().OpenWindow<MainWindow>();
+    OpenMainWindowWithShop();
   }
   void TearDown() override {
     ll::Input::Main().SetSafeInsets({});
