@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/prefs/StoredKey.h"
+#include "tests/SourceFiles.h"
 
 namespace {
 
@@ -19,22 +19,16 @@ TEST(StoredKeyDeclarations, EveryDeclaredKeyIsInTheCatalogue) {
   for (const ll::StoredKey* k : ll::StoredKeys::All()) catalogue.emplace(k->key);
   const std::regex declaration(R"re(constexpr\s+(?:ll::)?StoredKey\s+(\w+)\s*\{\s*"([^"]+)")re");
   int declared = 0;
-  for (const char* folder : {"app", "ads", "bot", "economy", "frame", "platform", "sdkbundle", "windows", "world"}) {
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(LL_SOURCE_DIR) / folder)) {
-      const std::string ext = e.path().extension().string();
-      if (ext != ".h" && ext != ".cpp") continue;
-      std::ifstream in(e.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string s = text.str();
-      for (std::sregex_iterator it(s.begin(), s.end(), declaration), end; it != end; ++it) {
-        ++declared;
-        EXPECT_TRUE(catalogue.count((*it)[2].str()))
-            << (*it)[1].str() << " (\"" << (*it)[2].str() << "\", " << e.path().filename().string()
-            << ") is declared but not in an LL_STORED_KEYS line";
-      }
+  const std::initializer_list<const char*> folders{"app",      "ads",       "bot",     "economy", "frame",
+                                                   "platform", "sdkbundle", "windows", "world"};
+  ll::test::ForEachSourceFile(folders, [&](const std::filesystem::path& path, const std::string& s) {
+    for (std::sregex_iterator it(s.begin(), s.end(), declaration), end; it != end; ++it) {
+      ++declared;
+      EXPECT_TRUE(catalogue.count((*it)[2].str()))
+          << (*it)[1].str() << " (\"" << (*it)[2].str() << "\", " << path.filename().string()
+          << ") is declared but not in an LL_STORED_KEYS line";
     }
-  }
+  });
   EXPECT_GT(declared, 0);
 }
 

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "frame/LocalAssetMgr.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
+#include "tests/SourceFiles.h"
 #include "tests/platform/SceneFixture.h"
 
 namespace {
@@ -28,32 +28,26 @@ TEST_F(TemplatePathsTest, EveryLiteralTemplatePathOfTheCodeIsShipped) {
   const std::regex constant(R"re(k\w*Template = "([^"]+)")re");
   LocalAssetMgr& assets = LocalAssetMgr::Instance();
   int named = 0;
-  for (const char* folder : {"app", "ads", "bot", "economy", "frame", "sdkbundle", "windows", "world"}) {
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(LL_SOURCE_DIR) / folder)) {
-      const std::string ext = e.path().extension().string();
-      if (ext != ".h" && ext != ".cpp") continue;
-      std::ifstream in(e.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string s = text.str();
-      const std::string where = e.path().filename().string();
-      for (std::sregex_iterator it(s.begin(), s.end(), call), end; it != end; ++it) {
-        const std::string kind = (*it)[1].str();
-        const std::string name = (*it)[2].str();
-        ++named;
-        ll::LogCapture cap;
-        const bool built = kind == "Template"     ? assets.Load_Template(name) != nullptr
-                           : kind == "UITemplate" ? assets.Load_UITemplate(name) != nullptr
-                                                  : assets.Load_UI(name) != nullptr;
-        EXPECT_TRUE(built) << "Load_" << kind << "(\"" << name << "\") in " << where;
-        EXPECT_EQ(cap.Count(ll::LogLevel::Error), 0) << name << " in " << where;
-      }
-      for (std::sregex_iterator it(s.begin(), s.end(), constant), end; it != end; ++it) {
-        ++named;
-        EXPECT_NE(assets.Load_UITemplate((*it)[1].str()), nullptr) << (*it)[1].str() << " in " << where;
-      }
+  const std::initializer_list<const char*> folders{"app",   "ads",       "bot",     "economy",
+                                                   "frame", "sdkbundle", "windows", "world"};
+  ll::test::ForEachSourceFile(folders, [&](const std::filesystem::path& path, const std::string& s) {
+    const std::string where = path.filename().string();
+    for (std::sregex_iterator it(s.begin(), s.end(), call), end; it != end; ++it) {
+      const std::string kind = (*it)[1].str();
+      const std::string name = (*it)[2].str();
+      ++named;
+      ll::LogCapture cap;
+      const bool built = kind == "Template"     ? assets.Load_Template(name) != nullptr
+                         : kind == "UITemplate" ? assets.Load_UITemplate(name) != nullptr
+                                                : assets.Load_UI(name) != nullptr;
+      EXPECT_TRUE(built) << "Load_" << kind << "(\"" << name << "\") in " << where;
+      EXPECT_EQ(cap.Count(ll::LogLevel::Error), 0) << name << " in " << where;
     }
-  }
+    for (std::sregex_iterator it(s.begin(), s.end(), constant), end; it != end; ++it) {
+      ++named;
+      EXPECT_NE(assets.Load_UITemplate((*it)[1].str()), nullptr) << (*it)[1].str() << " in " << where;
+    }
+  });
   EXPECT_GT(named, 0);
   ll::res::SetRoot(oldRoot);
 }
